@@ -73,9 +73,12 @@ void TComponent::RemoveComponent(TComponent* component) {
 }
 
 void TComponent::DestroyComponents() {
+  // The owner is going away with all it owns, so the siblings are not told of each other's end;
+  // components that asked for a free notification still are.
   while (!components_.empty()) {
     TComponent* last = components_.back();
-    RemoveComponent(last);
+    components_.pop_back();
+    last->owner_ = nullptr;
     delete last;
   }
 }

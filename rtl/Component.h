@@ -45,7 +45,7 @@ class TComponent {
   void InsertComponent(TComponent* component);
   // Gives `component` up without destroying it, then sends Notification(component, opRemove).
   void RemoveComponent(TComponent* component);
-  // Destroys every owned component, the last one first.
+  // Destroys every owned component, the last one first, without telling the others.
   void DestroyComponents();
 
   // `component` will receive Notification(this, opRemove) when this component is destroyed; the

@@ -4,6 +4,7 @@
 #include "rtl/Clock.h"
 #include "rtl/DateTime.h"
 #include "rtl/Exception.h"
+#include "rtl/Text.h"
 
 namespace vz {
 namespace {
@@ -161,7 +162,7 @@ bool Finished(Scanner& sc) {
 }
 
 [[noreturn]] void Invalid(const char* what, const std::string& text) {
-  throw EConvertError("'" + text + "' is not a valid " + what);
+  throw EConvertError("'" + AnsiToUtf8(text) + "' is not a valid " + what);
 }
 
 }  // namespace

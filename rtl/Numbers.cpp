@@ -6,6 +6,7 @@
 
 #include "rtl/DecimalDigits.h"
 #include "rtl/Exception.h"
+#include "rtl/Text.h"
 
 namespace vz {
 namespace {
@@ -46,8 +47,8 @@ bool ParseInteger(const std::string& text, uint64_t decimalLimit, int hexBits, u
   return true;
 }
 
-// The offending text as the conversion messages quote it.
-std::string Quoted(const std::string& text) { return "'" + text + "'"; }
+// The offending text as the conversion messages quote it (messages are UTF-8).
+std::string Quoted(const std::string& text) { return "'" + AnsiToUtf8(text) + "'"; }
 
 }  // namespace
 

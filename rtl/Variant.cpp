@@ -33,15 +33,25 @@ int64_t CurrencyToInt64(int64_t value) {
   return units;
 }
 
+// Texts are read as numbers the way StrToInt64 reads them (hexadecimal included), else as
+// decimal numbers with the settings' separator.
+bool ReadNumber(const std::string& text, double& result, const TFormatSettings& fs) {
+  int64_t integer;
+  if (!TryStrToInt64(text, integer)) return TryStrToFloat(text, result, fs);
+  result = static_cast<double>(integer);
+  return true;
+}
+
 bool ReadBool(const std::string& text, bool& result, const TFormatSettings& fs) {
+  double number;
   if (SameText(text, "True")) {
     result = true;
   } else if (SameText(text, "False")) {
     result = false;
-  } else {
-    double number;
-    if (!TryStrToFloat(text, number, fs)) return false;
+  } else if (ReadNumber(text, number, fs)) {
     result = number != 0;
+  } else {
+    return false;
   }
   return true;
 }
@@ -187,7 +197,7 @@ double Variant::ToDouble(const TFormatSettings& fs) const {
     case VarType::AnsiString:
     case VarType::UnicodeString: {
       double number;
-      if (TryStrToFloat(ToAnsi(fs), number, fs)) return number;
+      if (ReadNumber(ToAnsi(fs), number, fs)) return number;
       CastError(VarType::Double);
     }
     case VarType::Null:
@@ -244,7 +254,7 @@ int64_t Variant::ToCurrency(const TFormatSettings& fs) const {
     case VarType::AnsiString:
     case VarType::UnicodeString: {
       double number;
-      if (IsText() && !TryStrToFloat(ToAnsi(fs), number, fs)) CastError(VarType::Currency);
+      if (IsText() && !ReadNumber(ToAnsi(fs), number, fs)) CastError(VarType::Currency);
       return RoundToInt64(ToDouble(fs) * 10000);
     }
     default: {
