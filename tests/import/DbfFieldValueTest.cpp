@@ -6,6 +6,7 @@
 #include "DbfWriter.h"
 #include "import/DbfFieldValue.h"
 #include "rtl/DateTime.h"
+#include "rtl/Exception.h"
 
 namespace vz {
 namespace {
@@ -35,7 +36,9 @@ Variant Decode(TDBFVersion version, char type, const std::string& raw, uint8_t d
 
 void ExpectSame(const Variant& expected, const Variant& actual, const std::string& what) {
   ASSERT_EQ(expected.Type(), actual.Type()) << what;
-  if (!expected.IsNull()) EXPECT_TRUE(expected == actual) << what << ": " << actual.ToAnsi();
+  if (!expected.IsNull()) {
+    EXPECT_TRUE(expected == actual) << what << ": " << actual.ToAnsi();
+  }
 }
 
 struct Case {

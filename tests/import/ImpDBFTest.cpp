@@ -223,10 +223,13 @@ TEST(ImpDBF, EveryPrefixAndEveryFlippedByteLoadsOrFailsCleanly) {
   MemoFileWriter memo(MemoFileWriter::Layout::FoxPro, 64);
   const std::string valid = VisualFoxProTable(memo.Add("x"));
   folder.Write("v.fpt", memo.Bytes());
+  TDBF dbf;
+  dbf.LoadFromFile(folder.Write("v.dbf", valid));  // later loads from memory find the memo by this name
   auto load = [&](const std::string& bytes) {
-    TDBF dbf;
+    TMemoryStream stream;
+    stream.WriteBytes(bytes);
     try {
-      dbf.LoadFromFile(folder.Write("v.dbf", bytes));
+      dbf.LoadFromStream(stream);
     } catch (const Exception&) {
       return false;
     }
