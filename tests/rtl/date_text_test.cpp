@@ -81,10 +81,10 @@ TEST_F(DateText, StrToTimeReadsSeparatorsFractionsAndMarkers) {
     int hour, min, sec, msec;  // hour -1: not a time
   };
   const Case kCases[] = {
-      {"13:45", 13, 45, 0, 0},       {"13:45:30", 13, 45, 30, 0},  {"13:45:30,25", 13, 45, 30, 250},
-      {" 9:05 ", 9, 5, 0, 0},        {"12:00 AM", 0, 0, 0, 0},     {"12:00 pm", 12, 0, 0, 0},
-      {"1:00PM", 13, 0, 0, 0},       {"7:15 a", 7, 15, 0, 0},      {"24:00", -1, 0, 0, 0},
-      {"13:60", -1, 0, 0, 0},        {"13", -1, 0, 0, 0},          {"13:45 PM", -1, 0, 0, 0},
+      {"13:45", 13, 45, 0, 0},        {"13:45:30", 13, 45, 30, 0}, {"13:45:30,25", 13, 45, 30, 250},
+      {" 9:05 ", 9, 5, 0, 0},         {"12:00 AM", 0, 0, 0, 0},    {"12:00 pm", 12, 0, 0, 0},
+      {"1:00PM", 13, 0, 0, 0},        {"7:15 a", 7, 15, 0, 0},     {"24:00", -1, 0, 0, 0},
+      {"13:60", -1, 0, 0, 0},         {"13", -1, 0, 0, 0},         {"13:45 PM", -1, 0, 0, 0},
       {"13:45:30,2500", -1, 0, 0, 0}, {"13.45", -1, 0, 0, 0},      {"13:45x", -1, 0, 0, 0},
   };
   for (const Case& c : kCases) {
@@ -156,7 +156,8 @@ TEST_F(DateText, FormatDateTimeTokens) {
       {"yyyy 'is' yy", "2024 is 24"},
       {"'unclosed", "unclosed"},
   };
-  for (const FormatCase& c : kCases) EXPECT_EQ(FormatDateTime(c.format, value), c.expected) << c.format;
+  for (const FormatCase& c : kCases)
+    EXPECT_EQ(FormatDateTime(c.format, value), c.expected) << c.format;
 }
 
 TEST_F(DateText, FormatDateTimeTwelveHourClockAndSettings) {
