@@ -1,0 +1,66 @@
+// Locale comparison of rtl/Text.h: one Italian ICU collator per strength, opened on first
+// use and shared (ucol_strcoll does not change the collator, so sharing across threads is
+// safe). Tertiary strength tells case apart, lower case first; secondary ignores case and
+// keeps accents, like the Windows comparison with its ignore-case option.
+#include <unicode/ucol.h>
+
+#include <memory>
+
+#include "rtl/Exception.h"
+#include "rtl/Text.h"
+
+namespace vz {
+namespace {
+
+struct CloseCollator {
+  void operator()(UCollator* c) const { ucol_close(c); }
+};
+using CollatorPtr = std::unique_ptr<UCollator, CloseCollator>;
+
+CollatorPtr OpenItalian(UCollationStrength strength) {
+  UErrorCode status = U_ZERO_ERROR;
+  CollatorPtr collator(ucol_open("it", &status));
+  if (U_FAILURE(status) || !collator) {
+    throw Exception(std::string("Cannot open the Italian collator: ") + u_errorName(status));
+  }
+  ucol_setStrength(collator.get(), strength);
+  return collator;
+}
+
+const UCollator* CaseSensitive() {
+  static const CollatorPtr collator = OpenItalian(UCOL_TERTIARY);
+  return collator.get();
+}
+
+const UCollator* CaseInsensitive() {
+  static const CollatorPtr collator = OpenItalian(UCOL_SECONDARY);
+  return collator.get();
+}
+
+int Collate(const UCollator* collator, std::u16string_view a, std::u16string_view b) {
+  switch (ucol_strcoll(collator, a.data(), int32_t(a.size()), b.data(), int32_t(b.size()))) {
+    case UCOL_LESS: return -1;
+    case UCOL_GREATER: return 1;
+    default: return 0;
+  }
+}
+
+}  // namespace
+
+int WideCompareStr(std::u16string_view a, std::u16string_view b) {
+  return Collate(CaseSensitive(), a, b);
+}
+
+int WideCompareText(std::u16string_view a, std::u16string_view b) {
+  return Collate(CaseInsensitive(), a, b);
+}
+
+int AnsiCompareStr(std::string_view a, std::string_view b) {
+  return WideCompareStr(AnsiToWide(a), AnsiToWide(b));
+}
+
+int AnsiCompareText(std::string_view a, std::string_view b) {
+  return WideCompareText(AnsiToWide(a), AnsiToWide(b));
+}
+
+}  // namespace vz

@@ -1,0 +1,84 @@
+#!/usr/bin/env python3
+"""Recomputes the Sapphire II known answers used by sapphire_test.cpp.
+
+An independent, deliberately plain transcription of the published Sapphire II design
+(key schedule with the masked key-driven index and at most eleven retries, then the
+rotor/ratchet/avalanche state update and the two-card output function), kept apart from
+the C++ code so that the expected bytes in the test do not come from the code under test.
+Run: python3 tests/storage/sapphire_known_answers.py
+"""
+
+
+def key_schedule(key: bytes):
+    if not key:
+        return dict(cards=list(range(255, -1, -1)), rotor=1, ratchet=3, avalanche=5,
+                    last_plain=7, last_cipher=11)
+    cards = list(range(256))
+    rsum = 0
+    keypos = 0
+    for i in range(255, -1, -1):
+        if i == 0:
+            pick = 0
+        else:
+            mask = 1
+            while mask < i:
+                mask = mask * 2 + 1
+            tries = 0
+            while True:
+                rsum = (cards[rsum] + key[keypos]) % 256
+                keypos += 1
+                if keypos >= len(key):
+                    keypos = 0
+                    rsum = (rsum + len(key)) % 256
+                pick = rsum & mask
+                tries += 1
+                if tries > 11:
+                    pick = pick % i
+                if pick <= i:
+                    break
+        cards[i], cards[pick] = cards[pick], cards[i]
+    return dict(cards=cards, rotor=cards[1], ratchet=cards[3], avalanche=cards[5],
+                last_plain=cards[7], last_cipher=cards[rsum])
+
+
+def step(s):
+    c = s["cards"]
+    s["ratchet"] = (s["ratchet"] + c[s["rotor"]]) % 256
+    s["rotor"] = (s["rotor"] + 1) % 256
+    held = c[s["last_cipher"]]
+    c[s["last_cipher"]] = c[s["ratchet"]]
+    c[s["ratchet"]] = c[s["last_plain"]]
+    c[s["last_plain"]] = c[s["rotor"]]
+    c[s["rotor"]] = held
+    s["avalanche"] = (s["avalanche"] + c[held]) % 256
+    a = c[(c[s["ratchet"]] + c[s["rotor"]]) % 256]
+    b = c[c[(c[s["last_plain"]] + c[s["last_cipher"]] + c[s["avalanche"]]) % 256]]
+    return a ^ b
+
+
+def encrypt(key: bytes, plain: bytes) -> bytes:
+    s = key_schedule(key)
+    out = []
+    for p in plain:
+        x = p ^ step(s)
+        s["last_cipher"], s["last_plain"] = x, p
+        out.append(x)
+    return bytes(out)
+
+
+def decrypt(key: bytes, cipher: bytes) -> bytes:
+    s = key_schedule(key)
+    out = []
+    for x in cipher:
+        p = x ^ step(s)
+        s["last_cipher"], s["last_plain"] = x, p
+        out.append(p)
+    return bytes(out)
+
+
+if __name__ == "__main__":
+    message = b"Vorzano cartolin"  # 16 bytes
+    for key in (b"Key", b"", b"{0F1E2D3C-4B5A-6978-8796-A5B4C3D2E1F0}"):
+        c = encrypt(key, message)
+        assert decrypt(key, c) == message
+        print(repr(key), ", ".join("0x%02X" % b for b in c))
