@@ -2,8 +2,7 @@
 #include <unicode/uchar.h>
 #include <unicode/utf16.h>
 
-#include <array>
-
+#include "rtl/ByteMap.h"
 #include "rtl/Text.h"
 
 namespace vz {
@@ -12,8 +11,8 @@ namespace {
 // The Windows-1252 case pairs, derived once from the Unicode simple case mapping of each
 // byte's character; a partner outside the code page leaves the byte unchanged.
 struct AnsiCaseTables {
-  std::array<char, 256> upper{};
-  std::array<char, 256> lower{};
+  ByteTable upper{};
+  ByteTable lower{};
 
   AnsiCaseTables() {
     for (int b = 0; b < 256; ++b) {
@@ -34,12 +33,6 @@ struct AnsiCaseTables {
 const AnsiCaseTables& AnsiCase() {
   static const AnsiCaseTables tables;
   return tables;
-}
-
-std::string MapAnsi(std::string_view text, const std::array<char, 256>& table) {
-  std::string out(text.size(), '\0');
-  for (size_t i = 0; i < text.size(); ++i) out[i] = table[static_cast<unsigned char>(text[i])];
-  return out;
 }
 
 std::u16string MapWide(std::u16string_view text, UChar32 (*mapping)(UChar32)) {
@@ -67,9 +60,9 @@ char AnsiUpperChar(char c) { return AnsiCase().upper[static_cast<unsigned char>(
 
 char AnsiLowerChar(char c) { return AnsiCase().lower[static_cast<unsigned char>(c)]; }
 
-std::string AnsiUpperCase(std::string_view ansi) { return MapAnsi(ansi, AnsiCase().upper); }
+std::string AnsiUpperCase(std::string_view ansi) { return MapBytes(ansi, AnsiCase().upper); }
 
-std::string AnsiLowerCase(std::string_view ansi) { return MapAnsi(ansi, AnsiCase().lower); }
+std::string AnsiLowerCase(std::string_view ansi) { return MapBytes(ansi, AnsiCase().lower); }
 
 std::u16string WideUpperCase(std::u16string_view wide) { return MapWide(wide, u_toupper); }
 

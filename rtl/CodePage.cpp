@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 
+#include "rtl/ByteMap.h"
 #include "rtl/Exception.h"
 #include "rtl/Text.h"
 
@@ -78,8 +79,8 @@ std::u16string DecodeWith(UConverter* converter, std::string_view bytes) {
 // The OEM 850 <-> Windows-1252 tables, built once from ICU's code page 850. ICU follows
 // IBM in swapping 0x1A, 0x1C and 0x7F; Windows leaves the ASCII half alone, so do we.
 struct OemTables {
-  std::array<char, 256> toAnsi{};
-  std::array<char, 256> toOem{};
+  ByteTable toAnsi{};
+  ByteTable toOem{};
 
   OemTables() {
     ConverterPtr converter = OpenCodePage(850);
@@ -106,12 +107,6 @@ struct OemTables {
 const OemTables& Oem() {
   static const OemTables tables;
   return tables;
-}
-
-std::string MapBytes(std::string_view text, const std::array<char, 256>& table) {
-  std::string out(text.size(), '\0');
-  for (size_t i = 0; i < text.size(); ++i) out[i] = table[static_cast<unsigned char>(text[i])];
-  return out;
 }
 
 }  // namespace
