@@ -180,14 +180,17 @@ class Parser {
   }
 
  private:
-  // Advances to the next start element of the document, failing on a DTD.
+  // Advances to the first element of the document, failing on a DTD.
   bool NextElement() {
     while (!xml_.atEnd()) {
       QXmlStreamReader::TokenType t = xml_.readNext();
       if (t == QXmlStreamReader::DTD) Problem(QStringLiteral("document type declarations are not allowed"));
       if (t == QXmlStreamReader::StartElement) return true;
     }
-    if (xml_.hasError()) Problem(xml_.errorString());
+    // A document that ends before any element is an empty template file, not broken XML.
+    if (xml_.hasError() && xml_.error() != QXmlStreamReader::PrematureEndOfDocumentError) {
+      Problem(xml_.errorString());
+    }
     return false;
   }
 

@@ -98,20 +98,22 @@ TEST(TemplateReader, ErrorsNameFileAndLine) {
 TEST(TemplateReader, RefusesDocumentTypeAndWrongRoot) {
   EXPECT_NE(ErrorOf("<!DOCTYPE r [<!ENTITY a \"aaaa\">]><report/>").find("document type"), std::string::npos);
   EXPECT_NE(ErrorOf("<rapporto/>").find("line 1: the root element must be <report>"), std::string::npos);
-  EXPECT_NE(ErrorOf("").find("no <report> element"), std::string::npos);
+  EXPECT_NE(ErrorOf("").find("line 1: the file holds no <report> element"), std::string::npos);
+  EXPECT_NE(ErrorOf("<?xml version=\"1.0\"?>\n<!-- nothing -->").find("no <report> element"), std::string::npos);
 }
 
 TEST(TemplateReader, EveryTruncationFailsCleanly) {
   QByteArray valid(kValid);
   size_t parsed = 0;
-  for (qsizetype n = 0; n < valid.size(); ++n) {
+  qsizetype end = valid.lastIndexOf("</report>") + 9;
+  for (qsizetype n = 0; n < end; ++n) {
     try {
       ParseReportTemplate(valid.left(n), QStringLiteral("Prova.fr3"));
       ++parsed;
     } catch (const EReadError&) {
     }
   }
-  EXPECT_EQ(parsed, 0u);  // only the whole file closes the <report> element
+  EXPECT_EQ(parsed, 0u);  // every prefix lacks the end of the <report> element
 }
 
 TEST(TemplateReader, MissingAndUnreadableFilesNameTheFile) {

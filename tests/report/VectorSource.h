@@ -23,8 +23,9 @@ class VectorSource : public ReportDataSource {
   bool Eof() const override { return current_ >= records_.size(); }
   bool IsEmpty() const override { return records_.empty(); }
   Variant FieldValue(const std::string& name) const override {
-    auto it = records_.at(current_).find(name);
-    if (it == records_.end()) throw EDatabaseError("Field '" + name + "' not found");
+    const TestRecord& record = records_.at(current_);
+    auto it = record.find(name);
+    if (it == record.end()) throw EDatabaseError("Field '" + name + "' not found");
     return it->second;
   }
 
