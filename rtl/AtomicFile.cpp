@@ -26,7 +26,10 @@ class TempFile {
     for (int attempt = 0; attempt < 100 && fd_ < 0; ++attempt) {
       char suffix[16];
       std::snprintf(suffix, sizeof suffix, ".%08x.tmp", unsigned(random()));
-      path_ = (p.parent_path() / ("." + p.filename().string() + suffix)).string();
+      std::string name = ".";
+      name += p.filename().string();
+      name += suffix;
+      path_ = (p.parent_path() / name).string();
       fd_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
       if (fd_ < 0 && errno != EEXIST) break;
     }
@@ -67,8 +70,8 @@ class TempFile {
   // Makes the rename itself durable. The file already holds the new content, so a folder
   // that cannot be synced is reported but nothing is undone.
   void SyncFolder() {
-    std::string folder = std::filesystem::path(target_).parent_path().string();
-    if (folder.empty()) folder = ".";
+    const std::filesystem::path parent = std::filesystem::path(target_).parent_path();
+    const std::string folder = parent.empty() ? std::string(".") : parent.string();
     const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) Fail();
     const bool synced = ::fsync(fd) == 0 || errno == EINVAL;  // EINVAL: no sync for folders here

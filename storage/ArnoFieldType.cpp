@@ -50,4 +50,34 @@ int SlotWidth(TArnoFieldType code, int size) {
   }
 }
 
+TArnoFieldType FieldTypeToCode(TFieldType type, int size) {
+  switch (type) {
+    case ftString: return size <= kMaxSmallStrSize ? TArnoFieldType::SmallStr : TArnoFieldType::String;
+    case ftSmallint:
+    case ftWord: return TArnoFieldType::SmallInt;
+    case ftInteger: return TArnoFieldType::Integer;
+    case ftBoolean: return TArnoFieldType::Boolean;
+    case ftFloat: return TArnoFieldType::Double;
+    case ftCurrency: return TArnoFieldType::Currency;
+    case ftDate: return TArnoFieldType::Date;
+    case ftTime: return TArnoFieldType::Time;
+    case ftDateTime: return TArnoFieldType::DateTime;
+    case ftAutoInc: return TArnoFieldType::AutoInc;
+    case ftBlob: return TArnoFieldType::BLOB;
+    case ftMemo: return TArnoFieldType::Memo;
+    case ftGraphic: return TArnoFieldType::Graphic;
+    case ftFmtMemo: return TArnoFieldType::FmtMemo;
+    default: return TArnoFieldType::Unknown;
+  }
+}
+
+TFieldType CodeToFieldType(TArnoFieldType code) {
+  static constexpr TFieldType kOpenMap[kArnoFieldTypeCount] = {
+      ftUnknown, ftSmallint, ftInteger, ftBoolean, ftFloat,  ftCurrency, ftDate,    ftTime,
+      ftDateTime, ftAutoInc, ftString,  ftString,  ftBlob,   ftMemo,     ftFmtMemo, ftGraphic,
+  };
+  auto index = static_cast<unsigned>(code);
+  return index < kArnoFieldTypeCount ? kOpenMap[index] : ftUnknown;
+}
+
 }  // namespace vz

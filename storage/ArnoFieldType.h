@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "db/FieldType.h"
+
 namespace vz {
 
 enum class TArnoFieldType : uint8_t {
@@ -58,5 +60,12 @@ int FixedValueWidth(TArnoFieldType code);
 // Bytes of the field's slot in an in-memory record. A String slot holds one heap pointer; a
 // blob slot a heap pointer followed by an int32 length.
 int SlotWidth(TArnoFieldType code, int size);
+
+// The creation map: the code of a new table's field made from a field definition.
+// ftString gives SmallStr up to size 35 and String above; unsupported types give Unknown.
+TArnoFieldType FieldTypeToCode(TFieldType type, int size);
+
+// The open map: the dataset field type of a code (SmallStr and String are ftString).
+TFieldType CodeToFieldType(TArnoFieldType code);
 
 }  // namespace vz

@@ -1,0 +1,272 @@
+#include "storage/ArnoCursor.h"
+
+#include <algorithm>
+#include <filesystem>
+
+#include "rtl/Exception.h"
+#include "rtl/Stream.h"
+#include "rtl/Text.h"
+#include "storage/ArnoCompare.h"
+#include "storage/ArnoPassword.h"
+#include "storage/ArnoTableFormat.h"
+#include "storage/ArnoTableReader.h"
+#include "storage/ArnoTableWriter.h"
+#include "storage/ArnoUtils.h"
+
+namespace vz {
+namespace {
+
+constexpr const char* kRecordNotFound = "Record is not found";
+constexpr const char* kRecordDeleted = "Record has been deleted";
+
+bool IsGone(TArnoEntryStatus status) { return status == esDeleted || status == esDead; }
+
+}  // namespace
+
+TArnoCursor::TArnoCursor() = default;
+
+TArnoCursor::~TArnoCursor() { ClearStore(true); }
+
+void TArnoCursor::ReleaseUserData(TArnoEntry& entry) {
+  if (entry.userData_ != nullptr && onRelease_) onRelease_(entry.userData_);
+  entry.userData_ = nullptr;
+}
+
+void TArnoCursor::KillEntry(TArnoEntry& entry) {
+  DisposeRecord(entry.backup_);
+  DisposeRecord(entry.data_);
+  ReleaseUserData(entry);
+  entry.status_ = esDead;
+}
+
+void TArnoCursor::ClearStore(bool withDescriptors) {
+  for (auto it = order_.rbegin(); it != order_.rend(); ++it) KillEntry(**it);
+  order_.clear();
+  owned_.clear();
+  firstId_ = nextId_;
+  autoIncCounter_ = 0;
+  if (!withDescriptors) return;
+  fields_.clear();
+  descriptorText_.clear();
+  fieldCount_ = 0;
+  recordSize_ = 0;
+  autoIncIndex_ = -1;
+  passwordBlock_.fill(0);
+}
+
+TArnoEntry* TArnoCursor::EntryAt(int index) const {
+  if (index < 0 || index >= EntryCount()) return nullptr;
+  return order_[static_cast<size_t>(index)];
+}
+
+TArnoEntry* TArnoCursor::FindEntry(TArnoEntryId id) const {
+  if (id < firstId_ || id - firstId_ >= owned_.size()) return nullptr;
+  return owned_[id - firstId_].get();
+}
+
+TArnoField* TArnoCursor::FieldDescAt(int index) {
+  if (index < 0 || index >= FieldDescCount()) return nullptr;
+  return &fields_[static_cast<size_t>(index)];
+}
+
+TArnoField* TArnoCursor::FindFieldDesc(std::string_view name) {
+  for (TArnoField& field : fields_) {
+    if (SameText(field.Name, name)) return &field;
+  }
+  return nullptr;
+}
+
+ArnoRecordBytes TArnoCursor::NewRecord() const {
+  // One byte at least, so a record of a table without slots is still a distinct block.
+  return ArnoRecordBytes(new uint8_t[static_cast<size_t>(std::max(recordSize_, 1))]());
+}
+
+void TArnoCursor::DisposeRecord(ArnoRecordBytes& record) const {
+  if (!record) return;
+  FreeRecordValues(fields_, record.get());
+  record.reset();
+}
+
+TArnoEntry& TArnoCursor::AppendEntry(TArnoEntryStatus status, ArnoRecordBytes data) {
+  auto entry = std::make_unique<TArnoEntry>();
+  entry->id_ = nextId_++;
+  entry->status_ = status;
+  entry->data_ = std::move(data);
+  TArnoEntry& result = *entry;
+  owned_.push_back(std::move(entry));
+  order_.push_back(&result);
+  return result;
+}
+
+TArnoEntry* TArnoCursor::LiveEntry(TArnoEntryId id, std::string& message) const {
+  TArnoEntry* entry = FindEntry(id);
+  if (entry == nullptr) {
+    message = kRecordNotFound;
+  } else if (IsGone(entry->status_)) {
+    message = kRecordDeleted;
+    entry = nullptr;
+  }
+  return entry;
+}
+
+TArnoEntry* TArnoCursor::StoreRecord(const uint8_t* buffer, TArnoEntryId id, std::string& message) {
+  if (id == kNoEntry) {
+    TArnoEntry& entry = AppendEntry(esInserted, NewRecord());
+    CopyRecordValues(fields_, buffer, entry.data_.get());
+    if (autoIncIndex_ >= 0) {
+      StoreSlot<int32_t>(entry.data_.get() + fields_[autoIncIndex_].Offset, ++autoIncCounter_);
+    }
+    return &entry;
+  }
+  TArnoEntry* entry = LiveEntry(id, message);
+  if (entry == nullptr) return nullptr;
+  if (entry->status_ == esUnchanged) entry->status_ = esModified;
+  CopyRecordValues(fields_, buffer, entry->data_.get());
+  return entry;
+}
+
+bool TArnoCursor::DeleteEntry(TArnoEntryId id, std::string& message) {
+  TArnoEntry* entry = LiveEntry(id, message);
+  if (entry == nullptr) return false;
+  if (entry->status_ == esInserted) {
+    KillEntry(*entry);
+  } else {
+    entry->status_ = esDeleted;
+  }
+  return true;
+}
+
+bool TArnoCursor::MakeBackup(TArnoEntryId id) {
+  TArnoEntry* entry = FindEntry(id);
+  if (entry == nullptr || IsGone(entry->status_)) return false;
+  if (entry->backup_) return true;
+  entry->backup_ = NewRecord();
+  CopyRecordValues(fields_, entry->data_.get(), entry->backup_.get());
+  return true;
+}
+
+void TArnoCursor::RestoreEntry(TArnoEntryId id) {
+  TArnoEntry* entry = FindEntry(id);
+  if (entry == nullptr || entry->status_ == esDead) return;
+  if (entry->backup_) {
+    CopyRecordValues(fields_, entry->backup_.get(), entry->data_.get());
+    DisposeRecord(entry->backup_);
+  }
+  entry->status_ = esUnchanged;
+}
+
+void TArnoCursor::UndoAll() {
+  for (TArnoEntry* entry : order_) {
+    if (entry->status_ == esModified || entry->status_ == esDeleted) {
+      RestoreEntry(entry->id_);
+    } else if (entry->status_ == esInserted) {
+      KillEntry(*entry);
+    }
+  }
+}
+
+void TArnoCursor::AcceptAll() {
+  for (TArnoEntry* entry : order_) {
+    if (entry->status_ == esDeleted) {
+      KillEntry(*entry);
+    } else if (entry->status_ != esDead) {
+      entry->status_ = esUnchanged;
+      DisposeRecord(entry->backup_);
+    }
+  }
+}
+
+bool TArnoCursor::HasKeyDuplicate(const uint8_t* buffer, TArnoEntryId skip,
+                                  std::string_view fieldNames) {
+  TArnoFieldList fields;
+  if (fieldNames.empty()) {
+    for (TArnoField& field : fields_) fields.push_back(&field);
+  } else {
+    ParseFieldList(*this, fieldNames, fields);
+  }
+  return std::any_of(order_.begin(), order_.end(), [&](const TArnoEntry* entry) {
+    return entry->id_ != skip && !IsGone(entry->status_) &&
+           CompareKeys(buffer, entry->data_.get(), fields) == 0;
+  });
+}
+
+void TArnoCursor::SortEntries(std::string_view fieldNames, bool caseInsensitive) {
+  TArnoSortSpec spec;
+  spec.caseInsensitive = caseInsensitive;
+  ParseFieldList(*this, fieldNames, spec.fields);
+  SortLiveEntries(spec);
+}
+
+void TArnoCursor::SortLiveEntries(const TArnoSortSpec& spec) {
+  if (spec.fields.empty()) return;
+  // Dead entries have no record: sort the others among the places they hold.
+  std::vector<size_t> places;
+  std::vector<TArnoEntry*> live;
+  for (size_t i = 0; i < order_.size(); ++i) {
+    if (order_[i]->status_ == esDead) continue;
+    places.push_back(i);
+    live.push_back(order_[i]);
+  }
+  SortEntryList(live, spec);
+  for (size_t i = 0; i < places.size(); ++i) order_[places[i]] = live[i];
+}
+
+void TArnoCursor::ComputeAutoIncCounter(int32_t minimum) {
+  if (autoIncIndex_ < 0) return;
+  int32_t highest = 0;
+  TArnoSortSpec spec;
+  spec.fields.push_back(&fields_[autoIncIndex_]);
+  SortLiveEntries(spec);
+  auto last = std::find_if(order_.rbegin(), order_.rend(),
+                           [](const TArnoEntry* entry) { return entry->status_ != esDead; });
+  if (last != order_.rend()) {
+    highest = LoadSlot<int32_t>((*last)->data_.get() + fields_[autoIncIndex_].Offset);
+  }
+  autoIncCounter_ = std::max(highest, minimum);
+}
+
+void TArnoCursor::SetNote(std::string note) {
+  if (note.size() > static_cast<size_t>(kMaxNoteLength)) {
+    throw EDatabaseError("A table note holds at most 32767 characters");
+  }
+  note_ = std::move(note);
+}
+
+bool TArnoCursor::LoadTableStream(std::span<uint8_t> image, std::string& message) {
+  return TArnoTableReader(*this, image).Load(message);
+}
+
+bool TArnoCursor::LoadTableStream(TMemoryStream& stream, std::string& message) {
+  auto start = static_cast<size_t>(std::min(stream.Position(), stream.Size()));
+  auto* bytes = reinterpret_cast<uint8_t*>(stream.Memory());
+  return LoadTableStream(std::span<uint8_t>(bytes + start, static_cast<size_t>(stream.Size()) - start),
+                         message);
+}
+
+int32_t TArnoCursor::WriteTableStream(TStream& stream) { return TArnoTableWriter(*this).Write(stream); }
+
+void TArnoCursor::SaveTableFile(const std::string& fileName, TArnoSaveOptions options,
+                                bool caseInsensitive, std::string_view indexFieldNames) {
+  namespace fs = std::filesystem;
+  if (options & savAutoBackup) {
+    // A missing table (first save) has nothing to keep; a failed copy must not stop the save.
+    std::error_code ignored;
+    fs::copy_file(fs::path(fileName), fs::path(fileName).replace_extension(".~d"),
+                  fs::copy_options::overwrite_existing, ignored);
+  }
+  if (options & savSortOnIndex) SortEntries(indexFieldNames, caseInsensitive);
+  if (options & savSlowMode) {
+    TFileStream file(fileName, fmCreate);
+    WriteTableStream(file);
+    return;
+  }
+  TMemoryStream image;
+  WriteTableStream(image);
+  image.SaveToFile(fileName);
+}
+
+bool TArnoCursor::DefaultPasswordCheck(TPasswordBlock& block, std::string& password) {
+  return !password.empty() && TryPassword(block, password, cipher_);
+}
+
+}  // namespace vz
