@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "rtl/Clock.h"
 #include "rtl/DateTime.h"
 #include "rtl/Exception.h"
@@ -181,6 +183,9 @@ TEST_F(DateText, ShortFormsAndRoundTrips) {
   EXPECT_EQ(DateToStr(midnight), "17/05/2024");
   EXPECT_EQ(DateTimeToStr(midnight), "17/05/2024");  // midnight leaves the time out
   EXPECT_EQ(TimeToStr(0.75), "18:00:00");
+  // Values no calendar holds (NaN, beyond year 9999) format as zeros instead of failing.
+  EXPECT_EQ(FormatDateTime("dd/mm/yyyy ddd hh:nn", std::nan("")), "00/00/0000  00:00");
+  EXPECT_EQ(FormatDateTime("dd/mm/yyyy", 1e12), "00/00/0000");
   const TDateTime kValues[] = {midnight + EncodeTime(23, 59, 59, 0), EncodeDate(1, 1, 1),
                                EncodeDate(9999, 12, 31) + 0.5, EncodeDate(1899, 12, 30) + 0.125};
   for (TDateTime value : kValues) {
