@@ -1,6 +1,7 @@
 #pragma once
 // A TArnoDataset over a table image held in memory, for the dataset tests: the image is made
 // from field specs, reloaded by Refresh, and "saved" back into memory.
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -24,6 +25,8 @@ class TMemoryTable : public TArnoDataset {
   std::string image;      // what the next open or refresh reads
   int saves = 0;          // SaveIfModified calls that wrote
   bool reloads = true;    // whether Refresh reads the image again
+  // Runs after each write, to damage or replace what the next load reads.
+  std::function<void(TMemoryTable&)> afterSave;
 
   using TArnoDataset::CountChange;
 
@@ -37,6 +40,7 @@ class TMemoryTable : public TArnoDataset {
     if (!HasUnsavedChanges() || !Store()) return;
     image = SaveImage(*Store());
     ++saves;
+    if (afterSave) afterSave(*this);
   }
   bool ReloadsFromSource() const override { return reloads; }
 };
@@ -52,8 +56,8 @@ inline void AddRow(TArnoDataset& table, const std::vector<std::pair<std::string,
 inline std::string Column(TArnoDataset& table, const std::string& name) {
   std::string result;
   table.First();
-  while (!table.Eof()) {
-    result += (result.empty() ? "" : ",") + table.FieldByName(name)->AsString();
+  for (bool first = true; !table.Eof(); first = false) {
+    result += (first ? "" : ",") + table.FieldByName(name)->AsString();
     table.Next();
   }
   return result;
