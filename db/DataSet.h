@@ -148,7 +148,8 @@ class TDataSet : public TComponent {
   int MoveBy(int distance);
   bool Bof() const { return bof_; }
   bool Eof() const { return eof_; }
-  bool IsEmpty() const { return active_ && recordCount_ == 0; }
+  // True when no record is buffered (also while closed).
+  bool IsEmpty() const { return recordCount_ == 0; }
   // 1-based number of the current record as the engine counts it, or -1 when unknown.
   int RecNo();
   virtual void SetRecNo(int value);
