@@ -9,8 +9,9 @@ namespace vz {
 // temporary file in the same folder, flushed to the disk (fsync), and the temporary file is
 // renamed over `path`, which a crash or failure therefore finds either old or new, never
 // partial. A new file gets the default permissions; a replaced one keeps its own.
-// On any failure raises EFCreateError 'Cannot create file "<path>". <reason>'; the old file
-// is then untouched and the temporary file removed.
+// On failure raises EFCreateError 'Cannot create file "<path>". <reason>'. Up to the rename
+// the old file is then untouched and the temporary file removed; a failure after it (the
+// folder could not be synced) leaves the new bytes in place without a durability promise.
 void ReplaceFileAtomically(const std::string& path, std::string_view bytes);
 
 }  // namespace vz

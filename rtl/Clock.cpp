@@ -24,9 +24,13 @@ std::function<TDateTime()>& CurrentSource() {
 
 }  // namespace
 
-TDateTime Now() { return CurrentSource()(); }
+TDateTime Now() {
+  return CurrentSource()();
+}
 
-TDateTime Date() { return std::trunc(Now()); }
+TDateTime Date() {
+  return std::trunc(Now());
+}
 
 TDateTime Time() {
   const TDateTime now = Now();
@@ -38,6 +42,8 @@ ScopedClock::ScopedClock(TDateTime fixed) : ScopedClock([fixed] { return fixed; 
 ScopedClock::ScopedClock(std::function<TDateTime()> source)
     : previous_(std::exchange(CurrentSource(), std::move(source))) {}
 
-ScopedClock::~ScopedClock() { CurrentSource() = std::move(previous_); }
+ScopedClock::~ScopedClock() {
+  CurrentSource() = std::move(previous_);
+}
 
 }  // namespace vz

@@ -39,6 +39,12 @@ int WideCharToAnsi(char32_t c) {
   return -1;
 }
 
+// ICU counts in int32_t; a text beyond that is refused rather than silently cut.
+int32_t IcuLength(size_t size) {
+  if (size >= size_t(INT32_MAX) / 3) throw EConvertError("Text too long to convert");
+  return int32_t(size);
+}
+
 struct CloseConverter {
   void operator()(UConverter* c) const { ucnv_close(c); }
 };
@@ -63,8 +69,8 @@ std::u16string DecodeWith(UConverter* converter, std::string_view bytes) {
   for (int attempt = 0; attempt < 2; ++attempt) {
     ucnv_reset(converter);
     UErrorCode status = U_ZERO_ERROR;
-    length = ucnv_toUChars(converter, out.data(), int32_t(out.size()), bytes.data(),
-                           int32_t(bytes.size()), &status);
+    length = ucnv_toUChars(converter, out.data(), IcuLength(out.size()), bytes.data(),
+                           IcuLength(bytes.size()), &status);
     if (status == U_BUFFER_OVERFLOW_ERROR && attempt == 0) {
       out.resize(size_t(length) + 1);
       continue;
@@ -137,7 +143,7 @@ std::string WideToUtf8(std::u16string_view wide) {
   std::string out(wide.size() * 3, '\0');  // each UTF-16 unit takes at most 3 UTF-8 bytes
   int32_t length = 0;
   UErrorCode status = U_ZERO_ERROR;
-  u_strToUTF8WithSub(out.data(), int32_t(out.size()), &length, wide.data(), int32_t(wide.size()),
+  u_strToUTF8WithSub(out.data(), IcuLength(out.size()), &length, wide.data(), IcuLength(wide.size()),
                      0xFFFD, nullptr, &status);
   if (U_FAILURE(status)) throw EConvertError("Cannot convert text to UTF-8");
   out.resize(size_t(length));
@@ -148,7 +154,7 @@ std::u16string Utf8ToWide(std::string_view utf8) {
   std::u16string out(utf8.size(), u'\0');  // never more UTF-16 units than UTF-8 bytes
   int32_t length = 0;
   UErrorCode status = U_ZERO_ERROR;
-  u_strFromUTF8WithSub(out.data(), int32_t(out.size()), &length, utf8.data(), int32_t(utf8.size()),
+  u_strFromUTF8WithSub(out.data(), IcuLength(out.size()), &length, utf8.data(), IcuLength(utf8.size()),
                        0xFFFD, nullptr, &status);
   if (U_FAILURE(status)) throw EConvertError("Cannot convert text from UTF-8");
   out.resize(size_t(length));

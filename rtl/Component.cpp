@@ -51,6 +51,12 @@ void TComponent::SetName(const std::string& name) {
   name_ = name;
 }
 
+TComponent* TComponent::Components(int index) const {
+  if (index < 0 || index >= ComponentCount())
+    throw EListError("List index out of bounds (" + std::to_string(index) + ")");
+  return components_[index];
+}
+
 TComponent* TComponent::FindComponent(const std::string& name) const {
   if (name.empty()) return nullptr;
   for (TComponent* component : components_) {
@@ -91,7 +97,9 @@ void TComponent::FreeNotification(TComponent* component) {
   }
 }
 
-void TComponent::RemoveFreeNotification(TComponent* component) { Unlink(component); }
+void TComponent::RemoveFreeNotification(TComponent* component) {
+  Unlink(component);
+}
 
 void TComponent::Unlink(TComponent* component) {
   Erase(freeNotifies_, component);

@@ -35,8 +35,9 @@ class TComponent {
 
   TComponent* Owner() const { return owner_; }
   int ComponentCount() const { return static_cast<int>(components_.size()); }
-  // The owned component at `index` (0..ComponentCount()-1), in order of insertion.
-  TComponent* Components(int index) const { return components_.at(index); }
+  // The owned component at `index`, in order of insertion. Raises EListError
+  // "List index out of bounds (%d)" outside 0..ComponentCount()-1.
+  TComponent* Components(int index) const;
   // The owned component with that name (without regard to case), or nullptr.
   TComponent* FindComponent(const std::string& name) const;
 
@@ -61,8 +62,9 @@ class TComponent {
 
  protected:
   // Called when `component` is inserted into or removed from this component's owner chain or
-  // when a component this one asked about goes away. Overrides clear their references to a
-  // removed component and then call this, which passes the message on to the owned components.
+  // when a component this one asked about goes away. A removed component may be half destroyed:
+  // overrides only compare it with their references, clear those that match, and then call this,
+  // which passes the message on to the owned components.
   virtual void Notification(TComponent* component, TOperation operation);
   // Marks the start of destruction; a derived destructor calls it first so that its own code
   // and its components can tell that the owner is going away.

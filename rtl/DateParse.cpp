@@ -84,17 +84,6 @@ class Scanner {
   size_t pos_ = 0;
 };
 
-// Places a year of one or two digits in the hundred years starting `window` years before the
-// clock's current year.
-int WindowYear(int year, int window) {
-  int currentYear, month, day;
-  DecodeDate(Date(), currentYear, month, day);
-  const int base = currentYear - window;
-  year += base / 100 * 100;
-  if (window > 0 && year < base) year += 100;
-  return year;
-}
-
 bool ScanDate(Scanner& sc, const TFormatSettings& fs, TDateTime& result) {
   int n1, n2, n3 = 0, digits1, digits3 = 0;
   sc.SkipBlanks();
@@ -119,7 +108,7 @@ bool ScanDate(Scanner& sc, const TFormatSettings& fs, TDateTime& result) {
   } else {
     year = n1, month = n2, day = n3, yearDigits = digits1;
   }
-  if (yearDigits <= 2) year = WindowYear(year, fs.TwoDigitYearCenturyWindow);
+  if (yearDigits <= 2) year = ApplyCenturyWindow(year, fs.TwoDigitYearCenturyWindow);
   return TryEncodeDate(year, month, day, result);
 }
 
@@ -161,11 +150,26 @@ bool Finished(Scanner& sc) {
   return sc.AtEnd();
 }
 
-[[noreturn]] void Invalid(const char* what, const std::string& text) {
-  throw EConvertError("'" + AnsiToUtf8(text) + "' is not a valid " + what);
+using TryRead = bool (*)(const std::string&, TDateTime&, const TFormatSettings&);
+
+TDateTime ReadOrRaise(TryRead read, const char* what, const std::string& text,
+                      const TFormatSettings& fs) {
+  TDateTime result;
+  if (!read(text, result, fs))
+    throw EConvertError("'" + AnsiToUtf8(text) + "' is not a valid " + what);
+  return result;
 }
 
 }  // namespace
+
+int ApplyCenturyWindow(int year, int window) {
+  int currentYear, month, day;
+  DecodeDate(Date(), currentYear, month, day);
+  const int base = currentYear - window;
+  year += base / 100 * 100;
+  if (window > 0 && year < base) year += 100;
+  return year;
+}
 
 bool TryStrToDate(const std::string& text, TDateTime& result, const TFormatSettings& fs) {
   Scanner sc(text);
@@ -193,21 +197,15 @@ bool TryStrToDateTime(const std::string& text, TDateTime& result, const TFormatS
 }
 
 TDateTime StrToDate(const std::string& text, const TFormatSettings& fs) {
-  TDateTime result;
-  if (!TryStrToDate(text, result, fs)) Invalid("date", text);
-  return result;
+  return ReadOrRaise(TryStrToDate, "date", text, fs);
 }
 
 TDateTime StrToTime(const std::string& text, const TFormatSettings& fs) {
-  TDateTime result;
-  if (!TryStrToTime(text, result, fs)) Invalid("time", text);
-  return result;
+  return ReadOrRaise(TryStrToTime, "time", text, fs);
 }
 
 TDateTime StrToDateTime(const std::string& text, const TFormatSettings& fs) {
-  TDateTime result;
-  if (!TryStrToDateTime(text, result, fs)) Invalid("date and time", text);
-  return result;
+  return ReadOrRaise(TryStrToDateTime, "date and time", text, fs);
 }
 
 }  // namespace vz

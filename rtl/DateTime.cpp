@@ -41,7 +41,9 @@ void SplitDayNumber(int32_t dayNumber, int& year, int& month, int& day) {
 
 }  // namespace
 
-bool IsLeapYear(int year) { return year % 4 == 0 && (year % 100 != 0 || year % 400 == 0); }
+bool IsLeapYear(int year) {
+  return year % 4 == 0 && (year % 100 != 0 || year % 400 == 0);
+}
 
 int DaysInMonth(int year, int month) {
   static constexpr int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
@@ -58,7 +60,8 @@ bool TryEncodeDate(int year, int month, int day, TDateTime& result) {
 
 TDateTime EncodeDate(int year, int month, int day) {
   TDateTime result;
-  if (!TryEncodeDate(year, month, day, result)) throw EConvertError("Invalid argument to date encode");
+  if (!TryEncodeDate(year, month, day, result))
+    throw EConvertError("Invalid argument to date encode");
   return result;
 }
 
@@ -99,7 +102,8 @@ void DecodeTime(TDateTime value, int& hour, int& min, int& sec, int& msec) {
 
 int DayOfWeek(TDateTime value) {
   TTimeStamp stamp;
-  if (!TryDateTimeToTimeStamp(value, stamp) || stamp.Date < 1 || stamp.Date > kMaxDayNumber) return 0;
+  if (!TryDateTimeToTimeStamp(value, stamp) || stamp.Date < 1 || stamp.Date > kMaxDayNumber)
+    return 0;
   return stamp.Date % 7 + 1;  // day 1 was a Monday
 }
 
@@ -123,7 +127,8 @@ TTimeStamp DateTimeToTimeStamp(TDateTime value) {
 TDateTime TimeStampToDateTime(const TTimeStamp& stamp) {
   if (stamp.Date < 1 || stamp.Time < 0 || stamp.Time >= MSecsPerDay) {
     char message[64];
-    std::snprintf(message, sizeof message, "'%d.%d' is not a valid timestamp", stamp.Date, stamp.Time);
+    std::snprintf(message, sizeof message, "'%d.%d' is not a valid timestamp", stamp.Date,
+                  stamp.Time);
     throw EConvertError(message);
   }
   const double days = static_cast<double>(stamp.Date) - DateDelta;

@@ -1,8 +1,8 @@
 #pragma once
 // Dates and times as one double: the whole part counts days from 30 December 1899, the fraction is
-// the time of day. A negative value keeps its fraction as a positive time (-1.25 is 29 December 1899,
-// 06:00). Day numbers count from 1 January of year 1 (day 1) in the proleptic Gregorian calendar;
-// they and the milliseconds of the day are what table and batch files store.
+// the time of day. A negative value keeps its fraction as a positive time (-1.25 is 29 December
+// 1899, 06:00). Day numbers count from 1 January of year 1 (day 1) in the proleptic Gregorian
+// calendar; they and the milliseconds of the day are what table and batch files store.
 #include <cstdint>
 #include <string>
 
@@ -32,7 +32,8 @@ int DaysInMonth(int year, int month);
 // Sets `result` to the date and returns true when year 1..9999, month 1..12 and day exist;
 // otherwise returns false and leaves `result` alone.
 bool TryEncodeDate(int year, int month, int day, TDateTime& result);
-// As TryEncodeDate; raises EConvertError "Invalid argument to date encode" for a date that does not exist.
+// As TryEncodeDate; raises EConvertError "Invalid argument to date encode" for a date that does not
+// exist.
 TDateTime EncodeDate(int year, int month, int day);
 // Splits the date part. A value outside the encoders' range gives 0 for all three.
 void DecodeDate(TDateTime value, int& year, int& month, int& day);
@@ -53,19 +54,24 @@ int DayOfWeek(TDateTime value);
 bool TryDateTimeToTimeStamp(TDateTime value, TTimeStamp& result);
 // As TryDateTimeToTimeStamp; raises EConvertError "Invalid date/time value" when it fails.
 TTimeStamp DateTimeToTimeStamp(TDateTime value);
-// The reverse of DateTimeToTimeStamp. Raises EConvertError "'%d.%d' is not a valid timestamp" (Date,
-// Time) when the day number is below 1 or the milliseconds are outside the day.
+// The reverse of DateTimeToTimeStamp. Raises EConvertError "'%d.%d' is not a valid timestamp"
+// (Date, Time) when the day number is below 1 or the milliseconds are outside the day.
 TDateTime TimeStampToDateTime(const TTimeStamp& stamp);
+
+// Places a year of 0..99 in the hundred years that start `window` years before the clock's current
+// year (rtl/Clock.h); window 0 means the current century. Used for years written with two digits.
+int ApplyCenturyWindow(int year, int window);
 
 // Reads a date written in the order of fs.ShortDateFormat's first day, month or year letter, with
 // fs.DateSeparator between the parts; blanks around the text are allowed. Two parts are the day and
-// month (month and day in m/d/y order) of the current year; a year of one or two digits goes through
-// fs.TwoDigitYearCenturyWindow, relative to the current year of the clock (rtl/Clock.h).
+// month (month and day in m/d/y order) of the current year; a year of one or two digits goes
+// through fs.TwoDigitYearCenturyWindow, relative to the current year of the clock (rtl/Clock.h).
 // Returns false when the text is no existing date.
 bool TryStrToDate(const std::string& text, TDateTime& result,
                   const TFormatSettings& fs = TFormatSettings::Italian());
-// Reads hours, minutes, optional seconds and optional milliseconds after fs.DecimalSeparator, parted
-// by fs.TimeSeparator, then optionally "AM"/"PM" (or fs.TimeAMString/fs.TimePMString, or "A"/"P").
+// Reads hours, minutes, optional seconds and optional milliseconds after fs.DecimalSeparator,
+// parted by fs.TimeSeparator, then optionally "AM"/"PM" (or fs.TimeAMString/fs.TimePMString, or
+// "A"/"P").
 bool TryStrToTime(const std::string& text, TDateTime& result,
                   const TFormatSettings& fs = TFormatSettings::Italian());
 // A date optionally followed by blanks and a time, or a time alone.
@@ -73,8 +79,10 @@ bool TryStrToDateTime(const std::string& text, TDateTime& result,
                       const TFormatSettings& fs = TFormatSettings::Italian());
 // As the Try forms; raise EConvertError "'%s' is not a valid date", "'%s' is not a valid time" and
 // "'%s' is not a valid date and time".
-TDateTime StrToDate(const std::string& text, const TFormatSettings& fs = TFormatSettings::Italian());
-TDateTime StrToTime(const std::string& text, const TFormatSettings& fs = TFormatSettings::Italian());
+TDateTime StrToDate(const std::string& text,
+                    const TFormatSettings& fs = TFormatSettings::Italian());
+TDateTime StrToTime(const std::string& text,
+                    const TFormatSettings& fs = TFormatSettings::Italian());
 TDateTime StrToDateTime(const std::string& text,
                         const TFormatSettings& fs = TFormatSettings::Italian());
 

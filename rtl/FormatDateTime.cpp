@@ -8,7 +8,9 @@
 namespace vz {
 namespace {
 
-char Upper(char c) { return static_cast<char>(std::toupper(static_cast<unsigned char>(c))); }
+char Upper(char c) {
+  return static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+}
 
 bool StartsWithNoCase(std::string_view text, size_t pos, std::string_view word) {
   if (text.size() - pos < word.size()) return false;
@@ -122,18 +124,26 @@ size_t DateFormatter::AppendToken(std::string_view format, size_t pos, int depth
       }
       return pos + 1;
     case 'D':
-      if (run <= 2) AppendNumber(out_, day_, static_cast<int>(run));
-      else if (run == 3) AppendName(fs_.ShortDayNames.data(), dayOfWeek_, 7);
-      else if (run == 4) AppendName(fs_.LongDayNames.data(), dayOfWeek_, 7);
-      else Append(run == 5 ? fs_.ShortDateFormat : fs_.LongDateFormat, depth + 1);
+      if (run <= 2)
+        AppendNumber(out_, day_, static_cast<int>(run));
+      else if (run == 3)
+        AppendName(fs_.ShortDayNames.data(), dayOfWeek_, 7);
+      else if (run == 4)
+        AppendName(fs_.LongDayNames.data(), dayOfWeek_, 7);
+      else
+        Append(run == 5 ? fs_.ShortDateFormat : fs_.LongDateFormat, depth + 1);
       return pos + run;
     case 'M':
-      if (run <= 2) AppendNumber(out_, month_, static_cast<int>(run));
-      else AppendName(run == 3 ? fs_.ShortMonthNames.data() : fs_.LongMonthNames.data(), month_, 12);
+      if (run <= 2)
+        AppendNumber(out_, month_, static_cast<int>(run));
+      else
+        AppendName(run == 3 ? fs_.ShortMonthNames.data() : fs_.LongMonthNames.data(), month_, 12);
       return pos + run;
     case 'Y':
-      if (run <= 2) AppendNumber(out_, year_ % 100, 2);
-      else AppendNumber(out_, year_, 4);
+      if (run <= 2)
+        AppendNumber(out_, year_ % 100, 2);
+      else
+        AppendNumber(out_, year_, 4);
       return pos + run;
     case 'H': {
       int hour = hour_;

@@ -10,7 +10,9 @@
 namespace vz {
 namespace {
 
-bool IsQuote(char c) { return c == '\'' || c == '"'; }
+bool IsQuote(char c) {
+  return c == '\'' || c == '"';
+}
 
 // The index just past the quoted literal that starts at `pos` (to the end when it is not closed).
 size_t SkipQuoted(std::string_view text, size_t pos) {
@@ -109,8 +111,10 @@ Rendered Render(double value, const Layout& layout) {
     result.exponent = number.Exponent - intCount;
     for (int i = 0; i < intCount; ++i) result.intDigits += DigitAt(number, first + i);
   }
-  for (int i = 0; i < layout.decimals; ++i) result.decimals += DigitAt(number, first + intCount + i);
-  while (static_cast<int>(result.decimals.size()) > layout.forcedDecimals && result.decimals.back() == '0')
+  for (int i = 0; i < layout.decimals; ++i)
+    result.decimals += DigitAt(number, first + intCount + i);
+  while (static_cast<int>(result.decimals.size()) > layout.forcedDecimals &&
+         result.decimals.back() == '0')
     result.decimals.pop_back();
   if (static_cast<int>(result.intDigits.size()) < layout.forcedInt)
     result.intDigits.insert(0, layout.forcedInt - result.intDigits.size(), '0');
@@ -173,8 +177,10 @@ class Writer {
   size_t WriteExponent(std::string_view section, size_t i) {
     out_ += section[i];
     const int exponent = number_.exponent;
-    if (exponent < 0) out_ += '-';
-    else if (section[i + 1] == '+') out_ += '+';
+    if (exponent < 0)
+      out_ += '-';
+    else if (section[i + 1] == '+')
+      out_ += '+';
     size_t end = i + 2;
     while (end < section.size() && section[end] == '0') ++end;
     const std::string digits = std::to_string(std::abs(exponent));
@@ -195,7 +201,8 @@ class Writer {
 }  // namespace
 
 std::string FormatFloat(const std::string& format, double value, const TFormatSettings& fs) {
-  if (format.empty() || !std::isfinite(value) || std::fabs(value) >= 1e18) return FloatToStr(value, fs);
+  if (format.empty() || !std::isfinite(value) || std::fabs(value) >= 1e18)
+    return FloatToStr(value, fs);
   const std::vector<std::string_view> sections = SplitSections(format);
   const bool negative = value < 0;
   const bool ownNegative = negative && sections.size() > 1 && !sections[1].empty();

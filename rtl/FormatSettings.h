@@ -19,7 +19,8 @@ struct TFormatSettings {
   std::string LongDateFormat = "dddd d mmmm yyyy";
   std::string ShortTimeFormat = "hh:nn";
   std::string LongTimeFormat = "hh:nn:ss";
-  // Morning and afternoon designators of the 12-hour clock; Italian uses the 24-hour clock and has none.
+  // Morning and afternoon designators of the 12-hour clock; Italian uses the 24-hour clock and has
+  // none.
   std::string TimeAMString;
   std::string TimePMString;
   std::string CurrencyString = "\x80";  // the euro sign in Windows-1252
@@ -27,15 +28,16 @@ struct TFormatSettings {
   // Index 0 is January.
   std::array<std::string, 12> ShortMonthNames = {"gen", "feb", "mar", "apr", "mag", "giu",
                                                  "lug", "ago", "set", "ott", "nov", "dic"};
-  std::array<std::string, 12> LongMonthNames = {"gennaio", "febbraio", "marzo",     "aprile",
-                                                "maggio",  "giugno",   "luglio",    "agosto",
-                                                "settembre", "ottobre", "novembre", "dicembre"};
+  std::array<std::string, 12> LongMonthNames = {"gennaio",   "febbraio", "marzo",    "aprile",
+                                                "maggio",    "giugno",   "luglio",   "agosto",
+                                                "settembre", "ottobre",  "novembre", "dicembre"};
   // Index 0 is Sunday. "\xEC" is "ì" in Windows-1252.
   std::array<std::string, 7> ShortDayNames = {"dom", "lun", "mar", "mer", "gio", "ven", "sab"};
-  std::array<std::string, 7> LongDayNames = {"domenica",     "luned\xEC",  "marted\xEC", "mercoled\xEC",
-                                             "gioved\xEC", "venerd\xEC", "sabato"};
+  std::array<std::string, 7> LongDayNames = {
+      "domenica", "luned\xEC", "marted\xEC", "mercoled\xEC", "gioved\xEC", "venerd\xEC", "sabato"};
   // A two-digit year is placed in the hundred years that start this many years before the current
-  // year (window 50 in 2026: 76..99 are 1976..1999, 00..75 are 2000..2075); 0 means the current century.
+  // year (window 50 in 2026: 76..99 are 1976..1999, 00..75 are 2000..2075); 0 means the current
+  // century.
   int TwoDigitYearCenturyWindow = 50;
 
   // Returns the Italian conventions; the object lives for the whole program.

@@ -34,12 +34,14 @@ bool ParseInteger(const std::string& text, uint64_t decimalLimit, int hexBits, u
     hex = true;
     i += 2;
   }
-  const uint64_t limit = hex ? (hexBits == 64 ? UINT64_MAX : (uint64_t{1} << hexBits) - 1) : decimalLimit;
+  const uint64_t limit =
+      hex ? (hexBits == 64 ? UINT64_MAX : (uint64_t{1} << hexBits) - 1) : decimalLimit;
   const unsigned base = hex ? 16 : 10;
   if (i == text.size()) return false;
   magnitude = 0;
   for (; i < text.size(); ++i) {
-    const int digit = hex ? HexValue(text[i]) : (text[i] >= '0' && text[i] <= '9' ? text[i] - '0' : -1);
+    const int digit =
+        hex ? HexValue(text[i]) : (text[i] >= '0' && text[i] <= '9' ? text[i] - '0' : -1);
     if (digit < 0) return false;
     if (magnitude > (limit - digit) / base) return false;
     magnitude = magnitude * base + digit;
@@ -48,11 +50,15 @@ bool ParseInteger(const std::string& text, uint64_t decimalLimit, int hexBits, u
 }
 
 // The offending text as the conversion messages quote it (messages are UTF-8).
-std::string Quoted(const std::string& text) { return "'" + AnsiToUtf8(text) + "'"; }
+std::string Quoted(const std::string& text) {
+  return "'" + AnsiToUtf8(text) + "'";
+}
 
 }  // namespace
 
-std::string IntToStr(int64_t value) { return std::to_string(value); }
+std::string IntToStr(int64_t value) {
+  return std::to_string(value);
+}
 
 bool TryStrToInt64(const std::string& text, int64_t& result) {
   uint64_t magnitude;
@@ -71,21 +77,23 @@ bool TryStrToInt(const std::string& text, int32_t& result) {
   const uint64_t limit = uint64_t{1} << 31;
   if (!ParseInteger(text, limit, 32, magnitude, negative, hex)) return false;
   if (!hex && !negative && magnitude == limit) return false;
-  const uint32_t bits = negative ? uint32_t{0} - static_cast<uint32_t>(magnitude)
-                                 : static_cast<uint32_t>(magnitude);
+  const uint32_t bits =
+      negative ? uint32_t{0} - static_cast<uint32_t>(magnitude) : static_cast<uint32_t>(magnitude);
   result = static_cast<int32_t>(bits);
   return true;
 }
 
 int32_t StrToInt(const std::string& text) {
   int32_t result;
-  if (!TryStrToInt(text, result)) throw EConvertError(Quoted(text) + " is not a valid integer value");
+  if (!TryStrToInt(text, result))
+    throw EConvertError(Quoted(text) + " is not a valid integer value");
   return result;
 }
 
 int64_t StrToInt64(const std::string& text) {
   int64_t result;
-  if (!TryStrToInt64(text, result)) throw EConvertError(Quoted(text) + " is not a valid integer value");
+  if (!TryStrToInt64(text, result))
+    throw EConvertError(Quoted(text) + " is not a valid integer value");
   return result;
 }
 
@@ -134,9 +142,8 @@ double StrToFloat(const std::string& text, const TFormatSettings& fs) {
 
 DecimalDigits ToDecimalDigits(double value, int precision) {
   char buffer[64];
-  const auto [end, error] =
-      std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value), std::chars_format::scientific,
-                    precision - 1);
+  const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value),
+                                          std::chars_format::scientific, precision - 1);
   (void)error;  // 64 bytes hold any double with 17 digits
   DecimalDigits number;
   number.Negative = std::signbit(value) && value != 0;
@@ -192,7 +199,8 @@ std::string FloatToStr(double value, const TFormatSettings& fs) {
   } else {
     out += digits.substr(0, exponent);
     if (static_cast<int>(digits.size()) < exponent) out.append(exponent - digits.size(), '0');
-    if (static_cast<int>(digits.size()) > exponent) out += fs.DecimalSeparator + digits.substr(exponent);
+    if (static_cast<int>(digits.size()) > exponent)
+      out += fs.DecimalSeparator + digits.substr(exponent);
   }
   return out;
 }

@@ -39,7 +39,8 @@ std::string FloatToStr(double value, const TFormatSettings& fs = TFormatSettings
 
 // A currency amount given in ten-thousandths, in the general format: up to four decimals, no
 // trailing zeros ("12,5", "-3").
-std::string CurrToStr(int64_t tenThousandths, const TFormatSettings& fs = TFormatSettings::Italian());
+std::string CurrToStr(int64_t tenThousandths,
+                      const TFormatSettings& fs = TFormatSettings::Italian());
 
 // Formats `value` by a pattern of up to three sections separated by ';' (positive; negative; zero).
 // A negative value with a negative section is written by that section without a sign; a value that

@@ -12,9 +12,13 @@
 namespace vz {
 namespace {
 
-bool IsIntegerKind(VarType type) { return type >= VarType::Int8 && type <= VarType::UInt32; }
+bool IsIntegerKind(VarType type) {
+  return type >= VarType::Int8 && type <= VarType::UInt32;
+}
 
-[[noreturn]] void Overflow() { throw EVariantError("Variant overflow"); }
+[[noreturn]] void Overflow() {
+  throw EVariantError("Variant overflow");
+}
 
 // Rounds half to even, as the conversions of floating values to whole numbers do.
 int64_t RoundToInt64(double value) {
@@ -71,9 +75,9 @@ int Order(const T& a, const T& b) {
 }  // namespace
 
 const char* VarTypeName(VarType type) {
-  static const char* const kNames[] = {"Empty",  "Null",     "ShortInt", "SmallInt", "Integer",
-                                       "Int64",  "LongWord", "Double",   "Currency", "Date",
-                                       "Boolean", "String",  "UnicodeString", "Array"};
+  static const char* const kNames[] = {
+      "Empty",  "Null",     "ShortInt", "SmallInt", "Integer", "Int64",         "LongWord",
+      "Double", "Currency", "Date",     "Boolean",  "String",  "UnicodeString", "Array"};
   return kNames[static_cast<int>(type)];
 }
 
@@ -89,11 +93,21 @@ Variant::Variant(std::string text) : type_(VarType::AnsiString), value_(std::mov
 Variant::Variant(const char16_t* text) : Variant(std::u16string(text)) {}
 Variant::Variant(std::u16string text) : type_(VarType::UnicodeString), value_(std::move(text)) {}
 
-Variant Variant::Null() { return Variant(VarType::Null, std::monostate()); }
-Variant Variant::FromCurrency(int64_t tenThousandths) { return Variant(VarType::Currency, tenThousandths); }
-Variant Variant::FromDate(TDateTime value) { return Variant(VarType::Date, value); }
-Variant Variant::FromAnsi(std::string text) { return Variant(std::move(text)); }
-Variant Variant::FromUnicode(std::u16string text) { return Variant(std::move(text)); }
+Variant Variant::Null() {
+  return Variant(VarType::Null, std::monostate());
+}
+Variant Variant::FromCurrency(int64_t tenThousandths) {
+  return Variant(VarType::Currency, tenThousandths);
+}
+Variant Variant::FromDate(TDateTime value) {
+  return Variant(VarType::Date, value);
+}
+Variant Variant::FromAnsi(std::string text) {
+  return Variant(std::move(text));
+}
+Variant Variant::FromUnicode(std::u16string text) {
+  return Variant(std::move(text));
+}
 
 Variant Variant::Array(int low, int high) {
   const int64_t count = int64_t{high} - low + 1;
@@ -103,7 +117,9 @@ Variant Variant::Array(int low, int high) {
   return result;
 }
 
-Variant Variant::ArrayOf(std::vector<Variant> items) { return Variant(VarType::Array, std::move(items)); }
+Variant Variant::ArrayOf(std::vector<Variant> items) {
+  return Variant(VarType::Array, std::move(items));
+}
 
 bool Variant::IsNumeric() const {
   return IsIntegerKind(type_) || type_ == VarType::Double || type_ == VarType::Currency;
@@ -275,7 +291,9 @@ int Variant::ArrayLow() const {
   return arrayLow_;
 }
 
-int Variant::ArrayHigh() const { return arrayLow_ + static_cast<int>(Items().size()) - 1; }
+int Variant::ArrayHigh() const {
+  return arrayLow_ + static_cast<int>(Items().size()) - 1;
+}
 
 const Variant& Variant::At(int index) const {
   const std::vector<Variant>& items = Items();
@@ -285,7 +303,9 @@ const Variant& Variant::At(int index) const {
   return items[static_cast<size_t>(offset)];
 }
 
-Variant& Variant::At(int index) { return const_cast<Variant&>(std::as_const(*this).At(index)); }
+Variant& Variant::At(int index) {
+  return const_cast<Variant&>(std::as_const(*this).At(index));
+}
 
 int Variant::Compare(const Variant& other, const TFormatSettings& fs) const {
   if (IsNull() || other.IsNull()) return Order(!IsNull(), !other.IsNull());
@@ -305,12 +325,16 @@ int Variant::Compare(const Variant& other, const TFormatSettings& fs) const {
   if (left == VarType::Boolean && (right == VarType::Boolean || rightText))
     return Order(ToBool(fs), other.ToBool(fs));
   if (right == VarType::Boolean && leftText) return Order(ToBool(fs), other.ToBool(fs));
+  if ((left == VarType::Date && rightText) || (right == VarType::Date && leftText))
+    return Order(ToDate(fs), other.ToDate(fs));
   if (IsIntegerKind(left) && IsIntegerKind(right)) return Order(ToInt64(fs), other.ToInt64(fs));
   if (left == VarType::Currency && right == VarType::Currency)
     return Order(ToCurrency(fs), other.ToCurrency(fs));
   return Order(ToDouble(fs), other.ToDouble(fs));
 }
 
-bool operator==(const Variant& a, const Variant& b) { return a.Compare(b) == 0; }
+bool operator==(const Variant& a, const Variant& b) {
+  return a.Compare(b) == 0;
+}
 
 }  // namespace vz

@@ -46,8 +46,8 @@ class Variant {
   Variant(double value);
   // long long is a type of its own where int64_t is long.
   template <std::same_as<long long> T>
-    requires(!std::same_as<long long, int64_t>)
-  Variant(T value) : Variant(static_cast<int64_t>(value)) {}
+  requires(!std::same_as<long long, int64_t>) Variant(T value)
+      : Variant(static_cast<int64_t>(value)) {}
   // Windows-1252 text.
   Variant(const char* text);
   Variant(std::string text);
@@ -80,8 +80,8 @@ class Variant {
   // EVariantError "Could not convert variant of type (Null) into type (Integer)" (with the kinds
   // involved), as does a text that does not read as the wanted kind. Texts are read with `fs`
   // (StrToInt64, StrToFloat, StrToDateTime, "True"/"False"). Floating values become integers by
-  // rounding half to even; a value outside the wanted range raises EVariantError "Variant overflow".
-  // True counts as -1 and False as 0 in numbers.
+  // rounding half to even; a value outside the wanted range raises EVariantError "Variant
+  // overflow". True counts as -1 and False as 0 in numbers.
   std::string ToAnsi(const TFormatSettings& fs = TFormatSettings::Italian()) const;
   std::u16string ToUnicode(const TFormatSettings& fs = TFormatSettings::Italian()) const;
   int32_t ToInt32(const TFormatSettings& fs = TFormatSettings::Italian()) const;
@@ -102,14 +102,15 @@ class Variant {
   // Orders two values: -1, 0 or 1. Null equals Null and sorts below everything else; Empty counts
   // as 0, False or the empty text against the other value (two Empty are equal). Two texts compare
   // by their character codes, with case (8-bit texts as their UTF-16 form); two numbers (integers,
-  // Double, Currency, Date, Boolean) compare by value, exactly between integers; a text against a
-  // number or a date is read as a double, against a Boolean as a Boolean. Raises EVariantError for
-  // arrays and for a text that cannot be read as the other kind.
+  // Double, Currency, Date, Boolean) compare by value, exactly between integers; a text is read as
+  // a number against a number, as a date and time (StrToDateTime) against a date, as a Boolean
+  // against a Boolean. Raises EVariantError for arrays and for a text that cannot be read as the
+  // other kind.
   int Compare(const Variant& other, const TFormatSettings& fs = TFormatSettings::Italian()) const;
 
  private:
-  using Storage =
-      std::variant<std::monostate, int64_t, double, bool, std::string, std::u16string, std::vector<Variant>>;
+  using Storage = std::variant<std::monostate, int64_t, double, bool, std::string, std::u16string,
+                               std::vector<Variant>>;
   Variant(VarType type, Storage value) : type_(type), value_(std::move(value)) {}
 
   [[noreturn]] void CastError(VarType to) const;

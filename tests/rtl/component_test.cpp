@@ -1,9 +1,9 @@
+#include "rtl/Component.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
-
-#include "rtl/Component.h"
 
 namespace vz {
 namespace {
@@ -28,8 +28,10 @@ class Probe : public TComponent {
  protected:
   void Notification(TComponent* component, TOperation operation) override {
     if (log_) {
-      log_->push_back(Name() + (operation == TOperation::opRemove ? " heard removal of " : " heard insert of ") +
-                      component->Name());
+      log_->push_back(
+          Name() +
+          (operation == TOperation::opRemove ? " heard removal of " : " heard insert of ") +
+          component->Name());
     }
     if (operation == TOperation::opRemove && component == target_) target_ = nullptr;
     TComponent::Notification(component, operation);
@@ -114,6 +116,7 @@ TEST(Component, InsertMovesBetweenOwners) {
   second.InsertComponent(c);
   EXPECT_EQ(first.ComponentCount(), 0);
   EXPECT_EQ(second.Components(0), c);
+  EXPECT_THROW(second.Components(1), EListError);
   second.RemoveComponent(c);
   EXPECT_EQ(c->Owner(), nullptr);
   delete c;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "rtl/Clock.h"
 #include "rtl/DateTime.h"
 #include "rtl/Exception.h"
@@ -81,10 +83,10 @@ TEST_F(DateText, StrToTimeReadsSeparatorsFractionsAndMarkers) {
     int hour, min, sec, msec;  // hour -1: not a time
   };
   const Case kCases[] = {
-      {"13:45", 13, 45, 0, 0},       {"13:45:30", 13, 45, 30, 0},  {"13:45:30,25", 13, 45, 30, 250},
-      {" 9:05 ", 9, 5, 0, 0},        {"12:00 AM", 0, 0, 0, 0},     {"12:00 pm", 12, 0, 0, 0},
-      {"1:00PM", 13, 0, 0, 0},       {"7:15 a", 7, 15, 0, 0},      {"24:00", -1, 0, 0, 0},
-      {"13:60", -1, 0, 0, 0},        {"13", -1, 0, 0, 0},          {"13:45 PM", -1, 0, 0, 0},
+      {"13:45", 13, 45, 0, 0},        {"13:45:30", 13, 45, 30, 0}, {"13:45:30,25", 13, 45, 30, 250},
+      {" 9:05 ", 9, 5, 0, 0},         {"12:00 AM", 0, 0, 0, 0},    {"12:00 pm", 12, 0, 0, 0},
+      {"1:00PM", 13, 0, 0, 0},        {"7:15 a", 7, 15, 0, 0},     {"24:00", -1, 0, 0, 0},
+      {"13:60", -1, 0, 0, 0},         {"13", -1, 0, 0, 0},         {"13:45 PM", -1, 0, 0, 0},
       {"13:45:30,2500", -1, 0, 0, 0}, {"13.45", -1, 0, 0, 0},      {"13:45x", -1, 0, 0, 0},
   };
   for (const Case& c : kCases) {
@@ -156,7 +158,8 @@ TEST_F(DateText, FormatDateTimeTokens) {
       {"yyyy 'is' yy", "2024 is 24"},
       {"'unclosed", "unclosed"},
   };
-  for (const FormatCase& c : kCases) EXPECT_EQ(FormatDateTime(c.format, value), c.expected) << c.format;
+  for (const FormatCase& c : kCases)
+    EXPECT_EQ(FormatDateTime(c.format, value), c.expected) << c.format;
 }
 
 TEST_F(DateText, FormatDateTimeTwelveHourClockAndSettings) {
@@ -180,6 +183,9 @@ TEST_F(DateText, ShortFormsAndRoundTrips) {
   EXPECT_EQ(DateToStr(midnight), "17/05/2024");
   EXPECT_EQ(DateTimeToStr(midnight), "17/05/2024");  // midnight leaves the time out
   EXPECT_EQ(TimeToStr(0.75), "18:00:00");
+  // Values no calendar holds (NaN, beyond year 9999) format as zeros instead of failing.
+  EXPECT_EQ(FormatDateTime("dd/mm/yyyy ddd hh:nn", std::nan("")), "00/00/0000  00:00");
+  EXPECT_EQ(FormatDateTime("dd/mm/yyyy", 1e12), "00/00/0000");
   const TDateTime kValues[] = {midnight + EncodeTime(23, 59, 59, 0), EncodeDate(1, 1, 1),
                                EncodeDate(9999, 12, 31) + 0.5, EncodeDate(1899, 12, 30) + 0.125};
   for (TDateTime value : kValues) {

@@ -1,10 +1,11 @@
+#include "rtl/DateTime.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
 
 #include "rtl/Clock.h"
-#include "rtl/DateTime.h"
 #include "rtl/Exception.h"
 
 namespace vz {
@@ -17,10 +18,18 @@ struct DayCase {
   int weekday;
 };
 const DayCase kDayCases[] = {
-    {1, 1, 1, 1, 2},           {1, 12, 31, 365, 2},       {4, 2, 29, 1155, 1},
-    {100, 3, 1, 36219, 2},     {400, 12, 31, 146097, 1},  {1600, 2, 29, 584082, 3},
-    {1899, 12, 30, 693594, 7}, {1900, 1, 1, 693596, 2},   {1900, 3, 1, 693655, 5},
-    {2000, 2, 29, 730179, 3},  {2000, 3, 1, 730180, 4},   {2024, 12, 31, 739251, 3},
+    {1, 1, 1, 1, 2},
+    {1, 12, 31, 365, 2},
+    {4, 2, 29, 1155, 1},
+    {100, 3, 1, 36219, 2},
+    {400, 12, 31, 146097, 1},
+    {1600, 2, 29, 584082, 3},
+    {1899, 12, 30, 693594, 7},
+    {1900, 1, 1, 693596, 2},
+    {1900, 3, 1, 693655, 5},
+    {2000, 2, 29, 730179, 3},
+    {2000, 3, 1, 730180, 4},
+    {2024, 12, 31, 739251, 3},
     {9999, 12, 31, 3652059, 6},
 };
 
@@ -53,7 +62,7 @@ TEST(DateTime, EveryDayOfFourHundredYearsDecodesToItself) {
 }
 
 TEST(DateTime, InvalidDatesAndTimesAreRefused) {
-  const int kBadDates[][3] = {{0, 1, 1}, {10000, 1, 1}, {2023, 2, 29}, {1900, 2, 29},
+  const int kBadDates[][3] = {{0, 1, 1},     {10000, 1, 1}, {2023, 2, 29}, {1900, 2, 29},
                               {2024, 13, 1}, {2024, 4, 31}, {2024, 1, 0}};
   for (const auto& d : kBadDates) {
     TDateTime result = 7;

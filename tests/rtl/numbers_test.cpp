@@ -1,10 +1,11 @@
+#include "rtl/Numbers.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
 
 #include "rtl/Exception.h"
-#include "rtl/Numbers.h"
 
 namespace vz {
 namespace {
@@ -63,12 +64,9 @@ TEST(Numbers, StrToIntDecimalHexAndRange) {
 
 TEST(Numbers, StrToInt64Range) {
   const IntCase kCases[] = {
-      {"9223372036854775807", true, INT64_MAX},
-      {"-9223372036854775808", true, INT64_MIN},
-      {"9223372036854775808", false, 0},
-      {"$FFFFFFFFFFFFFFFF", true, -1},
-      {"$10000000000000000", false, 0},
-      {"2147483648", true, 2147483648LL},
+      {"9223372036854775807", true, INT64_MAX}, {"-9223372036854775808", true, INT64_MIN},
+      {"9223372036854775808", false, 0},        {"$FFFFFFFFFFFFFFFF", true, -1},
+      {"$10000000000000000", false, 0},         {"2147483648", true, 2147483648LL},
   };
   for (const IntCase& c : kCases) {
     int64_t result = 99;
@@ -103,12 +101,12 @@ TEST(Numbers, StrToFloatUsesTheSettingsSeparator) {
   };
   const TFormatSettings& it = TFormatSettings::Italian();
   const Case kCases[] = {
-      {"1234,5", it, true, 1234.5},   {" -0,25 ", it, true, -0.25}, {",5", it, true, 0.5},
-      {"5,", it, true, 5},            {"+1,5E3", it, true, 1500},   {"1e-2", it, true, 0.01},
-      {"1.5", point, true, 1.5},      {"1.5", it, false, 0},        {"1,5", point, false, 0},
-      {"1.234,5", it, false, 0},      {",", it, false, 0},          {"", it, false, 0},
-      {"1E", it, false, 0},           {"1,5x", it, false, 0},       {"1e999", it, false, 0},
-      {"- 1", it, false, 0},          {"INF", it, false, 0},
+      {"1234,5", it, true, 1234.5}, {" -0,25 ", it, true, -0.25}, {",5", it, true, 0.5},
+      {"5,", it, true, 5},          {"+1,5E3", it, true, 1500},   {"1e-2", it, true, 0.01},
+      {"1.5", point, true, 1.5},    {"1.5", it, false, 0},        {"1,5", point, false, 0},
+      {"1.234,5", it, false, 0},    {",", it, false, 0},          {"", it, false, 0},
+      {"1E", it, false, 0},         {"1,5x", it, false, 0},       {"1e999", it, false, 0},
+      {"- 1", it, false, 0},        {"INF", it, false, 0},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.text);
@@ -166,7 +164,8 @@ TEST(Numbers, FormatFloatUpToSixDecimals) {
       {"0.######", 0.1 + 0.2, "0,3"},
       {"0.######", 123456789012.5, "123456789012,5"},
   };
-  for (const FormatCase& c : kCases) EXPECT_EQ(FormatFloat(c.format, c.value), c.expected) << c.expected;
+  for (const FormatCase& c : kCases)
+    EXPECT_EQ(FormatFloat(c.format, c.value), c.expected) << c.expected;
 }
 
 TEST(Numbers, FormatFloatPatterns) {
@@ -198,7 +197,7 @@ TEST(Numbers, FormatFloatPatterns) {
       {"0.00;(0.00)", 3, "3,00"},
       {"0.00;;'zero'", 0, "zero"},
       {"0.00;;'zero'", 0.001, "zero"},  // rounds to zero
-      {"0.00;;'zero'", -3, "-3,00"},     // an empty negative section falls back to the first
+      {"0.00;;'zero'", -3, "-3,00"},    // an empty negative section falls back to the first
       {"0.00;'neg';'zero';extra", 0, "zero"},
       {"0.00E+00", 12345, "1,23E+04"},
       {"0.00E+00", 0.00012345, "1,23E-04"},

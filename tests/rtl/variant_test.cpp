@@ -1,10 +1,11 @@
+#include "rtl/Variant.h"
+
 #include <gtest/gtest.h>
 
 #include <limits>
 
 #include "rtl/DateTime.h"
 #include "rtl/Exception.h"
-#include "rtl/Variant.h"
 
 namespace vz {
 namespace {
@@ -89,7 +90,8 @@ TEST(Variant, NumericConversions) {
       {Variant("0"), 0, 0, false},
   };
   for (const Case& c : kCases) {
-    SCOPED_TRACE(c.value.Type() == VarType::AnsiString ? c.value.ToAnsi() : VarTypeName(c.value.Type()));
+    SCOPED_TRACE(c.value.Type() == VarType::AnsiString ? c.value.ToAnsi()
+                                                       : VarTypeName(c.value.Type()));
     EXPECT_DOUBLE_EQ(c.value.ToDouble(), c.number);
     EXPECT_EQ(c.value.ToInt64(), c.integer);
     EXPECT_EQ(c.value.ToInt32(), c.integer);
@@ -162,8 +164,10 @@ TEST(Variant, CompareAcrossKinds) {
       {Variant::FromCurrency(50001), Variant(5), 1},
       {Variant(INT64_MAX), Variant(INT64_MAX - 1), 1},  // exact between integers
       {Variant::FromDate(2.5), Variant(2.5), 0},
+      {Variant::FromDate(EncodeDate(2024, 5, 17)), Variant("17/05/2024"), 0},
+      {Variant::FromDate(EncodeDate(2024, 5, 17) + 0.5), Variant("17/05/2024"), 1},
       {Variant("abc"), Variant(u"abc"), 0},
-      {Variant("B"), Variant("b"), -1},  // with case
+      {Variant("B"), Variant("b"), -1},    // with case
       {Variant("\xE0"), Variant("z"), 1},  // bytes as unsigned values
       {Variant("ab"), Variant("abc"), -1},
       {Variant("12"), Variant(12), 0},
@@ -179,7 +183,8 @@ TEST(Variant, CompareAcrossKinds) {
       {Variant(), Variant(-1), 1},
   };
   for (const Case& c : kCases) {
-    EXPECT_EQ(c.a.Compare(c.b), c.order) << VarTypeName(c.a.Type()) << " " << VarTypeName(c.b.Type());
+    EXPECT_EQ(c.a.Compare(c.b), c.order)
+        << VarTypeName(c.a.Type()) << " " << VarTypeName(c.b.Type());
     EXPECT_EQ(c.b.Compare(c.a), -c.order);
   }
   EXPECT_TRUE(Variant(7) == Variant(u"7"));

@@ -1,0 +1,13 @@
+#include "import/ExpEnvironment.h"
+
+#include <random>
+
+namespace vz {
+
+double TExpEnvironment::NextRandom() const {
+  if (Random) return Random();
+  static std::mt19937_64 generator{std::random_device{}()};
+  return std::uniform_real_distribution<double>(0.0, 1.0)(generator);
+}
+
+}  // namespace vz

@@ -1,0 +1,207 @@
+#include "import/ExpNode.h"
+
+#include <charconv>
+
+#include "import/ExpFunctions.h"
+#include "import/ExpOperators.h"
+#include "rtl/Exception.h"
+#include "rtl/Text.h"
+
+namespace vz {
+namespace {
+
+bool IsBracket(const TExpToken* token, char c) {
+  return token->Kind == TExpTokenKind::Bracket && token->Text[0] == c;
+}
+
+// Whether a token just before an operator closes an operand, which makes a following "-" the
+// binary minus.
+bool EndsOperand(const TExpToken* token) {
+  switch (token->Kind) {
+    case TExpTokenKind::Word:
+    case TExpTokenKind::Number:
+      return true;
+    case TExpTokenKind::Bracket:
+      return token->Text[0] == ')';
+    case TExpTokenKind::Operator:
+      return token->Text == "!";
+    default:
+      return false;
+  }
+}
+
+[[noreturn]] void SyntaxTreeFault() { throw Exception("Calculate error: syntax tree fault."); }
+
+Variant ReadNumberToken(const std::string& text) {
+  double value = 0;
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (ec != std::errc() || end != text.data() + text.size())
+    throw EConvertError("'" + AnsiToUtf8(text) + "' is not a valid floating point value");
+  return Variant(value);
+}
+
+}  // namespace
+
+TExpNode::TExpNode(TExpOwner& owner, TokenList tokens, const TExpNode* parent)
+    : owner_(owner), depth_(parent ? parent->depth_ + 1 : 0), tokens_(std::move(tokens)) {
+  if (tokens_.size() == 1) MakeLeaf();
+}
+
+TExpNode::~TExpNode() = default;
+
+void TExpNode::MakeLeaf() {
+  valueToken_ = tokens_.empty() ? nullptr : tokens_.front();
+  if (valueToken_ && valueToken_->Kind == TExpTokenKind::Operator)
+    operator_ = FindExpOperator(valueToken_->Text, false);
+}
+
+void TExpNode::Compile() {
+  if (depth_ > kExpMaxDepth) throw Exception("Compile error: expression nested too deeply.");
+  if (tokens_.size() < 2) return MakeLeaf();
+  StripParentheses();
+  if (tokens_.size() < 2) return MakeLeaf();
+  if (SplitAtOperator() || SplitAsCall()) return;
+  throw Exception("Compile error: syntax fault.");
+}
+
+// Removes pairs of parentheses that enclose the whole list. Each pair counts as one level of
+// depth, which bounds the number of passes.
+void TExpNode::StripParentheses() {
+  while (tokens_.size() >= 2 && IsBracket(tokens_.front(), '(') && IsBracket(tokens_.back(), ')')) {
+    int depth = 0;
+    for (size_t i = 0; i + 1 < tokens_.size(); ++i) {
+      if (IsBracket(tokens_[i], '(')) ++depth;
+      if (IsBracket(tokens_[i], ')')) --depth;
+      if (depth == 0) return;  // the first "(" closes before the last token
+    }
+    if (++depth_ > kExpMaxDepth) throw Exception("Compile error: expression nested too deeply.");
+    tokens_.erase(tokens_.begin());
+    tokens_.pop_back();
+  }
+}
+
+// Splits at the loosest operator outside parentheses: the rightmost one of a level that groups
+// from the left, the leftmost one of a level that groups from the right or is a prefix.
+// An operator missing from the table splits loosest of all, so that evaluation reports it.
+bool TExpNode::SplitAtOperator() {
+  int depth = 0;
+  int bestLevel = 0;
+  size_t best = tokens_.size();
+  const TExpOperator* bestOperator = nullptr;
+  for (size_t i = 0; i < tokens_.size(); ++i) {
+    const TExpToken* token = tokens_[i];
+    if (IsBracket(token, '(')) ++depth;
+    if (IsBracket(token, ')') && --depth < 0) throw Exception("Compile error: parenthesis mismatch.");
+    if (depth != 0 || token->Kind != TExpTokenKind::Operator) continue;
+    const TExpOperator* op = FindExpOperator(token->Text, i > 0 && EndsOperand(tokens_[i - 1]));
+    const int level = op ? op->Level : 0;
+    const bool takesLeftmost = op && (op->FromRight || op->Fixity == TExpFixity::Prefix);
+    if (best == tokens_.size() || level < bestLevel || (level == bestLevel && !takesLeftmost)) {
+      best = i;
+      bestLevel = level;
+      bestOperator = op;
+    }
+  }
+  if (best == tokens_.size()) return false;
+  valueToken_ = tokens_[best];
+  operator_ = bestOperator;
+  TokenList left(tokens_.begin(), tokens_.begin() + best);
+  TokenList right(tokens_.begin() + best + 1, tokens_.end());
+  const TExpFixity fixity = bestOperator ? bestOperator->Fixity : TExpFixity::Binary;
+  // A prefix operator with something on its left, or a postfix one with something on its
+  // right, keeps both sides; the operand count then fails the evaluation.
+  const bool bothSides = fixity == TExpFixity::Binary || (!left.empty() && !right.empty()) ||
+                         (fixity == TExpFixity::Prefix && !left.empty()) ||
+                         (fixity == TExpFixity::Postfix && !right.empty());
+  if (bothSides) {
+    AddChild(std::move(left));
+    AddChild(std::move(right));
+  } else if (!left.empty()) {
+    AddChild(std::move(left));
+  } else if (!right.empty()) {
+    AddChild(std::move(right));
+  }
+  return true;
+}
+
+// A call is a word, "(", arguments separated by commas outside parentheses, ")". An empty
+// place before a comma is an argument that evaluates as Null; one after the last comma is none.
+bool TExpNode::SplitAsCall() {
+  if (tokens_.size() < 4 || tokens_[0]->Kind != TExpTokenKind::Word || !IsBracket(tokens_[1], '(') ||
+      !IsBracket(tokens_.back(), ')'))
+    return false;
+  valueToken_ = tokens_[0];
+  TokenList argument;
+  int depth = 0;
+  for (size_t i = 2; i + 1 < tokens_.size(); ++i) {
+    const TExpToken* token = tokens_[i];
+    if (IsBracket(token, '(')) ++depth;
+    if (IsBracket(token, ')') && --depth < 0) throw Exception("Function parse error.");
+    if (depth == 0 && token->Kind == TExpTokenKind::Comma) {
+      AddChild(std::move(argument));
+      argument.clear();
+    } else {
+      argument.push_back(token);
+    }
+  }
+  if (!argument.empty()) AddChild(std::move(argument));
+  return true;
+}
+
+void TExpNode::AddChild(TokenList tokens) {
+  children_.push_back(std::make_unique<TExpNode>(owner_, std::move(tokens), this));
+  children_.back()->Compile();
+}
+
+Variant TExpNode::Evaluate() {
+  if (valueToken_ == nullptr || tokens_.empty()) return Variant::Null();
+  switch (valueToken_->Kind) {
+    case TExpTokenKind::Number:
+      return ReadNumberToken(valueToken_->Text);
+    case TExpTokenKind::Operator:
+      return EvaluateOperator();
+    case TExpTokenKind::Word:
+      return EvaluateWord();
+    default:
+      return Variant::FromAnsi(Trim(valueToken_->Text));
+  }
+}
+
+Variant TExpNode::EvaluateOperator() {
+  if (operator_ == nullptr || static_cast<size_t>(operator_->Arity) != children_.size())
+    SyntaxTreeFault();
+  Variant operands[2];
+  for (size_t i = 0; i < children_.size(); ++i) operands[i] = children_[i]->Evaluate();
+  return operator_->Apply(operands, owner_.Environment());
+}
+
+// A built-in function wins over every other meaning of the word, quoted or not.
+Variant TExpNode::EvaluateWord() {
+  const TExpFunction* function = FindExpFunction(Trim(valueToken_->Text), children_.size());
+  if (function == nullptr) return EvaluateName();
+  TExpCall call(*this);
+  return function->Compute(call);
+}
+
+Variant TExpNode::EvaluateName() {
+  std::string name = Trim(valueToken_->Text);
+  if (!name.empty() && (name.front() == '"' || name.front() == '[')) name.erase(0, 1);
+  if (!name.empty() && (name.back() == '"' || name.back() == ']')) name.pop_back();
+  if (children_.size() > static_cast<size_t>(kExpArgCount))
+    throw Exception("Too many arguments for \"" + AnsiToUtf8(name) + "\".");
+  TExpArgs args;
+  for (size_t i = 0; i < children_.size(); ++i) args[i] = children_[i]->Evaluate();
+  return owner_.ResolveName(name, args);
+}
+
+Variant EvaluateExpressionText(TExpOwner& owner, const std::string& text) {
+  TExpParser tokenizer(owner.Environment().Format.DecimalSeparator);
+  tokenizer.SetText(text);
+  TExpNode::TokenList tokens;
+  for (const TExpToken& token : tokenizer.ReadAll()) tokens.push_back(&token);
+  TExpNode root(owner, std::move(tokens), nullptr);
+  root.Compile();
+  return root.Evaluate();
+}
+
+}  // namespace vz

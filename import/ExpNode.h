@@ -1,0 +1,87 @@
+#pragma once
+// The syntax tree of a mapping expression: compiled from the tokenizer's list, then evaluated.
+//
+// Binding order, loosest first: OR; AND; NOT (prefix); the comparisons = < > <= >= <> !=;
+// + and -; * and /; ^ (grouping from the right); unary minus; ! (postfix factorial). Every
+// other chain groups from the left, so 10-4-3 is 3.
+#include <array>
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "import/ExpEnvironment.h"
+#include "import/ExpParser.h"
+#include "rtl/Variant.h"
+
+namespace vz {
+
+// Number of argument slots a name receives, whatever the number of arguments written.
+constexpr int kExpArgCount = 11;
+using TExpArgs = std::array<Variant, kExpArgCount>;
+
+// Deepest tree a compile accepts (nested parentheses, calls and operator chains all count), so
+// that neither compiling nor evaluating can exhaust the stack on hostile input.
+constexpr int kExpMaxDepth = 200;
+
+// Decides what a name means; the tree's owner. The parser answers through its event and the
+// user functions, a user function through its parameters.
+class TExpOwner {
+ public:
+  virtual ~TExpOwner() = default;
+  // Returns the value of `name` (already trimmed and unquoted); `args` holds the evaluated
+  // arguments first and Empty in the remaining slots. May raise any exception.
+  virtual Variant ResolveName(const std::string& name, TExpArgs& args) = 0;
+  virtual const TExpEnvironment& Environment() const = 0;
+};
+
+struct TExpOperator;
+
+class TExpNode {
+ public:
+  using TokenList = std::vector<const TExpToken*>;
+
+  // `tokens` point into a tokenizer that must outlive the node; `owner` must outlive it too.
+  // A node made from exactly one token takes it as its value token at once.
+  TExpNode(TExpOwner& owner, TokenList tokens, const TExpNode* parent);
+  ~TExpNode();
+  TExpNode(const TExpNode&) = delete;
+  TExpNode& operator=(const TExpNode&) = delete;
+
+  // Builds the subtree. Throws Exception "Compile error: syntax fault.", "Compile error:
+  // parenthesis mismatch.", "Function parse error." or "Compile error: expression nested too
+  // deeply." and leaves the node unusable.
+  void Compile();
+
+  // Computes the node's value; Null for an empty node. Throws "Calculate error: syntax tree
+  // fault." for an operator without its operands, and the value operations' own errors.
+  Variant Evaluate();
+
+  size_t ChildCount() const { return children_.size(); }
+  TExpNode& Child(size_t index) { return *children_[index]; }
+  TExpOwner& Owner() const { return owner_; }
+
+ private:
+  void MakeLeaf();
+  void StripParentheses();
+  bool SplitAtOperator();
+  bool SplitAsCall();
+  void AddChild(TokenList tokens);
+  Variant EvaluateOperator();
+  Variant EvaluateWord();
+  Variant EvaluateName();
+
+  TExpOwner& owner_;
+  int depth_;
+  TokenList tokens_;
+  std::vector<std::unique_ptr<TExpNode>> children_;
+  const TExpToken* valueToken_ = nullptr;
+  const TExpOperator* operator_ = nullptr;  // for an operator token; null when not in the table
+};
+
+// Tokenizes `text` (with the owner's decimal separator), compiles it into a tree owned by
+// `owner` and evaluates it; an empty text gives Null. Raises what tokenizing, compiling and
+// evaluating raise.
+Variant EvaluateExpressionText(TExpOwner& owner, const std::string& text);
+
+}  // namespace vz

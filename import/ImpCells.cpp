@@ -1,0 +1,409 @@
+#include "import/ImpCells.h"
+
+#include <cstring>
+#include <new>
+#include <string>
+
+#include "rtl/Exception.h"
+
+namespace vz {
+
+// A text block: this header, then `length` characters of one or two bytes. Cells run on one
+// thread, so the count needs no atomics.
+struct TCellText::Block {
+  std::uint32_t refs;
+  std::uint32_t length;
+  bool unicode;
+
+  const void* Chars() const { return this + 1; }
+  void* Chars() { return this + 1; }
+};
+
+namespace {
+
+TCellText::Block* NewBlock(const void* chars, std::size_t length, bool unicode) {
+  const std::size_t bytes = length * (unicode ? 2 : 1);
+  void* memory = ::operator new(sizeof(TCellText::Block) + bytes);
+  auto* block = new (memory) TCellText::Block{1, static_cast<std::uint32_t>(length), unicode};
+  if (bytes != 0) std::memcpy(block->Chars(), chars, bytes);
+  return block;
+}
+
+[[noreturn]] void RaiseIndex(int index) {
+  throw EListError("List index out of bounds (" + std::to_string(index) + ")");
+}
+
+// Kinds kept in the integer payload; all others but texts and reals go to a heap variant.
+bool IsIntegerKind(VarType type) {
+  switch (type) {
+    case VarType::Int8:
+    case VarType::Int16:
+    case VarType::Int32:
+    case VarType::Int64:
+    case VarType::UInt32:
+    case VarType::Boolean:
+    case VarType::Currency:
+      return true;
+    default:
+      return false;
+  }
+}
+
+template <typename Char>
+int IndexFromLetters(std::basic_string_view<Char> text, int colCount) {
+  long long number = 0;
+  for (Char c : text) {
+    if (c >= 'a' && c <= 'z') c = static_cast<Char>(c - 'a' + 'A');
+    if (c < 'A' || c > 'Z') return -1;
+    number = number * 26 + (c - 'A' + 1);
+    // Stopping here keeps a long run of letters from overflowing.
+    if (number > colCount) return -1;
+  }
+  if (text.empty()) number = 1;
+  return number > colCount ? -1 : static_cast<int>(number - 1);
+}
+
+}  // namespace
+
+// ---- TCellText ---------------------------------------------------------------------------
+
+TCellText TCellText::FromAnsi(std::string_view text) {
+  return TCellText(NewBlock(text.data(), text.size(), false));
+}
+
+TCellText TCellText::FromUnicode(std::u16string_view text) {
+  return TCellText(NewBlock(text.data(), text.size(), true));
+}
+
+void TCellText::Retain(Block* block) noexcept {
+  if (block != nullptr) ++block->refs;
+}
+
+void TCellText::Release(Block* block) noexcept {
+  if (block != nullptr && --block->refs == 0) {
+    block->~Block();
+    ::operator delete(block);
+  }
+}
+
+TCellText::Block* TCellText::Detach() noexcept {
+  Block* block = block_;
+  block_ = nullptr;
+  return block;
+}
+
+TCellText::TCellText(const TCellText& other) noexcept : block_(other.block_) { Retain(block_); }
+
+TCellText& TCellText::operator=(const TCellText& other) noexcept {
+  Retain(other.block_);
+  Release(block_);
+  block_ = other.block_;
+  return *this;
+}
+
+TCellText::TCellText(TCellText&& other) noexcept : block_(other.Detach()) {}
+
+TCellText& TCellText::operator=(TCellText&& other) noexcept {
+  if (this != &other) {
+    Release(block_);
+    block_ = other.Detach();
+  }
+  return *this;
+}
+
+TCellText::~TCellText() { Release(block_); }
+
+bool TCellText::IsUnicode() const { return block_ != nullptr && block_->unicode; }
+
+std::string_view TCellText::Ansi() const {
+  if (block_ == nullptr || block_->unicode) return {};
+  return {static_cast<const char*>(block_->Chars()), block_->length};
+}
+
+std::u16string_view TCellText::Unicode() const {
+  if (block_ == nullptr || !block_->unicode) return {};
+  return {static_cast<const char16_t*>(block_->Chars()), block_->length};
+}
+
+Variant TCellText::ToVariant() const {
+  if (IsUnicode()) return Variant::FromUnicode(std::u16string(Unicode()));
+  return Variant::FromAnsi(std::string(Ansi()));
+}
+
+// ---- TImpCell ----------------------------------------------------------------------------
+
+TImpCell::TImpCell(const TImpCell& other) { CopyFrom(other); }
+
+TImpCell& TImpCell::operator=(const TImpCell& other) {
+  if (this != &other) {
+    Reset();
+    CopyFrom(other);
+  }
+  return *this;
+}
+
+TImpCell::TImpCell(TImpCell&& other) noexcept
+    : payload_(other.payload_), formatIndex_(other.formatIndex_), kind_(other.kind_),
+      alignment_(other.alignment_) {
+  other.kind_ = static_cast<std::uint8_t>(VarType::Empty);
+}
+
+TImpCell& TImpCell::operator=(TImpCell&& other) noexcept {
+  if (this != &other) {
+    Reset();
+    payload_ = other.payload_;
+    formatIndex_ = other.formatIndex_;
+    kind_ = other.kind_;
+    alignment_ = other.alignment_;
+    other.kind_ = static_cast<std::uint8_t>(VarType::Empty);
+  }
+  return *this;
+}
+
+TImpCell::~TImpCell() { Reset(); }
+
+void TImpCell::Reset() noexcept {
+  const VarType kind = Kind();
+  if (kind == VarType::AnsiString || kind == VarType::UnicodeString) {
+    TCellText::Release(payload_.text);
+  } else if (kind == VarType::Array) {
+    delete payload_.other;
+  }
+  kind_ = static_cast<std::uint8_t>(VarType::Empty);
+  payload_.integer = 0;
+}
+
+void TImpCell::CopyFrom(const TImpCell& other) {
+  const VarType kind = other.Kind();
+  if (kind == VarType::Array) {
+    payload_.other = new Variant(*other.payload_.other);
+  } else {
+    payload_ = other.payload_;
+    if (kind == VarType::AnsiString || kind == VarType::UnicodeString) TCellText::Retain(payload_.text);
+  }
+  formatIndex_ = other.formatIndex_;
+  alignment_ = other.alignment_;
+  kind_ = other.kind_;
+}
+
+TImpCell TImpCell::Number(double value, int formatIndex, TAlignment alignment) {
+  TImpCell cell;
+  cell.payload_.real = value;
+  cell.kind_ = static_cast<std::uint8_t>(VarType::Double);
+  cell.formatIndex_ = formatIndex;
+  cell.alignment_ = alignment;
+  return cell;
+}
+
+TImpCell TImpCell::DateTime(double value, int formatIndex, TAlignment alignment) {
+  TImpCell cell = Number(value, formatIndex, alignment);
+  cell.kind_ = static_cast<std::uint8_t>(VarType::Date);
+  return cell;
+}
+
+TImpCell TImpCell::Integer(std::int64_t value, VarType type, int formatIndex, TAlignment alignment) {
+  TImpCell cell;
+  cell.payload_.integer = value;
+  cell.kind_ = static_cast<std::uint8_t>(IsIntegerKind(type) ? type : VarType::Int64);
+  cell.formatIndex_ = formatIndex;
+  cell.alignment_ = alignment;
+  return cell;
+}
+
+TImpCell TImpCell::Boolean(bool value, int formatIndex, TAlignment alignment) {
+  return Integer(value ? 1 : 0, VarType::Boolean, formatIndex, alignment);
+}
+
+TImpCell TImpCell::Text(TCellText text, int formatIndex, TAlignment alignment) {
+  TImpCell cell;
+  if (!text.IsAssigned()) text = TCellText::FromAnsi({});
+  const bool unicode = text.IsUnicode();
+  cell.payload_.text = text.Detach();
+  cell.kind_ = static_cast<std::uint8_t>(unicode ? VarType::UnicodeString : VarType::AnsiString);
+  cell.formatIndex_ = formatIndex;
+  cell.alignment_ = alignment;
+  return cell;
+}
+
+Variant TImpCell::Value() const {
+  const auto integer = payload_.integer;
+  switch (Kind()) {
+    case VarType::Empty:
+      return Variant::Null();
+    case VarType::Double:
+      return Variant(payload_.real);
+    case VarType::Date:
+      return Variant::FromDate(payload_.real);
+    case VarType::Int8:
+      return Variant(static_cast<std::int8_t>(integer));
+    case VarType::Int16:
+      return Variant(static_cast<std::int16_t>(integer));
+    case VarType::Int32:
+      return Variant(static_cast<std::int32_t>(integer));
+    case VarType::UInt32:
+      return Variant(static_cast<std::uint32_t>(integer));
+    case VarType::Int64:
+      return Variant(static_cast<std::int64_t>(integer));
+    case VarType::Currency:
+      return Variant::FromCurrency(integer);
+    case VarType::Boolean:
+      return Variant(integer != 0);
+    case VarType::AnsiString:
+    case VarType::UnicodeString: {
+      TCellText text(payload_.text);
+      TCellText::Retain(payload_.text);
+      return text.ToVariant();
+    }
+    default:
+      return *payload_.other;
+  }
+}
+
+void TImpCell::SetValue(const Variant& value) {
+  TImpCell cell;
+  switch (value.Type()) {
+    case VarType::Empty:
+    case VarType::Null:
+      break;
+    case VarType::Double:
+      cell = Number(value.ToDouble(), 0, taLeftJustify);
+      break;
+    case VarType::Date:
+      cell = DateTime(value.ToDate(), 0, taLeftJustify);
+      break;
+    case VarType::Boolean:
+      cell = Boolean(value.ToBool(), 0, taLeftJustify);
+      break;
+    case VarType::Currency:
+      cell = Integer(value.ToCurrency(), VarType::Currency, 0, taLeftJustify);
+      break;
+    case VarType::AnsiString:
+      cell = Text(TCellText::FromAnsi(value.ToAnsi()), 0, taLeftJustify);
+      break;
+    case VarType::UnicodeString:
+      cell = Text(TCellText::FromUnicode(value.ToUnicode()), 0, taLeftJustify);
+      break;
+    default:
+      if (IsIntegerKind(value.Type())) {
+        cell = Integer(value.ToInt64(), value.Type(), 0, taLeftJustify);
+      } else {
+        cell.payload_.other = new Variant(value);
+        cell.kind_ = static_cast<std::uint8_t>(VarType::Array);
+      }
+  }
+  cell.formatIndex_ = formatIndex_;
+  cell.alignment_ = alignment_;
+  *this = std::move(cell);
+}
+
+// ---- Rows and cells ----------------------------------------------------------------------
+
+const TImpCell* TSpreadSheetCols::Cell(int column) const {
+  if (column < 0 || column >= Count()) return nullptr;
+  const TImpCell& cell = cells_[static_cast<std::size_t>(column)];
+  return cell.HasValue() ? &cell : nullptr;
+}
+
+TImpCell* TSpreadSheetCols::Cell(int column) {
+  return const_cast<TImpCell*>(static_cast<const TSpreadSheetCols&>(*this).Cell(column));
+}
+
+const TSpreadSheetRow* TSpreadSheetCells::Row(int row) const {
+  if (row < 0 || row >= Count()) return nullptr;
+  return &rows_[static_cast<std::size_t>(row)];
+}
+
+void TSpreadSheetCells::SetCellValue(int row, int column, const Variant& value, TAlignment alignment,
+                                     int formatIndex) {
+  if (value.IsNullOrEmpty()) return;
+  TImpCell cell;
+  cell.SetAlignment(alignment);
+  cell.SetFormatIndex(formatIndex);
+  cell.SetValue(value);
+  SetCell(row, column, std::move(cell));
+}
+
+void TSpreadSheetCells::SetCell(int row, int column, TImpCell cell) {
+  if (!cell.HasValue()) return;
+  if (row < 0) RaiseIndex(row);
+  if (column < 0) RaiseIndex(column);
+  while (Count() <= row) {
+    rows_.emplace_back();
+    rows_.back().Index = Count() - 1;
+  }
+  std::vector<TImpCell>& cells = rows_[static_cast<std::size_t>(row)].Cols.cells_;
+  if (cells.size() <= static_cast<std::size_t>(column)) {
+    // A new row usually fills as many columns as the rows before it; reserving them at once
+    // keeps every row at its exact size.
+    if (cells.empty()) cells.reserve(static_cast<std::size_t>(std::max(column + 1, ColCount)));
+    cells.resize(static_cast<std::size_t>(column) + 1);
+  }
+  cells[static_cast<std::size_t>(column)] = std::move(cell);
+  if (AutoExtent) {
+    if (column >= ColCount) ColCount = column + 1;
+    if (row >= RowCount) RowCount = row + 1;
+  }
+}
+
+const TImpCell* TSpreadSheetCells::Cell(int row, int column) const {
+  const TSpreadSheetRow* r = Row(row);
+  return r == nullptr ? nullptr : r->Cols.Cell(column);
+}
+
+Variant TSpreadSheetCells::GetCellValue(int row, int column) const {
+  const TImpCell* cell = Cell(row, column);
+  return cell == nullptr ? Variant::Null() : cell->Value();
+}
+
+void TSpreadSheetCells::Clear() {
+  rows_.clear();
+  rows_.shrink_to_fit();
+  DimLastColumn = DimLastRow = ColCount = RowCount = 0;
+}
+
+// ---- Sheets ------------------------------------------------------------------------------
+
+int TSpreadSheets::AddSheet() {
+  auto sheet = std::make_unique<TSpreadSheet>();
+  const std::string name = "Sheet" + std::to_string(Count() + 1);
+  sheet->SetName(std::u16string(name.begin(), name.end()));
+  sheets_.push_back(std::move(sheet));
+  return Count() - 1;
+}
+
+TSpreadSheet& TSpreadSheets::GetSheet(int index) {
+  if (index < 0) index = 0;
+  while (Count() <= index) AddSheet();
+  return *sheets_[static_cast<std::size_t>(index)];
+}
+
+const TSpreadSheet& TSpreadSheets::Items(int index) const {
+  if (index < 0 || index >= Count()) RaiseIndex(index);
+  return *sheets_[static_cast<std::size_t>(index)];
+}
+
+void TSpreadSheets::Delete(int index) {
+  if (index < 0 || index >= Count()) RaiseIndex(index);
+  sheets_.erase(sheets_.begin() + index);
+}
+
+void TSpreadSheets::Clear() {
+  while (!sheets_.empty()) sheets_.pop_back();
+}
+
+// ---- Column letters ----------------------------------------------------------------------
+
+int ColumnIndexFromLetters(std::string_view text, int colCount) { return IndexFromLetters(text, colCount); }
+
+int ColumnIndexFromLetters(std::u16string_view text, int colCount) { return IndexFromLetters(text, colCount); }
+
+std::string ColumnLettersFromIndex(int n) {
+  std::string letters;
+  while (n > 0) {
+    letters.insert(letters.begin(), static_cast<char>('A' + (n - 1) % 26));
+    n = (n - 1) / 26;
+  }
+  return letters;
+}
+
+}  // namespace vz

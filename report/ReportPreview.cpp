@@ -1,0 +1,166 @@
+#include "report/ReportPreview.h"
+
+#include <QComboBox>
+#include <QFileDialog>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPageSetupDialog>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QToolBar>
+#include <QVBoxLayout>
+#include <exception>
+
+#include "report/PageRenderer.h"
+#include "report/Report.h"
+#include "rtl/Exception.h"
+
+namespace vz {
+namespace {
+
+// Zoom choices; 0 and -1 stand for "fit the page width" and "fit the whole page".
+constexpr double kFitWidth = 0, kFitPage = -1;
+const std::pair<const char*, double> kZoomChoices[] = {
+    {"50%", 0.5}, {"75%", 0.75}, {"100%", 1.0}, {"150%", 1.5}, {"200%", 2.0},
+    {"Larghezza pagina", kFitWidth}, {"Pagina intera", kFitPage}};
+
+}  // namespace
+
+ReportPreview::ReportPreview(Report& report, QWidget* parent) : QDialog(parent), report_(report) {
+  setWindowTitle(QStringLiteral("Anteprima di stampa"));
+  setModal(true);
+  resize(900, 1000);
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  BuildToolBar();
+  scroll_ = new QScrollArea(this);
+  scroll_->setAlignment(Qt::AlignHCenter);
+  scroll_->setBackgroundRole(QPalette::Dark);
+  pageView_ = new QLabel;
+  scroll_->setWidget(pageView_);
+  layout->addWidget(scroll_);
+  ShowPage();
+}
+
+void ReportPreview::BuildToolBar() {
+  auto* bar = new QToolBar(this);
+  layout()->addWidget(bar);
+  connect(bar->addAction(QStringLiteral("Stampa")), &QAction::triggered, this, &ReportPreview::PrintPages);
+  connect(bar->addAction(QStringLiteral("Esporta PDF")), &QAction::triggered, this, &ReportPreview::ExportPdf);
+  connect(bar->addAction(QStringLiteral("Imposta pagina")), &QAction::triggered, this, &ReportPreview::SetUpPage);
+  bar->addSeparator();
+  zoomBox_ = new QComboBox(bar);
+  for (const auto& [label, zoom] : kZoomChoices) zoomBox_->addItem(QString::fromUtf8(label), zoom);
+  zoomBox_->setCurrentIndex(2);
+  connect(zoomBox_, &QComboBox::activated, this, &ReportPreview::ZoomChosen);
+  bar->addWidget(zoomBox_);
+  bar->addSeparator();
+  connect(bar->addAction(QStringLiteral("|<")), &QAction::triggered, this, [this] { GoToPage(0); });
+  connect(bar->addAction(QStringLiteral("<")), &QAction::triggered, this, [this] { GoToPage(page_ - 1); });
+  pageLabel_ = new QLabel(bar);
+  bar->addWidget(pageLabel_);
+  connect(bar->addAction(QStringLiteral(">")), &QAction::triggered, this, [this] { GoToPage(page_ + 1); });
+  connect(bar->addAction(QStringLiteral(">|")), &QAction::triggered, this, [this] { GoToPage(PageCount() - 1); });
+  bar->addSeparator();
+  connect(bar->addAction(QStringLiteral("Chiudi")), &QAction::triggered, this, &QDialog::accept);
+}
+
+int ReportPreview::PageCount() const { return static_cast<int>(report_.Prepared().Pages.size()); }
+
+void ReportPreview::GoToPage(int page) {
+  page_ = std::clamp(page, 0, std::max(0, PageCount() - 1));
+  ShowPage();
+}
+
+void ReportPreview::SetZoom(double zoom) {
+  zoom_ = std::clamp(zoom, 0.1, 8.0);
+  ShowPage();
+}
+
+void ReportPreview::ZoomChosen(int index) {
+  double choice = zoomBox_->itemData(index).toDouble();
+  const PreparedReport& r = report_.Prepared();
+  double screenDpi = logicalDpiX();
+  double widthFit = (scroll_->viewport()->width() - 20) / (r.PaperWidthMm() / 25.4 * screenDpi);
+  double heightFit = (scroll_->viewport()->height() - 20) / (r.PaperHeightMm() / 25.4 * screenDpi);
+  if (choice == kFitWidth) {
+    SetZoom(widthFit);
+  } else if (choice == kFitPage) {
+    SetZoom(std::min(widthFit, heightFit));
+  } else {
+    SetZoom(choice);
+  }
+}
+
+void ReportPreview::ShowPage() {
+  int count = PageCount();
+  pageLabel_->setText(QStringLiteral(" Pagina %1 di %2 ").arg(count ? page_ + 1 : 0).arg(count));
+  if (count == 0) {
+    pageView_->clear();
+    return;
+  }
+  double dpi = logicalDpiX() * zoom_;
+  QImage image = RenderPage(report_.Prepared(), static_cast<size_t>(page_), dpi);
+  pageView_->setPixmap(QPixmap::fromImage(image));
+  pageView_->resize(image.size());
+}
+
+template <typename F>
+void ReportPreview::Guarded(F action) {
+  try {
+    action();
+  } catch (const std::exception& e) {
+    QMessageBox::critical(this, windowTitle(), QString::fromUtf8(e.what()));
+  }
+}
+
+void ReportPreview::PrintPages() {
+  Guarded([this] {
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setFullPage(true);
+    QPrintDialog dialog(&printer, this);
+    if (dialog.exec() != QDialog::Accepted) return;
+    if (!PaintReport(report_.Prepared(), printer)) throw EFCreateError("Cannot print on \"" + printer.printerName().toStdString() + "\"");
+  });
+}
+
+void ReportPreview::ExportPdf() {
+  Guarded([this] {
+    QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Esporta in PDF"), QString(),
+                                                QStringLiteral("File PDF (*.pdf)"));
+    if (!path.isEmpty()) report_.ExportToPdf(path);
+  });
+}
+
+void ReportPreview::SetUpPage() {
+  Guarded([this] {
+    ReportPage page = report_.Template().Page;
+    QPrinter printer(QPrinter::HighResolution);
+    QPageSize size(QSizeF(page.WidthMm, page.HeightMm), QPageSize::Millimeter, QString(), QPageSize::FuzzyMatch);
+    QPageLayout::Orientation orientation =
+        page.Orientation == PageOrientation::Portrait ? QPageLayout::Portrait : QPageLayout::Landscape;
+    printer.setPageLayout(QPageLayout(size, orientation,
+                                      QMarginsF(page.LeftMm, page.TopMm, page.RightMm, page.BottomMm),
+                                      QPageLayout::Millimeter));
+    QPageSetupDialog dialog(&printer, this);
+    if (dialog.exec() != QDialog::Accepted) return;
+    QPageLayout chosen = printer.pageLayout();
+    QSizeF paper = chosen.pageSize().size(QPageSize::Millimeter);
+    QMarginsF margins = chosen.margins(QPageLayout::Millimeter);
+    page.WidthMm = paper.width();
+    page.HeightMm = paper.height();
+    page.Orientation =
+        chosen.orientation() == QPageLayout::Portrait ? PageOrientation::Portrait : PageOrientation::Landscape;
+    page.LeftMm = margins.left();
+    page.TopMm = margins.top();
+    page.RightMm = margins.right();
+    page.BottomMm = margins.bottom();
+    report_.SetPage(page);
+    report_.PrepareReport();
+    GoToPage(page_);
+  });
+}
+
+}  // namespace vz

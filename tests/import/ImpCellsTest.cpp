@@ -1,0 +1,155 @@
+#include "import/ImpCells.h"
+
+#include <gtest/gtest.h>
+
+#include "rtl/Exception.h"
+
+namespace vz {
+namespace {
+
+TEST(SpreadSheetCells, NullAndEmptyStoreNothing) {
+  TSpreadSheetCells cells;
+  cells.SetCellValue(10, 0, Variant::Null(), taLeftJustify, 0);
+  cells.SetCellValue(10, 0, Variant(), taLeftJustify, 0);
+  EXPECT_EQ(cells.Count(), 0);
+  EXPECT_EQ(cells.RowCount, 0);
+  EXPECT_EQ(cells.ColCount, 0);
+}
+
+TEST(SpreadSheetCells, StoringCreatesRowsUpToTheCellAndGrowsTheExtent) {
+  TSpreadSheetCells cells;
+  cells.SetCellValue(3, 2, Variant(int32_t(7)), taRightJustify, 5);
+  ASSERT_EQ(cells.Count(), 4);
+  for (int row = 0; row < 3; ++row) {
+    ASSERT_NE(cells.Row(row), nullptr);
+    EXPECT_EQ(cells.Row(row)->Index, row);
+    EXPECT_EQ(cells.Row(row)->Cols.Count(), 0);
+  }
+  EXPECT_EQ(cells.RowCount, 4);
+  EXPECT_EQ(cells.ColCount, 3);
+  const TImpCell* cell = cells.Cell(3, 2);
+  ASSERT_NE(cell, nullptr);
+  EXPECT_EQ(cell->Alignment(), taRightJustify);
+  EXPECT_EQ(cell->FormatIndex(), 5);
+  EXPECT_EQ(cells.Row(3)->Cols.Cell(1), nullptr);  // the gap before the cell holds no cell
+
+  cells.SetCellValue(3, 2, Variant(u"later"), taCenter, 1);
+  EXPECT_EQ(cells.GetCellValue(3, 2).ToUnicode(), u"later");
+  EXPECT_EQ(cells.Cell(3, 2)->Alignment(), taCenter);
+}
+
+TEST(SpreadSheetCells, GetCellValueIsNullWhereThereIsNoCell) {
+  TSpreadSheetCells cells;
+  cells.SetCellValue(1, 1, Variant(1.5), taLeftJustify, 0);
+  const struct {
+    int row, column;
+  } kMissing[] = {{0, 0}, {1, 0}, {1, 2}, {2, 1}, {1000, 1000}};
+  for (const auto& c : kMissing) EXPECT_TRUE(cells.GetCellValue(c.row, c.column).IsNull()) << c.row << "," << c.column;
+  EXPECT_EQ(cells.GetCellValue(1, 1).ToDouble(), 1.5);
+}
+
+TEST(SpreadSheetCells, ValuesKeepTheirKind) {
+  const Variant kValues[] = {
+      Variant(int8_t(-5)),        Variant(int16_t(-300)),         Variant(int32_t(-70000)),
+      Variant(uint32_t(4000000000u)), Variant(int64_t(1) << 40), Variant(2.25),
+      Variant::FromCurrency(12345), Variant::FromDate(45351.5),   Variant(true),
+      Variant(false),             Variant::FromAnsi("caf\xE9"),   Variant::FromUnicode(u"\u20AC uro"),
+      Variant::FromAnsi(""),      Variant::ArrayOf({Variant(1.0), Variant(u"x")}),
+  };
+  TSpreadSheetCells cells;
+  for (int i = 0; i < static_cast<int>(std::size(kValues)); ++i) {
+    cells.SetCellValue(0, i, kValues[i], taLeftJustify, 0);
+    const Variant back = cells.GetCellValue(0, i);
+    EXPECT_EQ(back.Type(), kValues[i].Type()) << i;
+    if (kValues[i].IsArray()) {
+      EXPECT_EQ(back.At(1).ToUnicode(), u"x");
+    } else {
+      EXPECT_EQ(back, kValues[i]) << i;
+    }
+  }
+}
+
+TEST(SpreadSheetCells, CopiedCellsShareTextAndOutliveTheOriginal) {
+  TCellText text = TCellText::FromUnicode(u"shared");
+  TImpCell copy;
+  {
+    TImpCell first = TImpCell::Text(text, 3, taCenter);
+    copy.Assign(first);
+    TImpCell moved = std::move(first);
+    EXPECT_FALSE(first.HasValue());  // NOLINT: a moved-from cell is left without a value
+  }
+  text = TCellText();
+  EXPECT_EQ(copy.Value().ToUnicode(), u"shared");
+  EXPECT_EQ(copy.FormatIndex(), 3);
+  EXPECT_EQ(copy.Alignment(), taCenter);
+  EXPECT_EQ(sizeof(TImpCell), 16u);
+}
+
+TEST(SpreadSheetCells, NegativeIndexesAreRefused) {
+  TSpreadSheetCells cells;
+  EXPECT_THROW(cells.SetCellValue(-1, 0, Variant(1.0), taLeftJustify, 0), EListError);
+  EXPECT_THROW(cells.SetCellValue(0, -1, Variant(1.0), taLeftJustify, 0), EListError);
+  EXPECT_EQ(cells.Count(), 0);
+}
+
+TEST(SpreadSheetCells, ClearKeepsAutoExtent) {
+  TSpreadSheetCells cells;
+  cells.AutoExtent = false;
+  cells.SetCellValue(2, 2, Variant(1.0), taLeftJustify, 0);
+  EXPECT_EQ(cells.RowCount, 0);  // without AutoExtent the extent is only what was declared
+  cells.DimLastRow = cells.DimLastColumn = cells.RowCount = cells.ColCount = 9;
+  cells.Clear();
+  EXPECT_EQ(cells.Count(), 0);
+  EXPECT_EQ(cells.DimLastRow + cells.DimLastColumn + cells.RowCount + cells.ColCount, 0);
+  EXPECT_FALSE(cells.AutoExtent);
+}
+
+TEST(SpreadSheets, GetSheetCreatesEveryMissingSheet) {
+  TSpreadSheets sheets;
+  EXPECT_EQ(sheets.GetSheet(-5).Name(), u"Sheet1");
+  EXPECT_EQ(sheets.Count(), 1);
+  TSpreadSheets more;
+  EXPECT_EQ(more.GetSheet(2).Name(), u"Sheet3");
+  ASSERT_EQ(more.Count(), 3);
+  EXPECT_EQ(more.Items(1).Name(), u"Sheet2");
+  more.Delete(0);
+  EXPECT_EQ(more.AddSheet(), 2);
+  EXPECT_EQ(more.Items(2).Name(), u"Sheet3");
+  EXPECT_THROW(more.Delete(3), EListError);
+  EXPECT_THROW(more.Items(-1), EListError);
+  more.Clear();
+  EXPECT_EQ(more.Count(), 0);
+}
+
+TEST(ColumnLetters, FromLetters) {
+  const struct {
+    const char* text;
+    int colCount;
+    int expected;
+  } kCases[] = {
+      {"A", 256, 0},   {"Z", 256, 25},   {"AA", 256, 26},  {"ab", 30, 27},     {"AZ", 256, 51},
+      {"IV", 256, 255}, {"ZZ", 702, 701}, {"AAA", 703, 702}, {"", 1, 0},        {"", 0, -1},
+      {"A1", 30, -1},  {"C", 2, -1},     {"B C", 30, -1},  {"\xC0", 30, -1},
+      // A long run of letters must not overflow into a small or negative number.
+      {"ZZZZZZZZZZZZZZZZZZZZ", 2147483647, -1},
+  };
+  for (const auto& c : kCases) {
+    EXPECT_EQ(ColumnIndexFromLetters(std::string_view(c.text), c.colCount), c.expected) << c.text;
+  }
+  EXPECT_EQ(ColumnIndexFromLetters(std::u16string_view(u"aa"), 30), 26);
+  EXPECT_EQ(ColumnIndexFromLetters(std::u16string_view(u"\u0100"), 30), -1);
+}
+
+TEST(ColumnLetters, FromIndex) {
+  const struct {
+    int n;
+    const char* expected;
+  } kCases[] = {{1, "A"}, {26, "Z"}, {27, "AA"}, {52, "AZ"}, {53, "BA"}, {256, "IV"}, {702, "ZZ"}, {703, "AAA"}, {0, ""}, {-3, ""}};
+  for (const auto& c : kCases) EXPECT_EQ(ColumnLettersFromIndex(c.n), c.expected) << c.n;
+  for (int n = 1; n <= 20000; n += 37) {
+    EXPECT_EQ(ColumnIndexFromLetters(ColumnLettersFromIndex(n), 20000), n - 1) << n;
+  }
+}
+
+}  // namespace
+}  // namespace vz

@@ -1,0 +1,52 @@
+#include "PdfText.h"
+
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTextDocumentFragment>
+
+namespace vz {
+namespace {
+
+constexpr double kMmPerPoint = 25.4 / 72;
+
+QString RunPdfToText(const QStringList& args) {
+  QProcess process;
+  process.start(QStringLiteral("pdftotext"), args);
+  process.waitForFinished(30000);
+  // Compatibility form turns the fonts' ligatures ("ﬀ" in "Uff.") back into letters.
+  return QString::fromUtf8(process.readAllStandardOutput()).normalized(QString::NormalizationForm_KC);
+}
+
+}  // namespace
+
+QStringList PdfPages(const QString& pdfPath) {
+  QStringList pages = RunPdfToText({QStringLiteral("-layout"), pdfPath, QStringLiteral("-")}).split(u'\f');
+  if (!pages.isEmpty() && pages.back().trimmed().isEmpty()) pages.removeLast();
+  return pages;
+}
+
+std::vector<PdfWord> PdfWords(const QString& pdfPath) {
+  QString html = RunPdfToText({QStringLiteral("-bbox"), pdfPath, QStringLiteral("-")});
+  static const QRegularExpression kTag(
+      QStringLiteral(R"re(<page |<word xMin="([\d.]+)" yMin="([\d.]+)"[^>]*>([^<]*)</word>)re"));
+  std::vector<PdfWord> words;
+  int page = -1;
+  for (const QRegularExpressionMatch& m : kTag.globalMatch(html)) {
+    if (m.captured(0).startsWith(QStringLiteral("<page"))) {
+      ++page;
+      continue;
+    }
+    QString text = QTextDocumentFragment::fromHtml(m.captured(3)).toPlainText();
+    words.push_back({page, m.captured(1).toDouble() * kMmPerPoint, m.captured(2).toDouble() * kMmPerPoint, text});
+  }
+  return words;
+}
+
+const PdfWord* FindWord(const std::vector<PdfWord>& words, const QString& text) {
+  for (const PdfWord& w : words) {
+    if (w.Text == text) return &w;
+  }
+  return nullptr;
+}
+
+}  // namespace vz

@@ -1,0 +1,25 @@
+#pragma once
+// Reads back the text of a PDF file with poppler's pdftotext, for tests of printed output.
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+namespace vz {
+
+struct PdfWord {
+  int Page = 0;        // from 0
+  double XMm = 0;      // left edge, millimetres from the paper's left
+  double YMm = 0;      // top edge, millimetres from the paper's top
+  QString Text;
+};
+
+// The text of every page (pdftotext -layout), one entry per page.
+QStringList PdfPages(const QString& pdfPath);
+
+// Every word with its position (pdftotext -bbox).
+std::vector<PdfWord> PdfWords(const QString& pdfPath);
+
+// The first word equal to `text`, or nullptr.
+const PdfWord* FindWord(const std::vector<PdfWord>& words, const QString& text);
+
+}  // namespace vz

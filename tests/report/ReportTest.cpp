@@ -1,0 +1,101 @@
+#include "report/Report.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QLabel>
+#include <QScrollArea>
+#include <QTemporaryDir>
+
+#include "VectorSource.h"
+#include "report/ReportPreview.h"
+#include "rtl/Exception.h"
+
+namespace vz {
+namespace {
+
+const char kList[] = R"(<report><page width="100" height="40" left="0" top="0" right="0" bottom="0"/>
+  <band kind="master-data" dataset="repDBDataset1" height="10"><text width="50" height="5">[repDBDataset1."N"]</text></band></report>)";
+
+class ReportTest : public ::testing::Test {
+ protected:
+  QString Write(const char* name, const QByteArray& bytes) {
+    QString path = dir_.filePath(QString::fromUtf8(name));
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+    return path;
+  }
+
+  static std::vector<TestRecord> Records(int count) {
+    std::vector<TestRecord> records;
+    for (int i = 1; i <= count; ++i) records.push_back({{"N", Variant(static_cast<int32_t>(i))}});
+    return records;
+  }
+
+  QTemporaryDir dir_;
+  Report report_;
+};
+
+TEST_F(ReportTest, FailedLoadLeavesTheReportEmptyAndNamesTheFile) {
+  report_.LoadFromFile(Write("Lista.fr3", kList));
+  ASSERT_FALSE(report_.Template().IsEmpty());
+
+  QString missing = dir_.filePath(QStringLiteral("Brelico.fr3"));
+  try {
+    report_.LoadFromFile(missing);
+    FAIL() << "no error";
+  } catch (const EFOpenError& e) {
+    EXPECT_NE(std::string(e.what()).find(missing.toStdString()), std::string::npos);
+  }
+  EXPECT_TRUE(report_.Template().IsEmpty());
+
+  QString broken = Write("Rotto.fr3", "<report>\n<band kind=\"master-data\" dataset=\"d\">\n<text>[x</text>\n</band>\n</report>");
+  try {
+    report_.LoadFromFile(broken);
+    FAIL() << "no error";
+  } catch (const EReadError& e) {
+    EXPECT_EQ(std::string(e.what()), "Report template \"" + broken.toStdString() + "\", line 3: '[' without ']'");
+  }
+  EXPECT_TRUE(report_.Template().IsEmpty());
+}
+
+TEST_F(ReportTest, RebindingANameReplacesItsSourceAndRange) {
+  VectorSource first(Records(3)), second(Records(5));
+  report_.LoadFromFile(Write("Lista.fr3", kList));
+  report_.SetDataSet(QStringLiteral("repDBDataset1"), &first, ReportRange::CurrentRecord);
+  report_.SetDataSet(QStringLiteral("REPDBDATASET1"), &second, ReportRange::AllRecords);
+  report_.PrepareReport();
+  ASSERT_EQ(report_.Prepared().Pages.size(), 2u);
+  EXPECT_EQ(report_.Prepared().Pages[1].Items[0].Text(2), QStringLiteral("5"));
+}
+
+TEST_F(ReportTest, AnEmptyReportPreparesOneBlankPage) {
+  report_.PrepareReport();
+  ASSERT_EQ(report_.Prepared().Pages.size(), 1u);
+  EXPECT_TRUE(report_.Prepared().Pages[0].Items.empty());
+  QString pdf = dir_.filePath(QStringLiteral("vuoto.pdf"));
+  report_.ExportToPdf(pdf);
+  EXPECT_TRUE(QFile::exists(pdf));
+  EXPECT_THROW(report_.ExportToPdf(dir_.filePath(QStringLiteral("manca/vuoto.pdf"))), EFCreateError);
+}
+
+TEST_F(ReportTest, PreviewPagesAndZooms) {
+  VectorSource source(Records(9));
+  report_.LoadFromFile(Write("Lista.fr3", kList));
+  report_.SetDataSet(QStringLiteral("repDBDataset1"), &source, ReportRange::AllRecords);
+  report_.PrepareReport();
+  ReportPreview preview(report_);
+  EXPECT_EQ(preview.PageCount(), 3);
+  preview.GoToPage(7);
+  EXPECT_EQ(preview.CurrentPage(), 2);
+  preview.GoToPage(-1);
+  EXPECT_EQ(preview.CurrentPage(), 0);
+  auto* page = qobject_cast<QLabel*>(preview.findChild<QScrollArea*>()->widget());
+  int width = page->pixmap().width();
+  preview.SetZoom(2.0);
+  EXPECT_NEAR(page->pixmap().width(), 2 * width, 2);
+}
+
+}  // namespace
+}  // namespace vz
