@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "db/DataSet.h"
 #include "db/DatabaseError.h"
 #include "rtl/Exception.h"
 
@@ -108,7 +109,9 @@ int TFieldDefs::IndexOf(const std::string& name) const {
 
 TFieldDef* TFieldDefs::Find(const std::string& name) const {
   const int index = IndexOf(name);
-  if (index < 0) DatabaseError(FormatMessage("Field '%s' not found", {name}));
+  if (index < 0) {
+    DatabaseError(FormatMessage("Field '%s' not found", {name}), dataSet_ ? dataSet_->Name() : "");
+  }
   return items_[static_cast<std::size_t>(index)].get();
 }
 

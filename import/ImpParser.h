@@ -7,6 +7,7 @@
 
 #include "import/ExpEnvironment.h"
 #include "import/ExpNode.h"
+#include "rtl/Component.h"
 #include "rtl/Variant.h"
 
 namespace vz {
@@ -19,16 +20,18 @@ class TImpParser;
 using TOnEvaluate = std::function<void(TImpParser& Sender, const std::string& Eval, TExpArgs& Args,
                                        int ArgCount, Variant& Value, bool& Done)>;
 
-class TImpParser : public TExpOwner {
+// A component, so that an import component may own one; the import creates one per evaluation
+// with no owner.
+class TImpParser : public TComponent, public TExpOwner {
  public:
-  TImpParser() = default;
-  explicit TImpParser(TExpEnvironment environment) : environment_(std::move(environment)) {}
+  explicit TImpParser(TComponent* owner = nullptr) : TComponent(owner) {}
 
   const std::string& Text() const { return text_; }
   void SetText(std::string text) { text_ = std::move(text); }
   // False (the default): user functions are tried after OnEvaluate; True: before it.
   bool ProcessBeforeEvent() const { return processBeforeEvent_; }
   void SetProcessBeforeEvent(bool value) { processBeforeEvent_ = value; }
+  // The settings and random source of built-in functions; the Italian settings by default.
   const TExpEnvironment& Environment() const override { return environment_; }
   void SetEnvironment(TExpEnvironment environment) { environment_ = std::move(environment); }
 

@@ -59,7 +59,8 @@ inline void AnswerFromSourceRow(TImpParser&, const std::string& name, TExpArgs&,
 
 // The value of `expression` described, or "error: " and the message.
 inline std::string Eval(const std::string& expression, const TExpEnvironment& environment = {}) {
-  TImpParser parser(environment);
+  TImpParser parser;
+  parser.SetEnvironment(environment);
   parser.OnEvaluate = AnswerFromSourceRow;
   parser.SetText(expression);
   try {

@@ -1,0 +1,179 @@
+// Fields convert between typed text, variants and the engines' native formats.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "VectorDataSet.h"
+#include "db/BooleanField.h"
+#include "db/DateTimeFields.h"
+#include "db/FieldFactory.h"
+#include "db/NumericFields.h"
+#include "rtl/Exception.h"
+
+namespace vz::test {
+namespace {
+
+// A one-field dataset in insert state, ready for writes.
+struct OneField {
+  TVectorDataSet ds;
+  TField* field;
+
+  OneField(TFieldType type, int size) {
+    ds.FieldDefs().Add("F", type, size);
+    ds.Open();
+    field = ds.FieldByName("F");
+    ds.Append();
+  }
+};
+
+struct TextCase {
+  TFieldType type;
+  int size;
+  const char* typed;   // written with SetAsString
+  const char* text;    // read back with AsString
+  const char* native;  // the native bytes in hexadecimal
+};
+
+std::string Hex(const void* data, int size) {
+  std::string out;
+  for (int i = 0; i < size; ++i) {
+    char byte[3];
+    std::snprintf(byte, sizeof byte, "%02x", static_cast<const unsigned char*>(data)[i]);
+    out += byte;
+  }
+  return out;
+}
+
+const TextCase kTextCases[] = {
+    {ftString, 4, "Roma", "Roma", "526f6d6100"},
+    {ftString, 4, "Milano", "Mila", "4d696c6100"},
+    {ftString, 3, "\x80\xe0", "\x80\xe0", "80e00000"},
+    {ftSmallint, 0, "-2", "-2", "feff"},
+    {ftWord, 0, "65535", "65535", "ffff"},
+    {ftInteger, 0, " 123", "123", "7b000000"},
+    {ftInteger, 0, "$10", "16", "10000000"},
+    {ftAutoInc, 0, "5", "5", "05000000"},
+    {ftLargeint, 0, "-1", "-1", "ffffffffffffffff"},
+    {ftBoolean, 0, "t", "True", "0100"},
+    {ftBoolean, 0, "FALSE", "False", "0000"},
+    {ftFloat, 0, "2,5", "2,5", "0000000000000440"},
+    {ftCurrency, 0, "-0,25", "-0,25", "000000000000d0bf"},
+    // 2 January 0001 is day 2; 30/12/1899 is day 693594 (0x000a955a).
+    {ftDate, 0, "02/01/0001", "02/01/0001", "02000000"},
+    {ftDate, 0, "30/12/1899", "30/12/1899", "5a950a00"},
+    {ftTime, 0, "00:00:01", "00:00:01", "e8030000"},
+    // day 693594 * 86,400,000 + 1000 ms
+    {ftDateTime, 0, "30/12/1899 00:00:01", "30/12/1899 00:00:01", "00f42d845d40cb42"},
+};
+
+TEST(FieldConversionTest, TypedTextReachesTheNativeFormatAndBack) {
+  for (const TextCase& c : kTextCases) {
+    SCOPED_TRACE(std::string(FieldTypeName(c.type)) + " " + c.typed);
+    OneField one(c.type, c.size);
+    one.field->SetAsString(c.typed);
+    EXPECT_EQ(one.field->AsString(), c.text);
+    std::vector<unsigned char> native(static_cast<std::size_t>(one.field->DataSize()));
+    ASSERT_TRUE(one.field->GetData(native.data()));
+    EXPECT_EQ(Hex(native.data(), one.field->DataSize()), c.native);
+    // The variant form converts back to the same value.
+    const Variant value = one.field->AsVariant();
+    one.field->Clear();
+    EXPECT_TRUE(one.field->IsNull());
+    one.field->SetAsVariant(value);
+    EXPECT_EQ(one.field->AsString(), c.text);
+  }
+}
+
+struct BadCase {
+  TFieldType type;
+  const char* typed;
+  const char* message;
+};
+
+const BadCase kBadCases[] = {
+    {ftInteger, "12a", "'12a' is not a valid integer value for field 'F'"},
+    {ftSmallint, "40000", "40000 is not a valid value for field 'F'. The allowed range is -32768 to 32767"},
+    {ftWord, "-1", "-1 is not a valid value for field 'F'. The allowed range is 0 to 65535"},
+    {ftFloat, "2.5", "'2.5' is not a valid floating point value for field 'F'"},
+    {ftBoolean, "si", "'si' is not a valid boolean value for field 'F'"},
+    {ftDate, "31/02/2020", "'31/02/2020' is not a valid date"},
+};
+
+TEST(FieldConversionTest, TextThatDoesNotFitIsRefusedAndTheValueKept) {
+  for (const BadCase& c : kBadCases) {
+    SCOPED_TRACE(c.typed);
+    OneField one(c.type, 0);
+    try {
+      one.field->SetAsString(c.typed);
+      ADD_FAILURE() << "accepted";
+    } catch (const Exception& e) {
+      EXPECT_EQ(std::string(e.what()), c.message);
+    }
+    EXPECT_TRUE(one.field->IsNull());
+  }
+}
+
+TEST(FieldConversionTest, EmptyTextClearsExceptForTextFields) {
+  OneField number(ftInteger, 0);
+  number.field->SetAsInteger(3);
+  number.field->SetAsString("");
+  EXPECT_TRUE(number.field->IsNull());
+  EXPECT_EQ(number.field->AsInteger(), 0);
+  EXPECT_TRUE(number.field->AsVariant().IsNull());
+  OneField text(ftString, 5);
+  text.field->SetAsString("");
+  EXPECT_FALSE(text.field->IsNull());
+  text.field->SetAsVariant(Variant::Null());
+  EXPECT_TRUE(text.field->IsNull());
+}
+
+TEST(FieldConversionTest, DisplayTextUsesTheFormats) {
+  OneField number(ftFloat, 0);
+  auto* f = static_cast<TFloatField*>(number.field);
+  f->SetAsFloat(1234.5);
+  EXPECT_EQ(f->DisplayText(), "1234,5");
+  f->SetDisplayFormat("#,##0.00");
+  EXPECT_EQ(f->DisplayText(), "1.234,50");
+  EXPECT_EQ(f->Text(), "1.234,50");
+  f->SetEditFormat("0.0");
+  EXPECT_EQ(f->Text(), "1234,5");
+  OneField money(ftCurrency, 0);
+  money.field->SetAsFloat(1234.5);
+  EXPECT_EQ(money.field->DisplayText(), "1.234,50 \x80");
+  EXPECT_EQ(money.field->Text(), "1234,50");
+  OneField date(ftDate, 0);
+  date.field->SetAsDateTime(EncodeDate(2024, 3, 5));
+  static_cast<TDateTimeField*>(date.field)->SetDisplayFormat("d mmmm yyyy");
+  EXPECT_EQ(date.field->DisplayText(), "5 marzo 2024");
+  EXPECT_EQ(date.field->AsString(), "05/03/2024");
+  OneField flag(ftBoolean, 0);
+  static_cast<TBooleanField*>(flag.field)->SetDisplayValues("S\xec;No");
+  flag.field->SetAsString("s");
+  EXPECT_TRUE(flag.field->AsBoolean());
+  EXPECT_EQ(flag.field->DisplayText(), "S\xec");
+}
+
+TEST(FieldConversionTest, ValidateSeesTheNewValueAndCanRefuseIt) {
+  OneField one(ftInteger, 0);
+  one.field->SetAsInteger(1);
+  one.field->OnValidate = [](TField& f) {
+    if (f.AsInteger() > 10) throw EDatabaseError("too big");
+  };
+  EXPECT_THROW(one.field->SetAsInteger(11), EDatabaseError);
+  EXPECT_EQ(one.field->AsInteger(), 1);
+  one.field->SetAsInteger(9);
+  EXPECT_EQ(one.field->AsInteger(), 9);
+}
+
+TEST(FieldConversionTest, EveryTypeHasAFieldThatNamesIt) {
+  for (int t = ftUnknown; t < kFieldTypeCount; ++t) {
+    std::unique_ptr<TField> field(CreateFieldOfType(static_cast<TFieldType>(t), nullptr));
+    EXPECT_EQ(field->DataType(), t);
+  }
+  std::unique_ptr<TField> bcd(CreateFieldOfType(ftBCD, nullptr));
+  bcd->SetFieldName("Importo");
+  EXPECT_THROW(bcd->AsString(), EDatabaseError);
+}
+
+}  // namespace
+}  // namespace vz::test
