@@ -44,6 +44,13 @@ TField* TDataSet::Fields(int index) const {
   return fields_[static_cast<std::size_t>(index)];
 }
 
+TField* TDataSet::FieldByNumber(int fieldNo) const {
+  for (TField* field : fields_) {
+    if (field->FieldNo() == fieldNo && fieldNo > 0) return field;
+  }
+  return nullptr;
+}
+
 TField* TDataSet::FindField(const std::string& name) const {
   for (TField* field : fields_) {
     if (SameText(field->FieldName(), name)) return field;

@@ -57,6 +57,7 @@
 // component's name and ": " in front when it has one.
 #include <exception>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -78,7 +79,11 @@ class TDataSet : public TComponent {
 
   // ---- Opening and state ----
   bool Active() const { return state_ != dsInactive; }
+  // While the component is loading (IsLoading()), the value is only noted; Loaded applies it.
   void SetActive(bool value);
+  // Called by the owner once the stored settings are loaded: opens the dataset when SetActive(true)
+  // was called meanwhile.
+  virtual void Loaded();
   void Open() { SetActive(true); }
   void Close() { SetActive(false); }
   TDataSetState State() const { return state_; }
@@ -91,6 +96,8 @@ class TDataSet : public TComponent {
   int FieldCount() const { return static_cast<int>(fields_.size()); }
   // index 0..FieldCount()-1; raises EListError otherwise.
   TField* Fields(int index) const;
+  // The data field bound to definition number `fieldNo` (1-based), or nullptr.
+  TField* FieldByNumber(int fieldNo) const;
   // The field named `name` without regard to case, or nullptr.
   TField* FindField(const std::string& name) const;
   // As FindField; raises EDatabaseError "Field '<name>' not found" (with the name prefix).
@@ -205,6 +212,11 @@ class TDataSet : public TComponent {
   virtual void SetFieldData(TField* field, const void* buffer) = 0;
   // A stream over a blob field's value; the value reaches the record when the stream is destroyed.
   virtual std::unique_ptr<TStream> CreateBlobStream(TField* field, TBlobStreamMode mode);
+  // Copies the active record's GetRecordSize() bytes into buffer; false when there is none.
+  virtual bool GetCurrentRecord(TRecordBuffer /*buffer*/) { return false; }
+  // The text of a published property by name ("TableName"; "SQL" gives the statement text), for
+  // code that only knows the dataset interface. Answers nothing by default.
+  virtual std::optional<std::string> PublishedText(const std::string& /*name*/) const { return {}; }
   // Value of `field` as seen in `state` (dsOldValue: before the edit; dsNewValue: pending).
   virtual Variant GetStateFieldValue(TDataSetState state, TField* field);
   // Raises EDatabaseError with the dataset's name prefix.
@@ -257,6 +269,9 @@ class TDataSet : public TComponent {
   virtual void SetFilterText(const std::string& text) { filterText_ = text; }
   // Called after every change of FieldDefs.
   virtual void DefChanged() {}
+  // Shows the exception being handled (call it inside a catch block) without raising it: hands
+  // it to HandleApplicationException.
+  virtual void InternalHandleException();
 
   // ---- Event hooks: each raises its event; engines extend them ----
   virtual void DoBeforeOpen() { Raise(BeforeOpen); }
@@ -381,6 +396,7 @@ class TDataSet : public TComponent {
   bool defaultFields_ = false;
   bool autoCalcFields_ = true;
   bool found_ = false;
+  bool streamedActive_ = false;
   bool filtered_ = false;
   std::string filterText_;
   TFilterOptions filterOptions_;

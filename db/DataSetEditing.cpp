@@ -1,12 +1,17 @@
 // Opening, closing and the change cycle (edit, insert, post, cancel, delete) in the order of
 // hooks and events that every engine relies on (see the contract in DataSet.h).
 #include "db/DataSet.h"
+#include "db/ApplicationException.h"
 #include "db/Field.h"
 #include "rtl/Exception.h"
 
 namespace vz {
 
 void TDataSet::SetActive(bool value) {
+  if (IsLoading()) {
+    streamedActive_ = value;
+    return;
+  }
   if (value == Active()) return;
   if (value) {
     DoBeforeOpen();
@@ -33,6 +38,16 @@ void TDataSet::SetActive(bool value) {
   }
   if (!IsDestroying()) DoAfterClose();
 }
+
+void TDataSet::Loaded() {
+  SetLoading(false);
+  if (streamedActive_) {
+    streamedActive_ = false;
+    Open();
+  }
+}
+
+void TDataSet::InternalHandleException() { HandleApplicationException(std::current_exception()); }
 
 void TDataSet::OpenCursor() {
   defaultFields_ = fields_.empty();

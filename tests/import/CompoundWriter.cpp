@@ -29,7 +29,7 @@ void DirectoryEntry(ByteBuffer& dir, std::u16string_view name, unsigned type, st
 
 }  // namespace
 
-CompoundLayout BuildCompoundFile(const std::vector<CompoundStreamSpec>& streams, int sectorShift) {
+CompoundLayout BuildCompoundFile(const std::vector<NamedStream>& streams, int sectorShift) {
   const std::uint32_t S = 1u << sectorShift;
   const std::uint32_t perSector = S / 4;
   CompoundLayout layout;
@@ -129,7 +129,7 @@ CompoundLayout BuildCompoundFile(const std::vector<CompoundStreamSpec>& streams,
   return layout;
 }
 
-Bytes CompoundFile(const std::vector<CompoundStreamSpec>& streams, int sectorShift) {
+Bytes CompoundFile(const std::vector<NamedStream>& streams, int sectorShift) {
   return BuildCompoundFile(streams, sectorShift).file;
 }
 

@@ -71,7 +71,7 @@ Bytes Workbook(int biff, const Bytes& globals, const std::vector<Sheet>& sheets)
 // An OLE2 compound file holding `streams` in the root storage (in the given order), with
 // 512-byte sectors (shift 9, version 3) or 4096-byte sectors (shift 12, version 4). Streams
 // under 4096 bytes go to the mini stream.
-struct CompoundStreamSpec {
+struct NamedStream {
   std::u16string name;
   Bytes data;
 };
@@ -82,8 +82,8 @@ struct CompoundLayout {
   std::vector<std::uint32_t> streamStart;  // first (mini) sector of each stream
   std::uint64_t SectorOffset(std::uint32_t sector) const { return (std::uint64_t(sector) + 1) * sectorSize; }
 };
-CompoundLayout BuildCompoundFile(const std::vector<CompoundStreamSpec>& streams, int sectorShift = 9);
-Bytes CompoundFile(const std::vector<CompoundStreamSpec>& streams, int sectorShift = 9);
+CompoundLayout BuildCompoundFile(const std::vector<NamedStream>& streams, int sectorShift = 9);
+Bytes CompoundFile(const std::vector<NamedStream>& streams, int sectorShift = 9);
 
 // A SummaryInformation property set stream holding the given properties.
 struct SummaryProperty {
