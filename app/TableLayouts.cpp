@@ -1,6 +1,9 @@
 #include "app/TableLayouts.h"
 
+#include "db/DataSet.h"
 #include "db/FieldDefs.h"
+#include "db/FieldFactory.h"
+#include "db/NumericFields.h"
 
 namespace vz {
 
@@ -138,6 +141,18 @@ void AddLayoutFieldDefs(const TTableLayout& layout, TFieldDefs& defs) {
   defs.BeginUpdate();
   for (const TLayoutField& field : layout.Fields) defs.Add(field.Name, field.DataType, field.Size);
   defs.EndUpdate();
+}
+
+void CreateLayoutFields(std::span<const TLayoutField> fields, TDataSet& dataSet) {
+  for (const TLayoutField& entry : fields) {
+    TField* field = CreateFieldOfType(entry.DataType, &dataSet);
+    field->SetName(dataSet.Name() + entry.Name);
+    field->SetFieldName(entry.Name);
+    if (entry.Size > 0) field->SetSize(entry.Size);
+    if (entry.DisplayLabel != nullptr) field->SetDisplayLabel(entry.DisplayLabel);
+    if (entry.DataType == ftFloat) static_cast<TNumericField*>(field)->SetDisplayFormat("0.######");
+    field->SetDataSet(&dataSet);
+  }
 }
 
 }  // namespace vz

@@ -9,6 +9,7 @@
 
 namespace vz {
 
+class TDataSet;
 class TFieldDefs;
 
 // One stored field. Texts are Windows-1252.
@@ -39,5 +40,11 @@ std::span<const TTableLayout* const> PersistentTableLayouts();
 
 // Appends one definition per field of `layout`, in order, to `defs`.
 void AddLayoutFieldDefs(const TTableLayout& layout, TFieldDefs& defs);
+
+// Adds to the closed `dataSet` one persistent field per entry of `fields`, in order, owned by
+// the dataset: the field class of the type, the size and display label of the entry, the
+// component name `dataSet`'s name + field name (RaccomandaNumRaccomandata), and "0.######" as
+// the display format of float fields. Raises as TField::SetDataSet on an open dataset.
+void CreateLayoutFields(std::span<const TLayoutField> fields, TDataSet& dataSet);
 
 }  // namespace vz
