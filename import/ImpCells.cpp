@@ -357,7 +357,7 @@ Variant TSpreadSheetCells::GetCellValue(int row, int column) const {
 
 void TSpreadSheetCells::Clear() {
   rows_.clear();
-  rows_.shrink_to_fit();
+  rows_.shrink_to_fit();  // a cleared sheet gives its memory back
   DimLastColumn = DimLastRow = ColCount = RowCount = 0;
 }
 
