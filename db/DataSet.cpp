@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "db/DataSetGuards.h"
 #include "db/DataSource.h"
 #include "db/DatabaseError.h"
 #include "db/Field.h"
@@ -42,6 +43,13 @@ TField* TDataSet::Fields(int index) const {
     throw EListError("List index out of bounds (" + std::to_string(index) + ")");
   }
   return fields_[static_cast<std::size_t>(index)];
+}
+
+TField* TDataSet::FieldByNumber(int fieldNo) const {
+  for (TField* field : fields_) {
+    if (field->FieldNo() == fieldNo && fieldNo > 0) return field;
+  }
+  return nullptr;
 }
 
 TField* TDataSet::FindField(const std::string& name) const {

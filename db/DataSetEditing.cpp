@@ -1,12 +1,17 @@
 // Opening, closing and the change cycle (edit, insert, post, cancel, delete) in the order of
 // hooks and events that every engine relies on (see the contract in DataSet.h).
 #include "db/DataSet.h"
+#include "db/ApplicationException.h"
 #include "db/Field.h"
 #include "rtl/Exception.h"
 
 namespace vz {
 
 void TDataSet::SetActive(bool value) {
+  if (IsLoading()) {
+    streamedActive_ = value;
+    return;
+  }
   if (value == Active()) return;
   if (value) {
     DoBeforeOpen();
@@ -33,6 +38,16 @@ void TDataSet::SetActive(bool value) {
   }
   if (!IsDestroying()) DoAfterClose();
 }
+
+void TDataSet::Loaded() {
+  SetLoading(false);
+  if (streamedActive_) {
+    streamedActive_ = false;
+    Open();
+  }
+}
+
+void TDataSet::InternalHandleException() { HandleApplicationException(std::current_exception()); }
 
 void TDataSet::OpenCursor() {
   defaultFields_ = fields_.empty();
@@ -159,9 +174,7 @@ void TDataSet::EndInsertAppend() {
     DoOnNewRecord();
   } catch (...) {
     UpdateCursorPos();
-    FinishFieldEditing(true);
-    SetState(dsBrowse);
-    Resync({});
+    ReturnToBrowse(true);
     throw;
   }
   modified_ = false;
@@ -199,14 +212,10 @@ void TDataSet::AddRecord(const std::vector<Variant>& values, bool append) {
     UpdateCursorPos();
     InternalAddRecord(ActiveBuffer(), append);
   } catch (...) {
-    FinishFieldEditing(true);
-    SetState(dsBrowse);
-    Resync({});
+    ReturnToBrowse(true);
     throw;
   }
-  FinishFieldEditing(false);
-  SetState(dsBrowse);
-  Resync({});
+  ReturnToBrowse(false);
   DoAfterPost();
 }
 
@@ -221,9 +230,7 @@ void TDataSet::Post() {
   DoBeforePost();
   UpdateCursorPos();
   RunOperation(&TDataSet::PostCurrent, OnPostError);
-  FinishFieldEditing(false);
-  SetState(dsBrowse);
-  Resync({});
+  ReturnToBrowse(false);
   DoAfterPost();
 }
 
@@ -237,9 +244,7 @@ void TDataSet::Cancel() {
   DoBeforeCancel();
   UpdateCursorPos();
   InternalCancel();
-  FinishFieldEditing(true);
-  SetState(dsBrowse);
-  Resync({});
+  ReturnToBrowse(true);
   DoAfterCancel();
 }
 
@@ -256,9 +261,7 @@ void TDataSet::Delete() {
   DoBeforeScroll();
   UpdateCursorPos();
   RunOperation(&TDataSet::InternalDelete, OnDeleteError);
-  FinishFieldEditing(true);
-  SetState(dsBrowse);
-  Resync({});
+  ReturnToBrowse(true);
   DoAfterDelete();
   DoAfterScroll();
 }
@@ -279,6 +282,13 @@ void TDataSet::FinishFieldEditing(bool cancelled) {
     if (cancelled && field->IsBlob() && field->Modified()) CloseBlob(field);
     field->SetModified(false);
   }
+}
+
+// After a post, cancel or delete: back to browse state with the buffers read again.
+void TDataSet::ReturnToBrowse(bool cancelled) {
+  FinishFieldEditing(cancelled);
+  SetState(dsBrowse);
+  Resync({});
 }
 
 void TDataSet::CheckCanModify() {

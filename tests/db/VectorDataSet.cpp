@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "db/Field.h"
+#include "rtl/Stream.h"
 
 namespace vz::test {
 
@@ -29,8 +30,36 @@ TRecordBuffer TVectorDataSet::AllocRecordBuffer() {
 }
 
 void TVectorDataSet::FreeRecordBuffer(TRecordBuffer& buffer) {
+  FreeBlobs(buffer);
   delete[] buffer;
   buffer = nullptr;
+}
+
+std::string& TVectorDataSet::BlobOf(TRecordBuffer buffer, int index) const {
+  uint8_t* slot = buffer + blobOffset_ + index * static_cast<int>(sizeof(std::string*));
+  std::string* value = nullptr;
+  std::memcpy(&value, slot, sizeof value);
+  if (!value) {
+    value = new std::string();
+    std::memcpy(slot, &value, sizeof value);
+  }
+  return *value;
+}
+
+std::vector<std::string> TVectorDataSet::BlobsOf(TRecordBuffer buffer) const {
+  std::vector<std::string> blobs;
+  for (int i = 0; i < BlobFieldCount(); ++i) blobs.push_back(BlobOf(buffer, i));
+  return blobs;
+}
+
+void TVectorDataSet::FreeBlobs(TRecordBuffer buffer) {
+  for (int i = 0; i < BlobFieldCount(); ++i) {
+    uint8_t* slot = buffer + blobOffset_ + i * static_cast<int>(sizeof(std::string*));
+    std::string* value = nullptr;
+    std::memcpy(&value, slot, sizeof value);
+    delete value;
+    std::memset(slot, 0, sizeof value);
+  }
 }
 
 int32_t TVectorDataSet::IdOf(TRecordBuffer buffer) const {
@@ -76,6 +105,7 @@ TGetResult TVectorDataSet::GetRecord(TRecordBuffer buffer, TGetMode mode, bool d
   if (result != grOK) return result;
   const Row& row = rows_[static_cast<std::size_t>(cursor_)];
   std::memcpy(buffer, row.image.data(), row.image.size());
+  for (int i = 0; i < BlobFieldCount(); ++i) BlobOf(buffer, i) = row.blobs[static_cast<std::size_t>(i)];
   SetBookmarkData(buffer, &row.id);
   SetBookmarkFlag(buffer, bfCurrent);
   return grOK;
@@ -106,7 +136,8 @@ void TVectorDataSet::InternalSetToRecord(TRecordBuffer buffer) {
 
 void TVectorDataSet::InternalInitRecord(TRecordBuffer buffer) {
   trace.push_back("InternalInitRecord");
-  std::memset(buffer, 0, static_cast<std::size_t>(bufferSize_ - kTrailer));
+  std::memset(buffer, 0, static_cast<std::size_t>(blobOffset_));
+  for (int i = 0; i < BlobFieldCount(); ++i) BlobOf(buffer, i).clear();
 }
 
 void TVectorDataSet::ClearCalcFields(TRecordBuffer buffer) {
@@ -122,11 +153,12 @@ void TVectorDataSet::InternalOpen() {
   recordSize_ = 0;
   for (int i = 0; i < FieldCount(); ++i) {
     TField* field = Fields(i);
-    if (field->FieldNo() <= 0) continue;
+    if (field->FieldNo() <= 0 || field->IsBlob()) continue;
     fieldOffsets_[static_cast<std::size_t>(field->FieldNo() - 1)] = recordSize_;
     recordSize_ += 1 + field->DataSize();
   }
-  bufferSize_ = recordSize_ + CalcFieldsSize() + kTrailer;
+  blobOffset_ = recordSize_ + CalcFieldsSize();
+  bufferSize_ = blobOffset_ + BlobFieldCount() * static_cast<int>(sizeof(std::string*)) + kTrailer;
   SetBookmarkSize(4);
   if (failOpen) DatabaseError("Cannot open");
   cursor_ = -1;
@@ -141,7 +173,7 @@ void TVectorDataSet::InternalClose() {
 }
 
 void TVectorDataSet::StoreNewRow(TRecordBuffer buffer) {
-  Row row{++lastId_, std::vector<uint8_t>(buffer, buffer + recordSize_)};
+  Row row{++lastId_, std::vector<uint8_t>(buffer, buffer + recordSize_), BlobsOf(buffer)};
   const int position = std::clamp(cursor_, 0, static_cast<int>(rows_.size()));
   rows_.insert(rows_.begin() + position, std::move(row));
   cursor_ = position;
@@ -150,8 +182,9 @@ void TVectorDataSet::StoreNewRow(TRecordBuffer buffer) {
 void TVectorDataSet::InternalPost() {
   trace.push_back("InternalPost");
   if (State() == dsEdit) {
-    std::memcpy(rows_[static_cast<std::size_t>(cursor_)].image.data(), ActiveBuffer(),
-                static_cast<std::size_t>(recordSize_));
+    Row& row = rows_[static_cast<std::size_t>(cursor_)];
+    std::memcpy(row.image.data(), ActiveBuffer(), static_cast<std::size_t>(recordSize_));
+    row.blobs = BlobsOf(ActiveBuffer());
   } else {
     StoreNewRow(ActiveBuffer());
   }
@@ -190,6 +223,10 @@ uint8_t* TVectorDataSet::StateRecord() {
 bool TVectorDataSet::GetFieldData(TField* field, void* buffer) {
   uint8_t* record = StateRecord();
   if (!record) return false;
+  if (field->IsBlob()) {
+    // Old values of blobs are not kept; the buffer's value answers.
+    return !BlobOf(State() == dsOldValue ? ActiveBuffer() : record, field->Offset()).empty();
+  }
   const bool calculated = field->FieldNo() <= 0;
   // Stored rows hold no calculated-field area; old values of calculated fields do not exist.
   if (calculated && State() == dsOldValue) return false;
@@ -234,6 +271,52 @@ void TVectorDataSet::SetRecNo(int value) {
   cursor_ = value - 1;
   Resync({rmCenter});
   DoAfterScroll();
+}
+
+// Reads or writes one blob value of the active record; the value reaches the record buffer when
+// the stream is destroyed after a write.
+class TVectorBlobStream : public TMemoryStream {
+ public:
+  TVectorBlobStream(TVectorDataSet& ds, TField* field, TBlobStreamMode mode)
+      : ds_(ds), field_(field), modified_(mode == bmWrite) {
+    if (mode != bmRead && ds.State() != dsEdit && ds.State() != dsInsert) {
+      ds.DatabaseError("Dataset not in edit or insert mode");
+    }
+    uint8_t* record = ds.StateRecord();
+    if (mode != bmWrite && record) WriteBytes(ds.BlobOf(record, field->Offset()));
+    SetPosition(0);
+  }
+  ~TVectorBlobStream() override {
+    if (!modified_) return;
+    try {
+      ds_.BlobOf(ds_.ActiveBuffer(), field_->Offset()) = std::string(View());
+      field_->SetModified(true);
+      ds_.DataEvent(deFieldChange, reinterpret_cast<std::intptr_t>(field_));
+    } catch (...) {
+      ds_.InternalHandleException();
+    }
+  }
+  size_t Write(const void* buffer, size_t count) override {
+    modified_ = true;
+    return TMemoryStream::Write(buffer, count);
+  }
+
+ private:
+  TVectorDataSet& ds_;
+  TField* field_;
+  bool modified_;
+};
+
+std::unique_ptr<TStream> TVectorDataSet::CreateBlobStream(TField* field, TBlobStreamMode mode) {
+  CheckActive();
+  return std::make_unique<TVectorBlobStream>(*this, field, mode);
+}
+
+void TVectorDataSet::CloseBlob(TField* field) {
+  trace.push_back("CloseBlob");
+  std::string& value = BlobOf(ActiveBuffer(), field->Offset());
+  const int index = State() == dsEdit ? IndexOfId(IdOf(ActiveBuffer())) : -1;
+  value = index < 0 ? std::string() : rows_[static_cast<std::size_t>(index)].blobs[static_cast<std::size_t>(field->Offset())];
 }
 
 bool TVectorDataSet::BookmarkValid(const TBookmark& bookmark) {

@@ -4,8 +4,10 @@
 // bookmark. Every hook and internal operation writes its name into `trace`.
 //
 // Record buffer: for each data field a has-value byte and DataSize() bytes (the row image), then
-// the calculated-field area, then the row id (int32) and the bookmark flag (one byte).
+// the calculated-field area, one std::string* per blob field, then the row id (int32) and the
+// bookmark flag (one byte).
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -35,6 +37,7 @@ class TVectorDataSet : public TDataSet {
   bool BookmarkValid(const TBookmark& bookmark) override;
   int CompareBookmarks(const TBookmark& a, const TBookmark& b) override;
   void SetRecNo(int value) override;
+  std::unique_ptr<TStream> CreateBlobStream(TField* field, TBlobStreamMode mode) override;
 
  protected:
   TRecordBuffer AllocRecordBuffer() override;
@@ -61,6 +64,7 @@ class TVectorDataSet : public TDataSet {
   void InternalEdit() override { trace.push_back("InternalEdit"); }
   void InternalInsert() override { trace.push_back("InternalInsert"); }
   void ClearCalcFields(TRecordBuffer buffer) override;
+  void CloseBlob(TField* field) override;
   bool GetCanModify() override { return !readOnly; }
   int GetRecNo() override;
   int GetRecordCount() override { return static_cast<int>(rows_.size()); }
@@ -142,17 +146,24 @@ class TVectorDataSet : public TDataSet {
   struct Row {
     int32_t id;
     std::vector<uint8_t> image;
+    std::vector<std::string> blobs;  // by blob index
   };
+  friend class TVectorBlobStream;
 
   // The record the current state shows, or nullptr.
   uint8_t* StateRecord();
   int IndexOfId(int32_t id) const;
   int32_t IdOf(TRecordBuffer buffer) const;
   void StoreNewRow(TRecordBuffer buffer);
+  // The blob value of blob index `index` held by a record buffer (owned by the buffer).
+  std::string& BlobOf(TRecordBuffer buffer, int index) const;
+  std::vector<std::string> BlobsOf(TRecordBuffer buffer) const;
+  void FreeBlobs(TRecordBuffer buffer);
 
   std::vector<Row> rows_;
   std::vector<int> fieldOffsets_;  // by field number - 1
   int recordSize_ = 0;
+  int blobOffset_ = 0;
   int bufferSize_ = 0;
   int cursor_ = -1;
   int32_t lastId_ = 0;

@@ -1,0 +1,245 @@
+// Opening and closing, record buffers, fetching, positioning and bookmarks.
+#include "memdata/MemData.h"
+
+#include <cstring>
+
+#include "db/DatabaseError.h"
+#include "db/Field.h"
+#include "db/NumericFields.h"
+#include "rtl/Text.h"
+
+namespace vz {
+
+namespace {
+
+constexpr std::size_t kIdSize = sizeof(TRowId);
+
+}  // namespace
+
+TCustomMemData::TCustomMemData(TComponent* owner) : TDataSet(owner) { CreateRecIdField(); }
+
+TCustomMemData::~TCustomMemData() {
+  Destroying();
+  Close();
+}
+
+void TCustomMemData::CreateRecIdField() {
+  if (FindField("RecId")) return;
+  auto* field = new TIntegerField(this);
+  field->SetName(Name() + "RecId");
+  field->SetFieldName("RecId");
+  field->SetCalculated(true);
+  field->SetVisible(false);
+  field->SetDataSet(this);
+  recIdField_ = field;
+}
+
+void TCustomMemData::Notification(TComponent* component, TOperation operation) {
+  if (operation == TOperation::opRemove && !IsLoading() && !IsDestroying()) {
+    if (component == recIdField_) recIdField_ = nullptr;
+    store_.RemoveColumn(component);
+  }
+  TDataSet::Notification(component, operation);
+}
+
+bool TCustomMemData::IsFieldTypeSupported(TFieldType type) const {
+  switch (type) {
+    case ftString:
+    case ftSmallint:
+    case ftInteger:
+    case ftWord:
+    case ftBoolean:
+    case ftFloat:
+    case ftCurrency:
+    case ftBCD:
+    case ftDate:
+    case ftTime:
+    case ftDateTime:
+    case ftAutoInc:
+    case ftBlob:
+    case ftMemo:
+    case ftGraphic:
+    case ftFmtMemo:
+    case ftParadoxOle:
+    case ftDBaseOle:
+    case ftTypedBinary:
+    case ftWideString:
+    case ftLargeint:
+    case ftGuid:
+    case ftTimeStamp:
+    case ftFMTBcd:
+      return true;
+    default:
+      return false;
+  }
+}
+
+void TCustomMemData::InternalOpen() {
+  for (int i = 0; i < FieldCount(); ++i) {
+    const TField* field = Fields(i);
+    if (!IsFieldTypeSupported(field->DataType())) {
+      DatabaseError(FormatMessage("Unsupported field type: %s", {AnsiToUtf8(field->FieldName())}));
+    }
+  }
+  currentRow_ = -1;
+  InternalInitFieldDefs();
+  if (DefaultFields()) CreateFields();
+  store_.Clear();
+  for (int i = 0; i < FieldCount(); ++i) {
+    TField* field = Fields(i);
+    if (field->Calculated() || field->Lookup()) store_.CalcFields().push_back(field);
+    if (!field->IsBlob()) store_.AddColumn(field);
+  }
+  store_.CreateRows();
+  BindFields(true);
+  SetBookmarkSize(static_cast<int>(kIdSize));
+  open_ = true;
+}
+
+void TCustomMemData::InternalInitFieldDefs() {
+  TFieldDefs& defs = FieldDefs();
+  defs.BeginUpdate();
+  defs.Clear();
+  for (int i = 0; i < FieldCount(); ++i) {
+    const TField* field = Fields(i);
+    if (field->Calculated() || field->Lookup()) continue;
+    defs.Add(field->FieldName(), field->DataType(), field->Size(), field->Required());
+  }
+  defs.EndUpdate();
+}
+
+void TCustomMemData::InternalClose() {
+  store_.Clear();
+  BindFields(false);
+  if (DefaultFields()) DestroyFields();
+  currentRow_ = -1;
+  open_ = false;
+}
+
+TRecordBuffer TCustomMemData::AllocRecordBuffer() {
+  return new std::uint8_t[store_.RowSize() + kIdSize + 1]();
+}
+
+void TCustomMemData::FreeRecordBuffer(TRecordBuffer& buffer) {
+  delete[] buffer;
+  buffer = nullptr;
+}
+
+int TCustomMemData::GetRecordSize() { return static_cast<int>(store_.RowSize()); }
+
+void TCustomMemData::GetBookmarkData(TRecordBuffer buffer, void* data) {
+  std::memcpy(data, buffer + store_.RowSize(), kIdSize);
+}
+
+void TCustomMemData::SetBookmarkData(TRecordBuffer buffer, const void* data) {
+  std::memcpy(buffer + store_.RowSize(), data, kIdSize);
+}
+
+TBookmarkFlag TCustomMemData::GetBookmarkFlag(TRecordBuffer buffer) {
+  return static_cast<TBookmarkFlag>(buffer[store_.RowSize() + kIdSize]);
+}
+
+void TCustomMemData::SetBookmarkFlag(TRecordBuffer buffer, TBookmarkFlag flag) {
+  buffer[store_.RowSize() + kIdSize] = flag;
+}
+
+TRowId TCustomMemData::BufferRowId(TRecordBuffer buffer) const {
+  TRowId id;
+  std::memcpy(&id, buffer + store_.RowSize(), kIdSize);
+  return id;
+}
+
+void TCustomMemData::InternalInitRecord(TRecordBuffer buffer) {
+  std::memset(buffer, 0, store_.RowSize());
+}
+
+TGetResult TCustomMemData::GetRecord(TRecordBuffer buffer, TGetMode mode, bool doCheck) {
+  const auto count = static_cast<std::ptrdiff_t>(RowCount());
+  if (count == 0) return grEOF;
+  TGetResult result = grOK;
+  switch (mode) {
+    case gmCurrent:
+      if (currentRow_ < 0 || currentRow_ >= count) result = grError;
+      break;
+    case gmNext:
+      if (currentRow_ >= count - 1) {
+        result = grEOF;
+      } else {
+        ++currentRow_;
+      }
+      break;
+    case gmPrior:
+      if (currentRow_ <= 0) {
+        result = grBOF;
+      } else {
+        --currentRow_;
+      }
+      break;
+  }
+  if (result == grOK) {
+    const auto row = static_cast<std::size_t>(currentRow_);
+    store_.CopyRowToBuffer(buffer, row);
+    const TRowId id = store_.RowIdAt(row);
+    SetBookmarkData(buffer, &id);
+    SetBookmarkFlag(buffer, bfCurrent);
+  } else if (result == grError && doCheck) {
+    DatabaseError("No Records");
+  }
+  return result;
+}
+
+void TCustomMemData::InternalFirst() { currentRow_ = -1; }
+
+void TCustomMemData::InternalLast() { currentRow_ = static_cast<std::ptrdiff_t>(RowCount()); }
+
+void TCustomMemData::InternalGotoBookmark(const void* bookmark) {
+  TRowId id;
+  std::memcpy(&id, bookmark, kIdSize);
+  const std::optional<std::size_t> row = store_.FindRow(id);
+  if (!row) DatabaseError("Bookmark not found");
+  currentRow_ = static_cast<std::ptrdiff_t>(*row);
+}
+
+void TCustomMemData::InternalSetToRecord(TRecordBuffer buffer) {
+  InternalGotoBookmark(buffer + store_.RowSize());
+}
+
+bool TCustomMemData::BookmarkValid(const TBookmark& bookmark) {
+  if (bookmark.size() != kIdSize || !open_) return false;
+  TRowId id;
+  std::memcpy(&id, bookmark.data(), kIdSize);
+  return store_.FindRow(id).has_value();
+}
+
+int TCustomMemData::CompareBookmarks(const TBookmark& a, const TBookmark& b) {
+  if (a.empty() || b.empty()) return a.empty() == b.empty() ? 0 : (a.empty() ? 1 : -1);
+  TRowId idA = 0;
+  TRowId idB = 0;
+  std::memcpy(&idA, a.data(), std::min(a.size(), kIdSize));
+  std::memcpy(&idB, b.data(), std::min(b.size(), kIdSize));
+  if (idA == idB) return 0;
+  return idA > idB ? 1 : -1;
+}
+
+int TCustomMemData::GetRecordCount() { return static_cast<int>(RowCount()); }
+
+int TCustomMemData::GetRecNo() {
+  if (State() != dsCalcFields) UpdateCursorPos();
+  if (currentRow_ == -1 && RowCount() > 0) return 1;
+  return static_cast<int>(currentRow_ + 1);
+}
+
+void TCustomMemData::SetRecNo(int value) {
+  if (Active()) CheckBrowseMode();
+  if (value < 1 || value > GetRecordCount()) return;
+  // The cursor may rest on another buffered row than the active one.
+  UpdateCursorPos();
+  const std::ptrdiff_t target = value - 1;
+  if (target == currentRow_) return;
+  DoBeforeScroll();
+  currentRow_ = target;
+  Resync({rmCenter});
+  DoAfterScroll();
+}
+
+}  // namespace vz

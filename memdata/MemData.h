@@ -1,0 +1,140 @@
+#pragma once
+// TCustomMemData: a dataset held entirely in memory, shown through the record-buffer protocol of
+// TDataSet. Its rows live in a row store (memdata/MemFields.h) from Open to Close; the only file
+// it knows is the tab-separated batch file (SaveToDelimitedFile / LoadFromDelimitedFile).
+// TMemData is the component the windows use.
+//
+// Every dataset carries a hidden calculated integer field "RecId", made by the constructor and
+// therefore its first field: each new row gets the highest id issued since the dataset was
+// opened + 1 (deleted ids are not reused); Close and Open start again at 1.
+//
+// Record buffer layout (GetRecordSize() = the row size):
+//
+//   offset         size       meaning
+//   0              row size   row image (cells of the row store's columns)
+//   row size       8          bookmark: the row's id (TRowId)
+//   row size + 8   1          bookmark flag (TBookmarkFlag)
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "db/DataSet.h"
+#include "memdata/MemFields.h"
+
+namespace vz {
+
+class TCustomMemData : public TDataSet {
+ public:
+  explicit TCustomMemData(TComponent* owner = nullptr);
+  ~TCustomMemData() override;
+
+  // The cursor: 0-based index of a stored row, -1 before the first row, RowCount() after the
+  // last. Between operations it may rest on a row the dataset fetched into its buffers rather
+  // than on the active record.
+  std::ptrdiff_t CurrentRowIndex() const { return currentRow_; }
+  // Refuses Insert, Append, Edit and Delete (but not a file load) while set.
+  bool ReadOnly() const { return readOnly_; }
+  void SetReadOnly(bool value) { readOnly_ = value; }
+  // True while a file load runs: the open, close, insert and post events are not raised, the
+  // dataset can be modified whatever ReadOnly says, and auto-increment values read are kept.
+  bool Loading() const { return loading_; }
+  // The record-id field, or nullptr once it was destroyed.
+  TField* RecIdField() const { return recIdField_; }
+  // The field types a column can hold (every type with a data-stream number); Open refuses a
+  // dataset with a field of another type.
+  virtual bool IsFieldTypeSupported(TFieldType type) const;
+
+  // Writes the visible rows to `fileName` (UTF-8 path): a header line of the field names, one
+  // line per row of the fields' edit texts, TAB between values, CR LF after every line,
+  // Windows-1252. Calculated, lookup and blob fields are left out. A TAB, CR or LF inside a
+  // value is written as a blank. Does nothing at all when the dataset is closed. The file is
+  // replaced atomically; on failure raises EFCreateError and the old file stays. The current
+  // record and the rows are unchanged afterwards (a pending edit is posted first).
+  virtual void SaveToDelimitedFile(const std::string& fileName);
+  // Replaces all rows by the rows of a file written by SaveToDelimitedFile (columns matched by
+  // header name without regard to case, unknown columns skipped, rows numbered 1 .. n) and
+  // stands on the first row. A file of 0 bytes changes nothing. On any failure (unreadable
+  // file, zero byte, no column naming a field, too many values on a line, a value the field
+  // refuses, a failed post) raises and leaves the rows exactly as they were.
+  virtual void LoadFromDelimitedFile(const std::string& fileName);
+  // LoadFromDelimitedFile with the file's bytes given directly; `sourceName` names them in
+  // error messages.
+  void LoadFromDelimitedBytes(std::string_view bytes, const std::string& sourceName);
+
+  // ---- TDataSet ----
+  bool BookmarkValid(const TBookmark& bookmark) override;
+  int CompareBookmarks(const TBookmark& a, const TBookmark& b) override;
+  void SetRecNo(int value) override;
+  bool GetFieldData(TField* field, void* buffer) override;
+  void SetFieldData(TField* field, const void* buffer) override;
+  Variant GetStateFieldValue(TDataSetState state, TField* field) override;
+
+ protected:
+  TRecordBuffer AllocRecordBuffer() override;
+  void FreeRecordBuffer(TRecordBuffer& buffer) override;
+  void GetBookmarkData(TRecordBuffer buffer, void* data) override;
+  void SetBookmarkData(TRecordBuffer buffer, const void* data) override;
+  TBookmarkFlag GetBookmarkFlag(TRecordBuffer buffer) override;
+  void SetBookmarkFlag(TRecordBuffer buffer, TBookmarkFlag flag) override;
+  TGetResult GetRecord(TRecordBuffer buffer, TGetMode mode, bool doCheck) override;
+  int GetRecordSize() override;
+  void InternalAddRecord(TRecordBuffer buffer, bool append) override;
+  void InternalClose() override;
+  void InternalDelete() override;
+  void InternalFirst() override;
+  void InternalLast() override;
+  void InternalGotoBookmark(const void* bookmark) override;
+  void InternalInitFieldDefs() override;
+  void InternalInitRecord(TRecordBuffer buffer) override;
+  void InternalInsert() override;
+  void InternalOpen() override;
+  void InternalPost() override;
+  void InternalSetToRecord(TRecordBuffer buffer) override;
+  bool IsCursorOpen() override { return open_; }
+  void ClearCalcFields(TRecordBuffer buffer) override;
+  bool GetCanModify() override { return !readOnly_ || loading_; }
+  int GetRecNo() override;
+  int GetRecordCount() override;
+  void Notification(TComponent* component, TOperation operation) override;
+
+  void DoBeforeOpen() override;
+  void DoAfterOpen() override;
+  void DoBeforeClose() override;
+  void DoAfterClose() override;
+  void DoBeforeInsert() override;
+  void DoAfterInsert() override;
+  void DoBeforePost() override;
+  void DoAfterPost() override;
+  void DoAfterCancel() override;
+  void DoOnNewRecord() override;
+
+  // The buffer field access works on in the current state: the active buffer while browsing
+  // (none when the dataset is empty), editing or inserting, the calculation buffer while
+  // calculating, the old-value buffer while it is read; none otherwise.
+  TRecordBuffer GetActiveRecBuf();
+  TMemFields& Store() { return store_; }
+
+ private:
+  friend class TMemDataLoading;
+
+  void CreateRecIdField();
+  TRowId BufferRowId(TRecordBuffer buffer) const;
+  std::size_t RowCount() const { return store_.RowCount(); }
+
+  TMemFields store_;
+  TField* recIdField_ = nullptr;
+  TRecordBuffer oldValueBuffer_ = nullptr;
+  std::ptrdiff_t currentRow_ = -1;
+  bool open_ = false;
+  bool readOnly_ = false;
+  bool loading_ = false;
+  char delimiter_ = '\t';
+};
+
+// The in-memory dataset placed on windows.
+class TMemData : public TCustomMemData {
+ public:
+  explicit TMemData(TComponent* owner = nullptr) : TCustomMemData(owner) {}
+};
+
+}  // namespace vz

@@ -1,0 +1,172 @@
+// The batch file: saving the visible rows as tab-separated text and loading such a file.
+#include <exception>
+#include <vector>
+
+#include "db/DatabaseError.h"
+#include "db/Field.h"
+#include "memdata/DelimitedText.h"
+#include "memdata/MemData.h"
+#include "rtl/AtomicFile.h"
+#include "rtl/Exception.h"
+#include "rtl/Stream.h"
+#include "rtl/Text.h"
+
+namespace vz {
+
+// Sets the dataset's loading flag for its lifetime and puts the old value back on every exit.
+class TMemDataLoading {
+ public:
+  explicit TMemDataLoading(TCustomMemData& dataSet) : dataSet_(dataSet), saved_(dataSet.loading_) {
+    dataSet_.loading_ = true;
+  }
+  ~TMemDataLoading() { dataSet_.loading_ = saved_; }
+  TMemDataLoading(const TMemDataLoading&) = delete;
+  TMemDataLoading& operator=(const TMemDataLoading&) = delete;
+
+ private:
+  TCustomMemData& dataSet_;
+  bool saved_;
+};
+
+namespace {
+
+// The fields that are columns of the file: data fields that are not blobs, in field order.
+bool IsFileColumn(const TField* field) {
+  return field && !field->Calculated() && !field->Lookup() && !field->IsBlob();
+}
+
+// Goes back to a record on every exit; errors of the way back do not hide one already unwinding.
+class TPositionRestorer {
+ public:
+  TPositionRestorer(TDataSet& dataSet, TBookmark bookmark)
+      : dataSet_(dataSet), bookmark_(std::move(bookmark)), uncaught_(std::uncaught_exceptions()) {}
+  ~TPositionRestorer() noexcept(false) {
+    if (bookmark_.empty() || !dataSet_.Active()) return;
+    if (std::uncaught_exceptions() == uncaught_) {
+      dataSet_.GotoBookmark(bookmark_);
+      return;
+    }
+    try {
+      dataSet_.GotoBookmark(bookmark_);
+    } catch (...) {
+    }
+  }
+  TPositionRestorer(const TPositionRestorer&) = delete;
+  TPositionRestorer& operator=(const TPositionRestorer&) = delete;
+
+ private:
+  TDataSet& dataSet_;
+  TBookmark bookmark_;
+  int uncaught_;
+};
+
+std::string ReadWholeFile(const std::string& fileName) {
+  TFileStream file(fileName, fmOpenRead | fmShareDenyWrite);
+  const std::int64_t size = file.Size();
+  std::string bytes(static_cast<std::size_t>(size > 0 ? size : 0), '\0');
+  if (!bytes.empty()) file.ReadBuffer(bytes.data(), bytes.size());
+  return bytes;
+}
+
+}  // namespace
+
+void TCustomMemData::SaveToDelimitedFile(const std::string& fileName) {
+  if (!Active()) return;
+  std::string bytes;
+  {
+    TControlsDisabler controls(*this);
+    CheckBrowseMode();
+    TPositionRestorer position(*this, GetBookmark());
+    std::vector<TField*> columns;
+    for (int i = 0; i < FieldCount(); ++i) {
+      if (IsFileColumn(Fields(i))) columns.push_back(Fields(i));
+    }
+    for (std::size_t k = 0; k < columns.size(); ++k) {
+      if (k > 0) bytes += delimiter_;
+      AppendDelimitedValue(bytes, columns[k]->FieldName());
+    }
+    bytes += "\r\n";
+    First();
+    while (!Eof()) {
+      for (std::size_t k = 0; k < columns.size(); ++k) {
+        if (k > 0) bytes += delimiter_;
+        AppendDelimitedValue(bytes, columns[k]->Text());
+      }
+      bytes += "\r\n";
+      Next();
+    }
+  }
+  ReplaceFileAtomically(fileName, bytes);
+}
+
+void TCustomMemData::LoadFromDelimitedFile(const std::string& fileName) {
+  LoadFromDelimitedBytes(ReadWholeFile(fileName), fileName);
+}
+
+void TCustomMemData::LoadFromDelimitedBytes(std::string_view bytes, const std::string& sourceName) {
+  const TDelimitedText text(bytes, sourceName);
+  const std::vector<std::string_view>& lines = text.Lines();
+  if (lines.empty()) return;
+
+  // Everything that can be checked without the fields is checked before any row is touched.
+  std::vector<std::string_view> names;
+  SplitDelimitedLine(lines[0], delimiter_, names);
+  std::vector<TField*> targets(names.size());
+  bool anyTarget = false;
+  for (std::size_t k = 0; k < names.size(); ++k) {
+    TField* field = FindField(std::string(names[k]));
+    if (IsFileColumn(field)) {
+      targets[k] = field;
+      anyTarget = true;
+    }
+  }
+  if (!anyTarget) {
+    DatabaseError(FormatMessage("File \"%s\" has no column named after a field", {sourceName}));
+  }
+  std::vector<std::string_view> tokens;
+  for (std::size_t i = 1; i < lines.size(); ++i) {
+    SplitDelimitedLine(lines[i], delimiter_, tokens);
+    if (tokens.size() > names.size()) {
+      throw EListError("List index out of bounds (" + std::to_string(names.size()) + ")");
+    }
+  }
+
+  TControlsDisabler controls(*this);
+  {
+    TMemDataLoading loading(*this);
+    const bool wasActive = Active();
+    const TBookmark bookmark = wasActive ? GetBookmark() : TBookmark();
+    TMemRows saved = store_.TakeRows();
+    try {
+      Close();
+      Open();
+      for (std::size_t i = 1; i < lines.size(); ++i) {
+        SplitDelimitedLine(lines[i], delimiter_, tokens);
+        Append();
+        for (std::size_t k = 0; k < tokens.size(); ++k) {
+          if (targets[k] && !tokens[k].empty()) targets[k]->SetText(std::string(tokens[k]));
+        }
+        Post();
+      }
+    } catch (...) {
+      // The new rows go and the old ones come back, with their ids and numbering.
+      try {
+        Close();
+        if (wasActive) {
+          Open();
+          store_.PutRows(std::move(saved));
+          if (BookmarkValid(bookmark)) {
+            GotoBookmark(bookmark);
+          } else {
+            First();
+          }
+        }
+      } catch (...) {
+      }
+      throw;
+    }
+  }
+  First();
+}
+
+}  // namespace vz

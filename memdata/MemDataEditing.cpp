@@ -1,0 +1,149 @@
+// The editing cycle, field access and the events a load keeps quiet.
+#include <climits>
+#include <cstring>
+#include <vector>
+
+#include "db/Field.h"
+#include "memdata/MemData.h"
+
+namespace vz {
+
+void TCustomMemData::InternalInsert() {
+  if (!recIdField_) return;
+  const TMemField* column = store_.ColumnOf(recIdField_);
+  if (!column || column->HighestAutoInc() == INT32_MAX) return;
+  const std::int32_t id = column->HighestAutoInc() + 1;
+  column->WriteCell(ActiveBuffer(), &id);
+}
+
+void TCustomMemData::InternalPost() {
+  TRecordBuffer buffer = ActiveBuffer();
+  if (State() == dsEdit) {
+    if (currentRow_ < 0 || static_cast<std::size_t>(currentRow_) >= RowCount()) {
+      DatabaseError("Record not found");
+    }
+    store_.CopyBufferToRow(buffer, static_cast<std::size_t>(currentRow_));
+    return;
+  }
+  // Insert arrives with the cursor on the row the new one goes before; Append after the last.
+  const std::size_t position = currentRow_ < 0 ? 0 : static_cast<std::size_t>(currentRow_);
+  currentRow_ = static_cast<std::ptrdiff_t>(store_.InsertRow(buffer, position, false, loading_));
+}
+
+void TCustomMemData::InternalAddRecord(TRecordBuffer buffer, bool append) {
+  if (append) InternalLast();
+  const std::size_t position = currentRow_ < 0 ? 0 : static_cast<std::size_t>(currentRow_);
+  currentRow_ = static_cast<std::ptrdiff_t>(store_.InsertRow(buffer, position, append, loading_));
+}
+
+void TCustomMemData::InternalDelete() {
+  if (currentRow_ < 0 || static_cast<std::size_t>(currentRow_) >= RowCount()) {
+    DatabaseError("Record not found");
+  }
+  store_.DeleteRow(static_cast<std::size_t>(currentRow_));
+  if (static_cast<std::size_t>(currentRow_) >= RowCount()) --currentRow_;
+}
+
+void TCustomMemData::ClearCalcFields(TRecordBuffer buffer) {
+  if (store_.ColumnCount() < 2 || State() == dsCalcFields) return;
+  // The record id is a calculated field whose stored value must stay with its row.
+  for (TField* field : store_.CalcFields()) {
+    if (field == recIdField_) continue;
+    if (const TMemField* column = store_.ColumnOf(field)) column->WriteCell(buffer, nullptr);
+  }
+}
+
+TRecordBuffer TCustomMemData::GetActiveRecBuf() {
+  switch (State()) {
+    case dsBrowse:
+      return IsEmpty() ? nullptr : ActiveBuffer();
+    case dsEdit:
+    case dsInsert:
+      return ActiveBuffer();
+    case dsCalcFields:
+      return CalcBuffer();
+    case dsOldValue:
+      return oldValueBuffer_;
+    default:
+      return nullptr;
+  }
+}
+
+bool TCustomMemData::GetFieldData(TField* field, void* buffer) {
+  TRecordBuffer record = GetActiveRecBuf();
+  if (!record || field->IsBlob()) return false;
+  return store_.ReadBufferCell(record, buffer, field);
+}
+
+void TCustomMemData::SetFieldData(TField* field, const void* buffer) {
+  const TDataSetState state = State();
+  switch (state) {
+    case dsEdit:
+    case dsInsert:
+    case dsSetKey:
+    case dsCalcFields:
+    case dsFilter:
+    case dsNewValue:
+    case dsInternalCalc:
+      break;
+    default:
+      DatabaseError("Dataset not in edit or insert mode");
+  }
+  TRecordBuffer record = GetActiveRecBuf();
+  if (!record) return;
+  field->Validate(buffer);
+  store_.WriteBufferCell(record, buffer, field);
+  if (state != dsCalcFields && state != dsFilter && state != dsNewValue) {
+    DataEvent(deFieldChange, reinterpret_cast<std::intptr_t>(field));
+  }
+}
+
+Variant TCustomMemData::GetStateFieldValue(TDataSetState state, TField* field) {
+  const bool stored = state == dsOldValue && (State() == dsEdit || State() == dsBrowse) && !IsEmpty();
+  if (!stored) return TDataSet::GetStateFieldValue(state, field);
+  // The old value is the stored row of the active record, whatever the buffer holds now.
+  const std::optional<std::size_t> row = store_.FindRow(BufferRowId(ActiveBuffer()));
+  if (!row) return Variant::Null();
+  std::vector<std::uint8_t> image(store_.RowSize() + sizeof(TRowId) + 1);
+  store_.CopyRowToBuffer(image.data(), *row);
+  struct Reset {
+    TRecordBuffer& target;
+    ~Reset() { target = nullptr; }
+  } reset{oldValueBuffer_};
+  oldValueBuffer_ = image.data();
+  TDataSetStateGuard guard(*this, dsOldValue);
+  return field->AsVariant();
+}
+
+void TCustomMemData::DoBeforeOpen() {
+  if (!loading_) TDataSet::DoBeforeOpen();
+}
+void TCustomMemData::DoAfterOpen() {
+  if (!loading_) TDataSet::DoAfterOpen();
+}
+void TCustomMemData::DoBeforeClose() {
+  if (!loading_) TDataSet::DoBeforeClose();
+}
+void TCustomMemData::DoAfterClose() {
+  if (!loading_) TDataSet::DoAfterClose();
+}
+void TCustomMemData::DoBeforeInsert() {
+  if (!loading_) TDataSet::DoBeforeInsert();
+}
+void TCustomMemData::DoAfterInsert() {
+  if (!loading_) TDataSet::DoAfterInsert();
+}
+void TCustomMemData::DoBeforePost() {
+  if (!loading_) TDataSet::DoBeforePost();
+}
+void TCustomMemData::DoAfterPost() {
+  if (!loading_) TDataSet::DoAfterPost();
+}
+void TCustomMemData::DoAfterCancel() {
+  if (!loading_) TDataSet::DoAfterCancel();
+}
+void TCustomMemData::DoOnNewRecord() {
+  if (!loading_) TDataSet::DoOnNewRecord();
+}
+
+}  // namespace vz

@@ -1,0 +1,104 @@
+#pragma once
+// TMemFields: the row store of an in-memory dataset. It owns the columns (one per field that is
+// not a blob field, in field order), the row images and their ids, and numbers the rows of its
+// auto-increment columns. Columns and rows exist while the dataset is open; fields join or
+// leave a dataset only while it is closed, so row images never change layout under rows.
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "memdata/MemField.h"
+#include "memdata/RowIdList.h"
+
+namespace vz {
+
+class TComponent;
+class TField;
+
+// The rows of a store taken out whole, with everything that numbers them, so that they can be
+// put back into a store of the same columns (a failed file load does this).
+struct TMemRows {
+  std::vector<std::unique_ptr<std::uint8_t[]>> images;
+  std::vector<TRowId> ids;
+  TRowId lastId = 0;
+  std::vector<std::int32_t> highestAutoInc;  // per column
+};
+
+class TMemFields {
+ public:
+  TMemFields() = default;
+  TMemFields(const TMemFields&) = delete;
+  TMemFields& operator=(const TMemFields&) = delete;
+
+  // ---- Columns ----
+  // Makes, appends and sets up the column of `field`, which must outlive it. Returns it.
+  TMemField* AddColumn(TField* field);
+  // Removes and frees the column whose field is `component`, if any. The other cells keep
+  // their places in the row images.
+  void RemoveColumn(const TComponent* component);
+  // The column of `field`, or nullptr (constant time).
+  TMemField* ColumnOf(const TField* field) const;
+  std::size_t ColumnCount() const { return columns_.size(); }
+  TMemField* Columns(std::size_t index) const { return columns_[index].get(); }
+  const std::vector<TMemField*>& AutoIncColumns() const { return autoIncColumns_; }
+  // The dataset's calculated and lookup fields in field order (RecId first), filled at open.
+  std::vector<TField*>& CalcFields() { return calcFields_; }
+  // Bytes of a row image: the sum over the columns of their data size + 1.
+  std::size_t RowSize() const { return rowSize_; }
+
+  // ---- Rows ----
+  // Makes the empty row list (at open); RowCount() is 0 until then and after Clear().
+  void CreateRows() { hasRows_ = true; }
+  bool HasRowList() const { return hasRows_; }
+  std::size_t RowCount() const { return rows_.size(); }
+  std::uint8_t* Row(std::size_t index) const { return rows_[index].get(); }
+  TRowId RowIdAt(std::size_t index) const { return ids_.At(index); }
+  // Row index of the row with `id`, or nothing (constant time on average).
+  std::optional<std::size_t> FindRow(TRowId id) const { return ids_.Find(id); }
+  // The last id given to a row; the next row gets this + 1.
+  TRowId LastId() const { return lastId_; }
+  // Numbers the rows 1 .. RowCount() in row order.
+  void ResetRowIds();
+
+  // Copies row `rowIndex` into the first RowSize() bytes of `buffer`.
+  void CopyRowToBuffer(std::uint8_t* buffer, std::size_t rowIndex) const;
+  // Copies the first RowSize() bytes of `buffer` over row `rowIndex`.
+  void CopyBufferToRow(const std::uint8_t* buffer, std::size_t rowIndex);
+  // ReadCell/WriteCell of `field`'s column on a record buffer; a field without a column reads
+  // as null and is not written.
+  bool ReadBufferCell(const std::uint8_t* buffer, void* dest, const TField* field) const;
+  void WriteBufferCell(std::uint8_t* buffer, const void* source, const TField* field) const;
+
+  // Stores a copy of the row image in `buffer` as a new row with the next id: at the end
+  // (`append`) or before row `position` (0..RowCount()). Every auto-increment column of the
+  // new row then follows the auto-increment rule (`keepIncoming` while a load runs).
+  // Returns the new row's index.
+  std::size_t InsertRow(const std::uint8_t* buffer, std::size_t position, bool append, bool keepIncoming);
+  // Frees row `rowIndex` and forgets its id.
+  void DeleteRow(std::size_t rowIndex);
+  // Frees every row and column and empties the lists; the store is as new.
+  void Clear();
+
+  // Takes every row out (the store keeps its columns, with an empty row list and its numbering
+  // back at the start), and puts such rows back in place of the current ones. PutRows requires
+  // a store with the same columns as the one the rows were taken from.
+  TMemRows TakeRows();
+  void PutRows(TMemRows rows);
+
+ private:
+  friend class TMemField;
+
+  std::vector<std::unique_ptr<TMemField>> columns_;
+  std::unordered_map<const TField*, TMemField*> columnOf_;
+  std::vector<TMemField*> autoIncColumns_;
+  std::vector<TField*> calcFields_;
+  std::vector<std::unique_ptr<std::uint8_t[]>> rows_;
+  TRowIdList ids_;
+  TRowId lastId_ = 0;
+  std::size_t rowSize_ = 0;
+  bool hasRows_ = false;
+};
+
+}  // namespace vz

@@ -1,0 +1,61 @@
+#include "memdata/RowIdList.h"
+
+#include <algorithm>
+
+namespace vz {
+
+void TRowIdList::Insert(std::size_t index, TRowId id) {
+  ids_.insert(ids_.begin() + static_cast<std::ptrdiff_t>(index), id);
+  if (index == indexed_ && index + 1 == ids_.size()) {
+    index_[id] = index;
+    indexed_ = ids_.size();
+    return;
+  }
+  Invalidate(index);
+}
+
+void TRowIdList::Erase(std::size_t index) {
+  index_.erase(ids_[index]);
+  ids_.erase(ids_.begin() + static_cast<std::ptrdiff_t>(index));
+  Invalidate(index);
+}
+
+void TRowIdList::Move(std::size_t from, std::size_t to) {
+  if (from == to) return;
+  const auto first = ids_.begin();
+  if (from < to) {
+    std::rotate(first + static_cast<std::ptrdiff_t>(from), first + static_cast<std::ptrdiff_t>(from) + 1,
+                first + static_cast<std::ptrdiff_t>(to) + 1);
+  } else {
+    std::rotate(first + static_cast<std::ptrdiff_t>(to), first + static_cast<std::ptrdiff_t>(from),
+                first + static_cast<std::ptrdiff_t>(from) + 1);
+  }
+  Invalidate(std::min(from, to));
+}
+
+void TRowIdList::Clear() {
+  ids_.clear();
+  index_.clear();
+  indexed_ = 0;
+}
+
+void TRowIdList::Assign(std::vector<TRowId> ids) {
+  ids_ = std::move(ids);
+  index_.clear();
+  indexed_ = 0;
+}
+
+std::optional<std::size_t> TRowIdList::Find(TRowId id) const {
+  auto it = index_.find(id);
+  if (it != index_.end() && it->second < indexed_) return it->second;
+  if (indexed_ < ids_.size()) {
+    for (std::size_t i = indexed_; i < ids_.size(); ++i) index_[ids_[i]] = i;
+    indexed_ = ids_.size();
+    it = index_.find(id);
+  }
+  // An erased id has no entry; the check guards against any entry left behind regardless.
+  if (it == index_.end() || it->second >= ids_.size() || ids_[it->second] != id) return std::nullopt;
+  return it->second;
+}
+
+}  // namespace vz

@@ -1,0 +1,221 @@
+// The batch file: exact bytes written, what loading accepts, and loads that fail as a whole.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "MemDataFixture.h"
+#include "memdata/MemData.h"
+#include "rtl/Exception.h"
+
+namespace vz {
+namespace {
+
+using test::Batch;
+using test::ReadFile;
+using test::TempDir;
+using test::WriteFile;
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+
+constexpr const char* kHeader = "Nome\tImporto\tPezzi\tUrgente\tGiorno\r\n";
+
+TEST(DelimitedFileTest, SavesHeaderAndEditTextsInWindows1252) {
+  TempDir dir;
+  Batch batch;
+  batch.data.Open();
+  batch.data.SaveToDelimitedFile(dir.File("empty.bck"));
+  EXPECT_EQ(ReadFile(dir.File("empty.bck")), kHeader);
+
+  batch.Add("  Citt\xE0 ", "12,5", "3", "True", "01/02/2024");
+  batch.Add("");
+  batch.Add("x", "1234567,891", "-5", "false", "");
+  batch.data.SaveToDelimitedFile(dir.File("rows.bck"));
+  EXPECT_EQ(ReadFile(dir.File("rows.bck")), std::string(kHeader) +
+                                                 "  Citt\xE0 \t12,50\t3\tTrue\t01/02/2024\r\n"
+                                                 "\t\t\t\t\r\n"
+                                                 "x\t1234567,89\t-5\tFalse\t\r\n");
+}
+
+TEST(DelimitedFileTest, SaveOfAClosedDatasetWritesNothing) {
+  TempDir dir;
+  Batch batch;
+  batch.data.SaveToDelimitedFile(dir.File("closed.bck"));
+  EXPECT_FALSE(std::filesystem::exists(dir.File("closed.bck")));
+}
+
+TEST(DelimitedFileTest, SeparatorsInsideValuesBecomeBlanks) {
+  TempDir dir;
+  Batch batch;
+  batch.data.Open();
+  batch.Add("a\tb\r\nc\rd\ne");
+  batch.data.SaveToDelimitedFile(dir.File("b.bck"));
+  EXPECT_EQ(ReadFile(dir.File("b.bck")), std::string(kHeader) + "a b  c d e\t\t\t\t\r\n");
+  batch.data.LoadFromDelimitedFile(dir.File("b.bck"));
+  EXPECT_EQ(batch.data.RecordCount(), 1);
+  EXPECT_EQ(batch.nome->AsString(), "a b  c d e");
+}
+
+TEST(DelimitedFileTest, SaveKeepsTheCurrentRecordAndFailsWithoutAFolder) {
+  TempDir dir;
+  Batch batch;
+  batch.data.Open();
+  for (const char* name : {"a", "b", "c"}) batch.Add(name);
+  batch.data.SetRecNo(2);
+  batch.data.SaveToDelimitedFile(dir.File("ok.bck"));
+  EXPECT_EQ(batch.nome->AsString(), "b");
+  EXPECT_THROW(batch.data.SaveToDelimitedFile(dir.File("missing/x.bck")), EFCreateError);
+  EXPECT_EQ(batch.nome->AsString(), "b");
+  EXPECT_FALSE(batch.data.ControlsDisabled());
+}
+
+TEST(DelimitedFileTest, RoundTripRenumbersRowsAndStandsOnTheFirst) {
+  TempDir dir;
+  Batch batch;
+  batch.data.Open();
+  batch.Add("gone");
+  batch.Add("Anna", "0,1", "0", "False", "29/02/2024");
+  batch.Add(" Bruno ", "", "2147483647", "True", "");
+  batch.Add("Carla");
+  batch.data.First();
+  batch.data.Delete();
+  EXPECT_THAT(batch.RecIds(), ElementsAre(2, 3, 4));
+  batch.data.SaveToDelimitedFile(dir.File("r.bck"));
+
+  batch.data.LoadFromDelimitedFile(dir.File("r.bck"));
+  EXPECT_EQ(batch.data.RecNo(), 1);
+  EXPECT_EQ(batch.nome->AsString(), "Anna");
+  EXPECT_THAT(batch.RecIds(), ElementsAre(1, 2, 3));
+  EXPECT_THAT(batch.Names(), ElementsAre("Anna", " Bruno ", "Carla"));
+  batch.data.First();
+  EXPECT_EQ(batch.importo->Text(), "0,10");
+  EXPECT_EQ(batch.giorno->Text(), "29/02/2024");
+  batch.data.Next();
+  EXPECT_EQ(batch.pezzi->AsInteger(), 2147483647);
+  EXPECT_TRUE(batch.urgente->AsBoolean());
+  EXPECT_TRUE(batch.importo->IsNull());
+  batch.data.SaveToDelimitedFile(dir.File("again.bck"));
+  EXPECT_EQ(ReadFile(dir.File("again.bck")), ReadFile(dir.File("r.bck")));
+}
+
+TEST(DelimitedFileTest, LoadMatchesHeaderNamesInAnyOrderAndCaseAndSkipsOthers) {
+  Batch batch;
+  batch.data.Open();
+  batch.data.LoadFromDelimitedBytes(
+      "giorno\tFOO\tRECID\tnome\t\tUrgente\n"
+      "01/02/2024\tzzz\t99\tAnna\tskipped\n"
+      "\r"
+      "\t\t\tBea\r\n",
+      "t.bck");
+  EXPECT_THAT(batch.RecIds(), ElementsAre(1, 2, 3));
+  EXPECT_THAT(batch.Names(), ElementsAre("Anna", "", "Bea"));
+  batch.data.First();
+  EXPECT_EQ(batch.giorno->Text(), "01/02/2024");
+  EXPECT_TRUE(batch.urgente->IsNull());
+  batch.data.Next();
+  EXPECT_TRUE(batch.nome->IsNull());
+  EXPECT_TRUE(batch.giorno->IsNull());
+}
+
+TEST(DelimitedFileTest, Utf8FilesWithAByteOrderMarkAreConverted) {
+  Batch batch;
+  batch.data.Open();
+  batch.data.LoadFromDelimitedBytes("\xEF\xBB\xBFNome\r\nCitt\xC3\xA0 \xE2\x82\xAC\r\n", "u.bck");
+  EXPECT_EQ(batch.nome->AsString(), "Citt\xE0 \x80");
+}
+
+TEST(DelimitedFileTest, HeaderOnlyEmptiesAndAnEmptyFileChangesNothing) {
+  TempDir dir;
+  Batch batch;
+  batch.data.Open();
+  batch.Add("a");
+  WriteFile(dir.File("empty.bck"), "");
+  batch.data.LoadFromDelimitedFile(dir.File("empty.bck"));
+  EXPECT_EQ(batch.data.RecordCount(), 1);
+  WriteFile(dir.File("header.bck"), kHeader);
+  batch.data.LoadFromDelimitedFile(dir.File("header.bck"));
+  EXPECT_EQ(batch.data.RecordCount(), 0);
+  batch.Add("b");
+  EXPECT_THAT(batch.RecIds(), ElementsAre(1));
+}
+
+TEST(DelimitedFileTest, LoadIgnoresReadOnlyAndRaisesNoInsertEvents) {
+  Batch batch;
+  int events = 0;
+  batch.data.AfterInsert = [&](TDataSet&) { ++events; };
+  batch.data.BeforePost = [&](TDataSet&) { ++events; };
+  batch.data.AfterOpen = [&](TDataSet&) { ++events; };
+  batch.data.Open();
+  events = 0;
+  batch.data.SetReadOnly(true);
+  batch.data.LoadFromDelimitedBytes("Nome\r\nA\r\nB\r\n", "r.bck");
+  EXPECT_EQ(batch.data.RecordCount(), 2);
+  EXPECT_EQ(events, 0);
+  EXPECT_FALSE(batch.data.Loading());
+  EXPECT_THROW(batch.data.Append(), EDatabaseError);
+}
+
+struct FailedLoadCase {
+  const char* what;
+  std::string bytes;
+  const char* message;
+};
+
+TEST(DelimitedFileTest, AFailedLoadLeavesTheDatasetAsItWas) {
+  const FailedLoadCase kCases[] = {
+      {"zero byte", std::string("Nome\r\nA\0B\r\n", 11), "is not a text file (zero byte at offset 7)"},
+      {"no known column", "Foo\tBar\r\n1\t2\r\n", "Batch: File \"x.bck\" has no column named after a field"},
+      {"too many values", "Nome\tPezzi\r\nA\t1\r\nB\t2\t3\r\n", "List index out of bounds (2)"},
+      {"bad integer", "Nome\tPezzi\r\nA\t1\r\nB\tx\r\n", "'x' is not a valid integer value"},
+      {"bad boolean", "Urgente\r\nTrue\r\nforse\r\n", "'forse' is not a valid boolean value"},
+      {"bad date", "Giorno\r\n31/02/2024\r\n", "31/02/2024"},
+      {"bad amount", "Importo\r\n12.50x\r\n", "'12.50x' is not a valid floating point value"},
+  };
+  for (const FailedLoadCase& c : kCases) {
+    SCOPED_TRACE(c.what);
+    Batch batch;
+    batch.data.Open();
+    for (const char* name : {"gone", "a", "b", "c"}) batch.Add(name);
+    batch.data.First();
+    batch.data.Delete();
+    batch.data.SetRecNo(2);
+    try {
+      batch.data.LoadFromDelimitedBytes(c.bytes, "x.bck");
+      ADD_FAILURE() << "no error";
+    } catch (const Exception& error) {
+      EXPECT_THAT(error.what(), HasSubstr(c.message));
+    }
+    EXPECT_FALSE(batch.data.Loading());
+    EXPECT_FALSE(batch.data.ControlsDisabled());
+    EXPECT_EQ(batch.data.State(), dsBrowse);
+    EXPECT_EQ(batch.nome->AsString(), "b");
+    EXPECT_EQ(batch.data.RecNo(), 2);
+    EXPECT_THAT(batch.Names(), ElementsAre("a", "b", "c"));
+    EXPECT_THAT(batch.RecIds(), ElementsAre(2, 3, 4));
+    batch.Add("d");
+    EXPECT_THAT(batch.RecIds(), ElementsAre(2, 3, 4, 5));
+  }
+}
+
+TEST(DelimitedFileTest, AFailedPostOrAMissingFileLeavesTheDatasetAsItWas) {
+  TempDir dir;
+  Batch batch;
+  batch.data.Open();
+  batch.Add("a", "", "1");
+  batch.pezzi->SetRequired(true);
+  EXPECT_THROW(batch.data.LoadFromDelimitedBytes("Nome\tPezzi\r\nb\t2\r\nc\t\r\n", "p.bck"), EDatabaseError);
+  EXPECT_THROW(batch.data.LoadFromDelimitedFile(dir.File("none.bck")), EFOpenError);
+  EXPECT_THAT(batch.Names(), ElementsAre("a"));
+  EXPECT_THAT(batch.RecIds(), ElementsAre(1));
+  EXPECT_FALSE(batch.data.Loading());
+}
+
+TEST(DelimitedFileTest, AFailedLoadOfAClosedDatasetLeavesItClosed) {
+  Batch batch;
+  EXPECT_THROW(batch.data.LoadFromDelimitedBytes("Pezzi\r\nx\r\n", "c.bck"), EDatabaseError);
+  EXPECT_FALSE(batch.data.Active());
+  batch.data.LoadFromDelimitedBytes("Pezzi\r\n7\r\n", "c.bck");
+  EXPECT_TRUE(batch.data.Active());
+  EXPECT_EQ(batch.pezzi->AsInteger(), 7);
+}
+
+}  // namespace
+}  // namespace vz

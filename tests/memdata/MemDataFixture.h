@@ -1,0 +1,102 @@
+#pragma once
+// Small in-memory datasets made by code, and a scratch folder for batch files.
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "db/BooleanField.h"
+#include "db/DateTimeFields.h"
+#include "db/NumericFields.h"
+#include "db/StringFields.h"
+#include "memdata/MemData.h"
+
+namespace vz::test {
+
+// Adds a field of class F named `name` to `dataSet`, which owns it.
+template <typename F>
+F* AddField(TDataSet& dataSet, const std::string& name, int size = 0) {
+  auto* field = new F(&dataSet);
+  field->SetFieldName(name);
+  if (size > 0) field->SetSize(size);
+  field->SetDataSet(&dataSet);
+  return field;
+}
+
+// A dataset named "Batch" with one field of each kind a card uses:
+// Nome string 12, Importo currency, Pezzi integer, Urgente Boolean, Giorno date.
+struct Batch {
+  TMemData data;
+  TStringField* nome;
+  TCurrencyField* importo;
+  TIntegerField* pezzi;
+  TBooleanField* urgente;
+  TDateField* giorno;
+
+  Batch() {
+    data.SetName("Batch");
+    nome = AddField<TStringField>(data, "Nome", 12);
+    importo = AddField<TCurrencyField>(data, "Importo");
+    pezzi = AddField<TIntegerField>(data, "Pezzi");
+    urgente = AddField<TBooleanField>(data, "Urgente");
+    giorno = AddField<TDateField>(data, "Giorno");
+  }
+
+  // Appends and posts one row; empty texts leave their fields null.
+  void Add(const std::string& nomeText, const std::string& importoText = "",
+           const std::string& pezziText = "", const std::string& urgenteText = "",
+           const std::string& giornoText = "") {
+    data.Append();
+    if (!nomeText.empty()) nome->SetText(nomeText);
+    if (!importoText.empty()) importo->SetText(importoText);
+    if (!pezziText.empty()) pezzi->SetText(pezziText);
+    if (!urgenteText.empty()) urgente->SetText(urgenteText);
+    if (!giornoText.empty()) giorno->SetText(giornoText);
+    data.Post();
+  }
+
+  // The RecId of every row, in order (moves to the last row).
+  std::vector<int> RecIds() {
+    std::vector<int> ids;
+    for (data.First(); !data.Eof(); data.Next()) ids.push_back(data.RecIdField()->AsInteger());
+    return ids;
+  }
+
+  // The names of every row, in order.
+  std::vector<std::string> Names() {
+    std::vector<std::string> names;
+    for (data.First(); !data.Eof(); data.Next()) names.push_back(nome->AsString());
+    return names;
+  }
+};
+
+// A folder of its own below the system's temporary folder, removed with its contents.
+class TempDir {
+ public:
+  TempDir() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "vz_memdata_XXXXXX").string();
+    path_ = mkdtemp(pattern.data());
+  }
+  ~TempDir() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+  }
+  std::string File(const std::string& name) const { return (path_ / name).string(); }
+
+ private:
+  std::filesystem::path path_;
+};
+
+inline std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+inline void WriteFile(const std::string& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+}  // namespace vz::test
