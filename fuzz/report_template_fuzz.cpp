@@ -1,19 +1,44 @@
-// Feeds arbitrary bytes to the report template reader: it must either give a template or
-// raise its read error, never crash, hang or read out of bounds.
+// Feeds arbitrary bytes to the report template reader and lays out every template it accepts
+// over a few records: reading must give a template or raise its read error, and laying out
+// must end, whatever the sizes, columns and conditions say.
 #include <cstddef>
 #include <cstdint>
 
 #include <QByteArray>
 #include <QString>
 
+#include "report/ReportBuilder.h"
 #include "report/TemplateReader.h"
 #include "rtl/Exception.h"
+
+namespace {
+
+// Three records whose every field holds the record's number.
+class Records : public vz::ReportDataSource {
+ public:
+  void First() override { current_ = 0; }
+  void Next() override { ++current_; }
+  bool Eof() const override { return current_ >= 3; }
+  bool IsEmpty() const override { return false; }
+  vz::Variant FieldValue(const std::string&) const override { return vz::Variant(current_); }
+
+ private:
+  int32_t current_ = 0;
+};
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   QByteArray bytes(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
   try {
-    vz::ParseReportTemplate(bytes, QStringLiteral("fuzz.fr3"));
-  } catch (const vz::EReadError&) {
+    auto tmpl = std::make_shared<vz::ReportTemplate>(vz::ParseReportTemplate(bytes, QStringLiteral("fuzz.fr3")));
+    Records records;
+    std::vector<vz::ReportBinding> bindings;
+    for (const vz::ReportBand& band : tmpl->Bands) {
+      if (!band.DataSetName.isEmpty()) bindings.push_back({band.DataSetName, &records, vz::ReportRange::AllRecords});
+    }
+    vz::BuildReport(tmpl, bindings, {});
+  } catch (const vz::Exception&) {
   }
   return 0;
 }

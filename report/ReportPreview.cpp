@@ -75,7 +75,8 @@ void ReportPreview::GoToPage(int page) {
 }
 
 void ReportPreview::SetZoom(double zoom) {
-  zoom_ = std::clamp(zoom, 0.1, 8.0);
+  // Past 4x a page image of A4 would take hundreds of megabytes.
+  zoom_ = std::clamp(zoom, 0.1, 4.0);
   ShowPage();
 }
 

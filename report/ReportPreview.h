@@ -23,7 +23,7 @@ class ReportPreview : public QDialog {
   int PageCount() const;
   void GoToPage(int page);  // clamped to the pages there are
   double Zoom() const { return zoom_; }
-  void SetZoom(double zoom);  // 1.0 shows the paper at its real size on screen
+  void SetZoom(double zoom);  // 1.0 shows the paper at its real size on screen; 0.1 to 4
 
  private:
   void BuildToolBar();

@@ -19,7 +19,7 @@
 // Band kinds: report-title, page-header, master-data, page-footer, report-summary (at most one
 // of each). Lengths are millimetres, font sizes points. Colours are #rrggbb or SVG names.
 // Unknown elements or attributes, out-of-range numbers and malformed expressions are errors,
-// so a typo never silently changes a print.
+// so a typo never silently changes a print. Square brackets always open a reference.
 #include <QByteArray>
 #include <QString>
 
