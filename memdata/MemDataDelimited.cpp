@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "db/DatabaseError.h"
+#include "db/DataSetGuards.h"
 #include "db/Field.h"
 #include "memdata/DelimitedText.h"
 #include "memdata/MemData.h"
