@@ -4,6 +4,7 @@
 
 #include "Fixtures.h"
 #include "db/DataLink.h"
+#include "db/DataSetGuards.h"
 #include "db/DataSource.h"
 #include "db/NumericFields.h"
 #include "db/StringFields.h"
@@ -229,6 +230,58 @@ TEST(DataSetEditingTest, CalculatedFieldsFollowTheRecordAndItsChanges) {
   EXPECT_EQ(doppio->AsInteger(), 4);
   EXPECT_GT(runs, 0);
   EXPECT_THROW(doppio->SetAsInteger(1), EDatabaseError);
+}
+
+// A detail dataset's link to its master, as the engines build it.
+class DetailLink : public TDetailDataLink {
+ public:
+  explicit DetailLink(TVectorDataSet& detail) : detail_(detail) {}
+  std::string log;
+
+ protected:
+  TDataSet* GetDetailDataSet() override { return &detail_; }
+  void CheckBrowseMode() override {
+    if (detail_.Active()) detail_.CheckBrowseMode();
+  }
+  void RecordChanged(TField* field) override {
+    if (!field) log += DataSet()->FieldByName("Nome")->AsString() + " ";
+  }
+
+ private:
+  TVectorDataSet& detail_;
+};
+
+class DetailDataSet : public TVectorDataSet {
+ public:
+  TDataSource* master = nullptr;
+  TDataSource* GetDataSource() const override { return master; }
+};
+
+TEST(DataSetEditingTest, ADetailFollowsItsMasterAndPostsBeforeItMoves) {
+  auto masterSet = MakeDataSet();
+  Fill(*masterSet, 3);
+  DetailDataSet detail;
+  detail.FieldDefs().Add("Nome", ftString, 10);
+  detail.Open();
+  detail.Append();
+  detail.FieldByName("Nome")->SetAsString("d");
+  TDataSource masterSource;
+  masterSource.SetDataSet(masterSet.get());
+  DetailLink link(detail);
+  link.SetDataSource(&masterSource);
+  EXPECT_EQ(link.DetailDataSet(), &detail);
+  masterSet->Next();
+  EXPECT_EQ(detail.State(), dsBrowse) << "the master's move posted the detail's pending record";
+  EXPECT_EQ(detail.StoredRows(), 1);
+  EXPECT_EQ(link.log, "R2 ");
+
+  detail.master = &masterSource;
+  TDataSource detailSource;
+  detailSource.SetDataSet(&detail);
+  EXPECT_TRUE(masterSet->IsLinkedTo(&detailSource)) << "the detail's source would make a circle";
+  EXPECT_FALSE(detail.IsLinkedTo(&masterSource));
+  EXPECT_THROW(masterSource.SetDataSet(&detail), EDatabaseError);
+  detail.master = nullptr;
 }
 
 }  // namespace

@@ -133,6 +133,14 @@ class TVectorDataSet : public TDataSet {
     trace.push_back("AfterScroll");
     TDataSet::DoAfterScroll();
   }
+  void DoBeforeRefresh() override {
+    trace.push_back("BeforeRefresh");
+    TDataSet::DoBeforeRefresh();
+  }
+  void DoAfterRefresh() override {
+    trace.push_back("AfterRefresh");
+    TDataSet::DoAfterRefresh();
+  }
   void DoOnNewRecord() override {
     trace.push_back("OnNewRecord");
     TDataSet::DoOnNewRecord();
