@@ -109,6 +109,8 @@ void TDataSet::RunOperation(void (TDataSet::*operation)(), const TDataSetErrorEv
       (this->*operation)();
       return;
     } catch (EDatabaseError& error) {
+      // The engine may have moved its cursor before failing.
+      CursorPosChanged();
       TDataAction action = daFail;
       if (onError) onError(*this, error, action);
       if (action == daFail) throw;
@@ -169,14 +171,12 @@ void TDataSet::PrepareNewRecord(bool append) {
 }
 
 void TDataSet::EndInsertAppend() {
-  SetState(dsInsert);
   try {
+    InternalInsert();
+    SetState(dsInsert);
     DoOnNewRecord();
   } catch (...) {
-    UpdateCursorPos();
-    FinishFieldEditing(true);
-    SetState(dsBrowse);
-    Resync({});
+    AbandonNewRecord();
     throw;
   }
   modified_ = false;
@@ -185,17 +185,23 @@ void TDataSet::EndInsertAppend() {
   DoAfterScroll();
 }
 
+// Drops a new record that failed before it was posted: the cursor goes back to where the record
+// was to be placed and the buffers are read again.
+void TDataSet::AbandonNewRecord() {
+  CursorPosChanged();
+  UpdateCursorPos();
+  ReturnToBrowse(true);
+}
+
 void TDataSet::Insert() {
   BeginInsertAppend();
   PrepareNewRecord(false);
-  InternalInsert();
   EndInsertAppend();
 }
 
 void TDataSet::Append() {
   BeginInsertAppend();
   PrepareNewRecord(true);
-  InternalInsert();
   EndInsertAppend();
 }
 
@@ -214,14 +220,10 @@ void TDataSet::AddRecord(const std::vector<Variant>& values, bool append) {
     UpdateCursorPos();
     InternalAddRecord(ActiveBuffer(), append);
   } catch (...) {
-    FinishFieldEditing(true);
-    SetState(dsBrowse);
-    Resync({});
+    AbandonNewRecord();
     throw;
   }
-  FinishFieldEditing(false);
-  SetState(dsBrowse);
-  Resync({});
+  ReturnToBrowse(false);
   DoAfterPost();
 }
 
@@ -236,9 +238,7 @@ void TDataSet::Post() {
   DoBeforePost();
   UpdateCursorPos();
   RunOperation(&TDataSet::PostCurrent, OnPostError);
-  FinishFieldEditing(false);
-  SetState(dsBrowse);
-  Resync({});
+  ReturnToBrowse(false);
   DoAfterPost();
 }
 
@@ -252,9 +252,7 @@ void TDataSet::Cancel() {
   DoBeforeCancel();
   UpdateCursorPos();
   InternalCancel();
-  FinishFieldEditing(true);
-  SetState(dsBrowse);
-  Resync({});
+  ReturnToBrowse(true);
   DoAfterCancel();
 }
 
@@ -271,9 +269,7 @@ void TDataSet::Delete() {
   DoBeforeScroll();
   UpdateCursorPos();
   RunOperation(&TDataSet::InternalDelete, OnDeleteError);
-  FinishFieldEditing(true);
-  SetState(dsBrowse);
-  Resync({});
+  ReturnToBrowse(true);
   DoAfterDelete();
   DoAfterScroll();
 }
@@ -294,6 +290,13 @@ void TDataSet::FinishFieldEditing(bool cancelled) {
     if (cancelled && field->IsBlob() && field->Modified()) CloseBlob(field);
     field->SetModified(false);
   }
+}
+
+// After a post, cancel or delete: back to browse state with the buffers read again.
+void TDataSet::ReturnToBrowse(bool cancelled) {
+  FinishFieldEditing(cancelled);
+  SetState(dsBrowse);
+  Resync({});
 }
 
 void TDataSet::CheckCanModify() {
