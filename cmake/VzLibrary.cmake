@@ -1,5 +1,7 @@
 # Our own code compiles with every warning as an error.
-set(VZ_WARNINGS -Wall -Wextra -Werror)
+# GCC 12's flow-based warnings (-Wrestrict, -Wmaybe-uninitialized) report false positives inside
+# libstdc++ once the optimiser inlines it (GCC bugs 105329, 107919); they stay warnings there.
+set(VZ_WARNINGS -Wall -Wextra -Werror -Wno-error=restrict -Wno-error=maybe-uninitialized)
 
 # vz_library(<folder> DEPS <targets...>)
 # One static library per folder, named vz_<folder>, made of every .cpp below the folder

@@ -29,13 +29,7 @@ Variant TBlobField::AsVariant() const {
   return Variant::FromAnsi(AsString());
 }
 
-void TBlobField::SetAsVariant(const Variant& value) {
-  if (value.IsNullOrEmpty()) {
-    Clear();
-  } else {
-    SetAsString(value.ToAnsi());
-  }
-}
+void TBlobField::SetVarValue(const Variant& value) { SetAsString(value.ToAnsi()); }
 
 void TBlobField::LoadFromStream(TStream& stream) {
   std::unique_ptr<TStream> blob = CheckedDataSet()->CreateBlobStream(this, bmWrite);

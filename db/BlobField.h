@@ -19,7 +19,6 @@ class TBlobField : public TField {
   // Writes an empty value (the engine stores no value).
   void Clear() override;
   Variant AsVariant() const override;
-  void SetAsVariant(const Variant& value) override;
   // The value's bytes.
   std::string AsString() const override;
   void SetAsString(const std::string& value) override;
@@ -27,6 +26,9 @@ class TBlobField : public TField {
   void LoadFromStream(TStream& stream);
   // Appends the value to `stream` at its position.
   void SaveToStream(TStream& stream) const;
+
+ protected:
+  void SetVarValue(const Variant& value) override;
 };
 
 class TMemoField : public TBlobField {

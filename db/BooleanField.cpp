@@ -38,13 +38,7 @@ Variant TBooleanField::AsVariant() const {
   return Variant(value != 0);
 }
 
-void TBooleanField::SetAsVariant(const Variant& value) {
-  if (value.IsNullOrEmpty()) {
-    Clear();
-  } else {
-    SetAsBoolean(value.ToBool());
-  }
-}
+void TBooleanField::SetVarValue(const Variant& value) { SetAsBoolean(value.ToBool()); }
 
 std::string TBooleanField::AsString() const {
   uint16_t value = 0;

@@ -16,7 +16,6 @@ class TBooleanField : public TField {
   void SetDisplayValues(const std::string& values);
 
   Variant AsVariant() const override;
-  void SetAsVariant(const Variant& value) override;
   // The true or false text; "" for no value.
   std::string AsString() const override;
   // Empty text clears the field; otherwise a text that begins either display value (without
@@ -27,6 +26,9 @@ class TBooleanField : public TField {
   void SetAsBoolean(bool value) override;
   int32_t AsInteger() const override { return AsBoolean() ? 1 : 0; }
   void SetAsInteger(int32_t value) override { SetAsBoolean(value != 0); }
+
+ protected:
+  void SetVarValue(const Variant& value) override;
 
  private:
   std::string displayValues_ = "True;False";

@@ -31,7 +31,6 @@ void TDataLink::SetBufferCount(int count) {
   if (count == bufferCount_) return;
   bufferCount_ = count;
   if (!active_) return;
-  UpdateRange(0);
   DataSet()->UpdateBufferCount();
   UpdateRange(0);
 }
@@ -89,12 +88,10 @@ void TDataLink::UpdateState() {
 // just far enough to hold the dataset's active record.
 void TDataLink::UpdateRange(int shift) {
   TDataSet* dataSet = DataSet();
-  int first = firstRecord_ + shift;
   const int active = dataSet->activeRecord_;
-  const int last = first + bufferCount_ - 1;
-  if (active > last) first += active - last;
-  if (active < first) first = active;
-  firstRecord_ = std::max(first, 0);
+  const int lowest = std::max(active - bufferCount_ + 1, 0);
+  const int highest = std::max(std::min(dataSet->bufferCount_ - bufferCount_, active), lowest);
+  firstRecord_ = std::clamp(firstRecord_ + shift, lowest, highest);
 }
 
 void TDataLink::DataEvent(TDataEvent event, std::intptr_t info) {

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "db/DataSetGuards.h"
 #include "db/DataSource.h"
 #include "db/DatabaseError.h"
 #include "db/Field.h"

@@ -35,27 +35,50 @@
 // its buffers and stays in dsBrowse.
 //
 // Editing (the call order every engine can rely on; events are raised by the Do… hooks):
-//   Edit:   empty dataset -> Insert. Else CheckBrowseMode, CheckCanModify, DoBeforeEdit,
-//           InternalEdit (OnEditError), GetCalcFields(active), dsEdit, DoAfterEdit.
-//   Insert: CheckBrowseMode, CheckCanModify, DoBeforeInsert, DoBeforeScroll, new active buffer
+//   Edit:   already editing -> nothing; empty dataset -> Insert. Else CheckBrowseMode,
+//           CheckCanModify ("Cannot modify a read-only dataset"), DoBeforeEdit, InternalEdit
+//           (OnEditError), GetCalcFields(active buffer), dsEdit, DoAfterEdit.
+//   Insert: CheckBrowseMode, CheckCanModify, DoBeforeInsert, DoBeforeScroll, a new active buffer
 //           (InternalInitRecord, ClearCalcFields, flag), InternalInsert, dsInsert, DoOnNewRecord,
-//           DoAfterInsert, DoAfterScroll. Append is the same with the buffer at the end (bfEOF).
+//           DoAfterInsert, DoAfterScroll. Append: the same with the new buffer after the last
+//           record (flag bfEOF). Values written by OnNewRecord do not make the record Modified().
 //   Post:   UpdateRecord (links write pending values), deCheckBrowseMode, DoBeforePost,
-//           CheckRequiredFields + InternalPost (OnPostError), dsBrowse, Resync, DoAfterPost.
-//   Cancel: deCheckBrowseMode, DoBeforeCancel, InternalCancel, CloseBlob for modified blob fields,
-//           dsBrowse, Resync, DoAfterCancel.
+//           CheckRequiredFields and InternalPost (OnPostError), dsBrowse, Resync, DoAfterPost.
+//           A failure leaves the dataset in dsEdit/dsInsert with the buffer as it was.
+//   Cancel: deCheckBrowseMode, DoBeforeCancel, InternalCancel, CloseBlob for each modified blob
+//           field, dsBrowse, Resync, DoAfterCancel.
 //   Delete: in dsInsert/dsSetKey -> Cancel. Else (not empty) deCheckBrowseMode, DoBeforeDelete,
-//           CheckCanModify, DoBeforeScroll, InternalDelete (OnDeleteError), dsBrowse, Resync,
-//           DoAfterDelete, DoAfterScroll.
-//   AppendRecord/InsertRecord: as Append/Insert up to DoOnNewRecord, the values, DoBeforePost,
-//           InternalAddRecord(active buffer, append), dsBrowse, Resync, DoAfterPost.
-// Field access goes through GetFieldData/SetFieldData (native formats: see db/Field.h). An engine's
+//           CheckCanModify (after the hook, so an engine's own refusal there comes first),
+//           DoBeforeScroll, InternalDelete (OnDeleteError), dsBrowse, Resync, DoAfterDelete,
+//           DoAfterScroll.
+//   AppendRecord/InsertRecord: CheckBrowseMode, CheckCanModify, DoBeforeInsert, DoBeforeScroll,
+//           a new buffer (no InternalInsert), dsInsert, DoOnNewRecord, the values, DoBeforePost,
+//           CheckRequiredFields, InternalAddRecord(active buffer, append), dsBrowse, Resync,
+//           DoAfterPost.
+//   Refresh: CheckBrowseMode, DoBeforeRefresh, InternalRefresh, Resync, DoAfterRefresh.
+// Every DoX hook raises the event X (BeforePost, OnNewRecord, ...); an engine extends a hook and
+// calls the base to keep the event.
+//
+// Fields and their data. BindFields gives data fields their definition's number (FieldNo() > 0),
+// calculated and lookup fields FieldNo() -1 and an Offset() in the calculated-field area
+// (CalcFieldsSize() bytes: a has-value byte and DataSize() bytes per field), blob fields their
+// blob index as Offset(). The engine answers GetFieldData/SetFieldData (native formats: see
+// db/Field.h) from the record the state shows: the active buffer in dsBrowse (none when empty),
+// dsEdit and dsInsert; CalcBuffer() in dsCalcFields; the record before the edit in dsOldValue
+// (GetStateFieldValue sets it as a temporary state); its own choice in dsFilter and dsSetKey.
 // SetFieldData calls field->Validate(buffer) and, outside dsCalcFields/dsFilter/dsSetKey,
-// DataEvent(deFieldChange, field).
+// DataEvent(deFieldChange, field), which marks the record modified and recomputes calculated
+// fields. Temporary states (SetTempState, TDataSetStateGuard) do not reach the data links.
+//
+// Optional operations with a default: RecNo/RecordCount/SetRecNo (unknown: -1), FindRecord
+// (false), Locate/Lookup/CreateBlobStream (raise "Capability not supported"), the Filter,
+// Filtered, FilterOptions and OnFilterRecord writers (store the value), BookmarkValid (false),
+// CompareBookmarks (byte order), GetCanModify (true), UpdateStatus (usUnmodified), ClearCalcFields,
+// CloseBlob, InternalCancel/Edit/Insert/Refresh (nothing), InternalHandleException (shows the
+// exception being handled through HandleApplicationException).
 //
 // Errors are EDatabaseError raised through DatabaseError(message) of the dataset, which puts the
 // component's name and ": " in front when it has one.
-#include <exception>
 #include <memory>
 #include <optional>
 #include <string>
@@ -125,7 +148,8 @@ class TDataSet : public TComponent {
   int MoveBy(int distance);
   bool Bof() const { return bof_; }
   bool Eof() const { return eof_; }
-  bool IsEmpty() const { return active_ && recordCount_ == 0; }
+  // True when no record is buffered (also while closed).
+  bool IsEmpty() const { return recordCount_ == 0; }
   // 1-based number of the current record as the engine counts it, or -1 when unknown.
   int RecNo();
   virtual void SetRecNo(int value);
@@ -317,7 +341,7 @@ class TDataSet : public TComponent {
   // then DoOnCalcFields.
   void GetCalcFields(TRecordBuffer buffer);
   // Changes the state without telling the data links; the caller restores it (prefer the RAII
-  // class TDataSetStateGuard).
+  // class TDataSetStateGuard of db/DataSetGuards.h).
   TDataSetState SetTempState(TDataSetState state);
   void RestoreState(TDataSetState state);
   // Changes the state and tells the data links.
@@ -355,6 +379,7 @@ class TDataSet : public TComponent {
   bool GetNextRecord();
   bool GetPriorRecord();
   int GetNextRecords();
+  void ReadFromEnd(bool fromLast);
   int GetPriorRecords();
   void ActivateBuffers();
   void MoveBuffer(int from, int to);
@@ -369,6 +394,7 @@ class TDataSet : public TComponent {
   void EndInsertAppend();
   void AddRecord(const std::vector<Variant>& values, bool append);
   void FinishFieldEditing(bool cancelled);
+  void ReturnToBrowse(bool cancelled);
   void RunOperation(void (TDataSet::*operation)(), const TDataSetErrorEvent& onError);
   void PostCurrent() { CheckRequiredFields(); InternalPost(); }
   void CalculateLookupFields();
@@ -401,51 +427,6 @@ class TDataSet : public TComponent {
   std::string filterText_;
   TFilterOptions filterOptions_;
   TFilterRecordEvent onFilterRecord_;
-};
-
-// Puts a dataset into a temporary state (dsCalcFields, dsFilter, dsSetKey, dsOldValue, ...)
-// for the guard's lifetime, restoring the previous state also when an exception escapes.
-class TDataSetStateGuard {
- public:
-  TDataSetStateGuard(TDataSet& dataSet, TDataSetState state)
-      : dataSet_(dataSet), saved_(dataSet.SetTempState(state)), modified_(dataSet.Modified()) {}
-  ~TDataSetStateGuard() {
-    dataSet_.RestoreState(saved_);
-    dataSet_.SetModified(modified_);
-  }
-  TDataSetStateGuard(const TDataSetStateGuard&) = delete;
-  TDataSetStateGuard& operator=(const TDataSetStateGuard&) = delete;
-
- private:
-  TDataSet& dataSet_;
-  TDataSetState saved_;
-  bool modified_;
-};
-
-// DisableControls for the guard's lifetime; EnableControls also when an exception escapes.
-class TControlsDisabler {
- public:
-  explicit TControlsDisabler(TDataSet& dataSet)
-      : dataSet_(dataSet), uncaught_(std::uncaught_exceptions()) {
-    dataSet_.DisableControls();
-  }
-  // Errors of EnableControls pass on, except while another exception is already unwinding.
-  ~TControlsDisabler() noexcept(false) {
-    if (std::uncaught_exceptions() == uncaught_) {
-      dataSet_.EnableControls();
-      return;
-    }
-    try {
-      dataSet_.EnableControls();
-    } catch (...) {
-    }
-  }
-  TControlsDisabler(const TControlsDisabler&) = delete;
-  TControlsDisabler& operator=(const TControlsDisabler&) = delete;
-
- private:
-  TDataSet& dataSet_;
-  int uncaught_;
 };
 
 }  // namespace vz

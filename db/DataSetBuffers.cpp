@@ -177,39 +177,34 @@ int TDataSet::GetPriorRecords() {
   return added;
 }
 
-void TDataSet::First() {
-  CheckBrowseMode();
-  DoBeforeScroll();
-  ClearBuffers();
-  try {
-    InternalFirst();
-    GetNextRecord();
-    GetNextRecords();
-  } catch (...) {
-    bof_ = true;
-    DataEvent(deDataSetChange, 0);
-    throw;
-  }
-  bof_ = true;
-  DataEvent(deDataSetChange, 0);
-  DoAfterScroll();
-}
+void TDataSet::First() { ReadFromEnd(false); }
 
-void TDataSet::Last() {
+void TDataSet::Last() { ReadFromEnd(true); }
+
+// First (fromLast false) or Last: fills the buffers from one end of the records.
+void TDataSet::ReadFromEnd(bool fromLast) {
   CheckBrowseMode();
   DoBeforeScroll();
   ClearBuffers();
-  try {
-    InternalLast();
-    GetPriorRecord();
-    GetPriorRecords();
-  } catch (...) {
-    eof_ = true;
+  auto settle = [&] {
+    (fromLast ? eof_ : bof_) = true;
     DataEvent(deDataSetChange, 0);
+  };
+  try {
+    if (fromLast) {
+      InternalLast();
+      GetPriorRecord();
+      GetPriorRecords();
+    } else {
+      InternalFirst();
+      GetNextRecord();
+      GetNextRecords();
+    }
+  } catch (...) {
+    settle();
     throw;
   }
-  eof_ = true;
-  DataEvent(deDataSetChange, 0);
+  settle();
   DoAfterScroll();
 }
 

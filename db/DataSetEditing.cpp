@@ -174,9 +174,7 @@ void TDataSet::EndInsertAppend() {
     DoOnNewRecord();
   } catch (...) {
     UpdateCursorPos();
-    FinishFieldEditing(true);
-    SetState(dsBrowse);
-    Resync({});
+    ReturnToBrowse(true);
     throw;
   }
   modified_ = false;
@@ -214,14 +212,10 @@ void TDataSet::AddRecord(const std::vector<Variant>& values, bool append) {
     UpdateCursorPos();
     InternalAddRecord(ActiveBuffer(), append);
   } catch (...) {
-    FinishFieldEditing(true);
-    SetState(dsBrowse);
-    Resync({});
+    ReturnToBrowse(true);
     throw;
   }
-  FinishFieldEditing(false);
-  SetState(dsBrowse);
-  Resync({});
+  ReturnToBrowse(false);
   DoAfterPost();
 }
 
@@ -236,9 +230,7 @@ void TDataSet::Post() {
   DoBeforePost();
   UpdateCursorPos();
   RunOperation(&TDataSet::PostCurrent, OnPostError);
-  FinishFieldEditing(false);
-  SetState(dsBrowse);
-  Resync({});
+  ReturnToBrowse(false);
   DoAfterPost();
 }
 
@@ -252,9 +244,7 @@ void TDataSet::Cancel() {
   DoBeforeCancel();
   UpdateCursorPos();
   InternalCancel();
-  FinishFieldEditing(true);
-  SetState(dsBrowse);
-  Resync({});
+  ReturnToBrowse(true);
   DoAfterCancel();
 }
 
@@ -271,9 +261,7 @@ void TDataSet::Delete() {
   DoBeforeScroll();
   UpdateCursorPos();
   RunOperation(&TDataSet::InternalDelete, OnDeleteError);
-  FinishFieldEditing(true);
-  SetState(dsBrowse);
-  Resync({});
+  ReturnToBrowse(true);
   DoAfterDelete();
   DoAfterScroll();
 }
@@ -294,6 +282,13 @@ void TDataSet::FinishFieldEditing(bool cancelled) {
     if (cancelled && field->IsBlob() && field->Modified()) CloseBlob(field);
     field->SetModified(false);
   }
+}
+
+// After a post, cancel or delete: back to browse state with the buffers read again.
+void TDataSet::ReturnToBrowse(bool cancelled) {
+  FinishFieldEditing(cancelled);
+  SetState(dsBrowse);
+  Resync({});
 }
 
 void TDataSet::CheckCanModify() {

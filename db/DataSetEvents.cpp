@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "db/DataSet.h"
+#include "db/DataSetGuards.h"
 #include "db/DataSource.h"
 #include "db/Field.h"
 

@@ -61,13 +61,7 @@ Variant TDateTimeField::AsVariant() const {
   return Variant::FromDate(NativeToDateTime(DataType(), data));
 }
 
-void TDateTimeField::SetAsVariant(const Variant& value) {
-  if (value.IsNullOrEmpty()) {
-    Clear();
-  } else {
-    SetAsDateTime(value.ToDate());
-  }
-}
+void TDateTimeField::SetVarValue(const Variant& value) { SetAsDateTime(value.ToDate()); }
 
 void TDateTimeField::SetAsString(const std::string& value) {
   if (value.empty()) {

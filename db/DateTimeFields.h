@@ -26,7 +26,6 @@ class TDateTimeField : public TField {
   void SetDisplayFormat(const std::string& format) { displayFormat_ = format; }
 
   Variant AsVariant() const override;
-  void SetAsVariant(const Variant& value) override;
   TDateTime AsDateTime() const override;
   void SetAsDateTime(TDateTime value) override;
   double AsFloat() const override { return AsDateTime(); }
@@ -38,6 +37,7 @@ class TDateTimeField : public TField {
   void SetAsString(const std::string& value) override;
 
  protected:
+  void SetVarValue(const Variant& value) override;
   std::string GetText(bool displayText) const override;
 
  private:

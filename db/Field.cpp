@@ -64,7 +64,15 @@ void TField::SetLookupDataSet(TDataSet* dataSet) {
 bool TField::IsNull() const { return !GetData(nullptr); }
 
 Variant TField::AsVariant() const { AccessError("Variant"); }
-void TField::SetAsVariant(const Variant&) { AccessError("Variant"); }
+void TField::SetAsVariant(const Variant& value) {
+  if (value.IsNullOrEmpty()) {
+    Clear();
+  } else {
+    SetVarValue(value);
+  }
+}
+
+void TField::SetVarValue(const Variant&) { AccessError("Variant"); }
 std::string TField::AsString() const { AccessError("String"); }
 void TField::SetAsString(const std::string&) { AccessError("String"); }
 int32_t TField::AsInteger() const { AccessError("Integer"); }

@@ -97,9 +97,9 @@ class TField : public TComponent {
   virtual void Clear() { SetData(nullptr); }
   Variant Value() const { return AsVariant(); }
   void SetValue(const Variant& value) { SetAsVariant(value); }
-  // Null writes null; Empty is refused like any value the field cannot take.
   virtual Variant AsVariant() const;
-  virtual void SetAsVariant(const Variant& value);
+  // Null and Empty write null; other values are converted by the field's type (SetVarValue).
+  void SetAsVariant(const Variant& value);
   // Reading gives the plain text of the value; writing converts as if the text had been typed
   // (empty text clears the field, except for text fields).
   virtual std::string AsString() const;
@@ -143,6 +143,8 @@ class TField : public TComponent {
 
  protected:
   void Notification(TComponent* component, TOperation operation) override;
+  // Writes a value that is neither Null nor Empty; raises the access error by default.
+  virtual void SetVarValue(const Variant& value);
   // Text of the value for display or editing; the default is AsString.
   virtual std::string GetText(bool /*displayText*/) const { return AsString(); }
   // Raises EDatabaseError "Cannot access field '<name>' as type <type>".

@@ -129,13 +129,7 @@ Variant TIntegerField::AsVariant() const {
   }
 }
 
-void TIntegerField::SetAsVariant(const Variant& value) {
-  if (value.IsNullOrEmpty()) {
-    Clear();
-  } else {
-    SetAsLargeInt(value.ToInt64());
-  }
-}
+void TIntegerField::SetVarValue(const Variant& value) { SetAsLargeInt(value.ToInt64()); }
 
 std::string TIntegerField::AsString() const {
   int64_t value = 0;
@@ -194,13 +188,7 @@ Variant TFloatField::AsVariant() const {
   return Variant(value);
 }
 
-void TFloatField::SetAsVariant(const Variant& value) {
-  if (value.IsNullOrEmpty()) {
-    Clear();
-  } else {
-    SetAsFloat(value.ToDouble());
-  }
-}
+void TFloatField::SetVarValue(const Variant& value) { SetAsFloat(value.ToDouble()); }
 
 std::string TFloatField::AsString() const {
   double value = 0;

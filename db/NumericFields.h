@@ -36,7 +36,6 @@ class TIntegerField : public TNumericField {
 
   int DataSize() const override;
   Variant AsVariant() const override;
-  void SetAsVariant(const Variant& value) override;
   std::string AsString() const override;
   void SetAsString(const std::string& value) override;
   int32_t AsInteger() const override;
@@ -50,6 +49,7 @@ class TIntegerField : public TNumericField {
   void SetAsBoolean(bool value) override { SetAsLargeInt(value ? 1 : 0); }
 
  protected:
+  void SetVarValue(const Variant& value) override;
   std::string GetText(bool displayText) const override;
 
  private:
@@ -92,7 +92,6 @@ class TFloatField : public TNumericField {
   void SetPrecision(int value) { precision_ = value; }
 
   Variant AsVariant() const override;
-  void SetAsVariant(const Variant& value) override;
   std::string AsString() const override;
   void SetAsString(const std::string& value) override;
   int32_t AsInteger() const override;
@@ -103,6 +102,7 @@ class TFloatField : public TNumericField {
   void SetAsFloat(double value) override;
 
  protected:
+  void SetVarValue(const Variant& value) override;
   std::string GetText(bool displayText) const override;
 
  private:

@@ -31,13 +31,7 @@ Variant TStringField::AsVariant() const {
   return Variant::FromAnsi(AsString());
 }
 
-void TStringField::SetAsVariant(const Variant& value) {
-  if (value.IsNullOrEmpty()) {
-    Clear();
-  } else {
-    SetAsString(value.ToAnsi());
-  }
-}
+void TStringField::SetVarValue(const Variant& value) { SetAsString(value.ToAnsi()); }
 
 int32_t TStringField::AsInteger() const { return StrToInt(AsString()); }
 
@@ -80,12 +74,6 @@ Variant TWideStringField::AsVariant() const {
   return Variant::FromUnicode(value);
 }
 
-void TWideStringField::SetAsVariant(const Variant& value) {
-  if (value.IsNullOrEmpty()) {
-    Clear();
-  } else {
-    SetAsWideString(value.ToUnicode());
-  }
-}
+void TWideStringField::SetVarValue(const Variant& value) { SetAsWideString(value.ToUnicode()); }
 
 }  // namespace vz

@@ -15,7 +15,6 @@ class TStringField : public TField {
 
   int DataSize() const override { return Size() + 1; }
   Variant AsVariant() const override;
-  void SetAsVariant(const Variant& value) override;
   std::string AsString() const override;
   void SetAsString(const std::string& value) override;
   int32_t AsInteger() const override;
@@ -28,6 +27,9 @@ class TStringField : public TField {
   void SetAsBoolean(bool value) override { SetAsString(value ? "T" : "F"); }
   TDateTime AsDateTime() const override;
   void SetAsDateTime(TDateTime value) override;
+
+ protected:
+  void SetVarValue(const Variant& value) override;
 };
 
 // ftGuid: the 38-character text form "{XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX}".
@@ -44,12 +46,14 @@ class TWideStringField : public TField {
   // The engine's cell size: 2 * (Size() + 1) bytes.
   int DataSize() const override { return 2 * (Size() + 1); }
   Variant AsVariant() const override;
-  void SetAsVariant(const Variant& value) override;
   // 8-bit conversions go through Windows-1252.
   std::string AsString() const override;
   void SetAsString(const std::string& value) override;
   std::u16string AsWideString() const;
   void SetAsWideString(const std::u16string& value);
+
+ protected:
+  void SetVarValue(const Variant& value) override;
 };
 
 }  // namespace vz

@@ -24,6 +24,7 @@
 // (length byte = count, at most the declared size); String length byte 4, int32 n
 // (0..8191), n characters; BLOB/Memo/FmtMemo/Graphic length byte 4, int32 n
 // (0..3FFFFFFF hex), n bytes.
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 
@@ -49,5 +50,10 @@ constexpr const char* kMsgInvalidPassword = "Invalid password. Table cannot be o
 constexpr const char* kMsgCorruption = "Buffer structure corruption!";
 constexpr const char* kMsgFieldSection = "Error in buffer structure (field description section)";
 constexpr const char* kMsgUnexpectedEnd = "Unexpected end of buffer";
+
+// The progress percentage of `done` out of `total` (> 0), rounded half to even.
+inline int ProgressPercent(int64_t done, int64_t total) {
+  return static_cast<int>(std::nearbyint(static_cast<double>(done) * 100.0 / static_cast<double>(total)));
+}
 
 }  // namespace vz

@@ -25,11 +25,6 @@ bool LengthFits(const TArnoField& field, uint8_t length) {
   return length == 0 || length == 4;
 }
 
-// Rounds half to even, as the progress percentages are specified.
-int Percent(int64_t done, int64_t total) {
-  return static_cast<int>(std::nearbyint(static_cast<double>(done) * 100.0 / static_cast<double>(total)));
-}
-
 }  // namespace
 
 TArnoTableReader::TArnoTableReader(TArnoCursor& cursor, std::span<uint8_t> image)
@@ -187,7 +182,7 @@ void TArnoTableReader::ReadRecords(int32_t recordCount, std::string& message) {
   int lastPercent = 0;
   while (in_.Remaining() >= fieldCount && recordsRead_ < recordCount) {
     if (!ReadStoredRecord(message)) return;
-    int percent = Percent(recordsRead_, recordCount);
+    int percent = ProgressPercent(recordsRead_, recordCount);
     if (cursor_.onProgress_ && percent != lastPercent) cursor_.onProgress_(percent);
     lastPercent = percent;
   }

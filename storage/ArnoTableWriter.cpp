@@ -14,10 +14,6 @@ namespace {
 
 constexpr size_t kChunkSize = 64 * 1024;
 
-int Percent(int64_t done, int64_t total) {
-  return static_cast<int>(std::nearbyint(static_cast<double>(done) * 100.0 / static_cast<double>(total)));
-}
-
 template <typename T>
 void AppendLE(std::vector<uint8_t>& out, T value) {
   uint8_t bytes[sizeof value];
@@ -130,7 +126,7 @@ int32_t TArnoTableWriter::Write(TStream& stream) {
     AppendRecord(entry.Data());
     ++written;
     Flush(stream, false);
-    int percent = Percent(i + 1, total);
+    int percent = ProgressPercent(i + 1, total);
     if (cursor_.onProgress_ && percent != lastPercent) cursor_.onProgress_(percent);
     lastPercent = percent;
   }

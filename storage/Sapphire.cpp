@@ -1,6 +1,7 @@
 #include "storage/Sapphire.h"
 
 #include <algorithm>
+#include <cstring>
 #include <utility>
 
 namespace vz {
@@ -61,37 +62,72 @@ void TSapphire::SetCipherKey(std::string_view key) {
   lastCipher_ = cards_[runningSum];
 }
 
-uint8_t TSapphire::NextMask() {
-  ratchet_ = static_cast<uint8_t>(ratchet_ + cards_[rotor_++]);
-  uint8_t swap = cards_[lastCipher_];
-  cards_[lastCipher_] = cards_[ratchet_];
-  cards_[ratchet_] = cards_[lastPlain_];
-  cards_[lastPlain_] = cards_[rotor_];
-  cards_[rotor_] = swap;
-  avalanche_ = static_cast<uint8_t>(avalanche_ + cards_[swap]);
-  uint8_t first = cards_[static_cast<uint8_t>(cards_[ratchet_] + cards_[rotor_])];
-  uint8_t inner = static_cast<uint8_t>(cards_[lastPlain_] + cards_[lastCipher_] + cards_[avalanche_]);
-  return static_cast<uint8_t>(first ^ cards_[cards_[inner]]);
+namespace {
+
+// The cipher's state in locals: the cards are bytes and would otherwise alias every other
+// member and the data, forcing a reload of each index at every step.
+struct Stepper {
+  // Indices are kept as full words (always below 256) so no step pays for byte arithmetic.
+  unsigned rotor, ratchet, avalanche, lastPlain, lastCipher;
+  uint8_t cards[256];
+
+  unsigned NextMask() {
+    ratchet = (ratchet + cards[rotor]) & 0xFF;
+    rotor = (rotor + 1) & 0xFF;
+    uint8_t swap = cards[lastCipher];
+    cards[lastCipher] = cards[ratchet];
+    cards[ratchet] = cards[lastPlain];
+    cards[lastPlain] = cards[rotor];
+    cards[rotor] = swap;
+    avalanche = (avalanche + cards[swap]) & 0xFF;
+    unsigned first = cards[(cards[ratchet] + cards[rotor]) & 0xFF];
+    unsigned inner = (cards[lastPlain] + cards[lastCipher] + cards[avalanche]) & 0xFF;
+    return first ^ cards[cards[inner]];
+  }
+  uint8_t Encrypt(uint8_t plain) {
+    lastCipher = plain ^ NextMask();
+    lastPlain = plain;
+    return static_cast<uint8_t>(lastCipher);
+  }
+  uint8_t Decrypt(uint8_t cipher) {
+    lastPlain = cipher ^ NextMask();
+    lastCipher = cipher;
+    return static_cast<uint8_t>(lastPlain);
+  }
+};
+
+}  // namespace
+
+template <typename Step>
+void TSapphire::Run(uint8_t* bytes, size_t count, Step step) {
+  Stepper state{rotor_, ratchet_, avalanche_, lastPlain_, lastCipher_, {}};
+  std::memcpy(state.cards, cards_.data(), cards_.size());
+  for (size_t i = 0; i < count; ++i) bytes[i] = step(state, bytes[i]);
+  rotor_ = static_cast<uint8_t>(state.rotor);
+  ratchet_ = static_cast<uint8_t>(state.ratchet);
+  avalanche_ = static_cast<uint8_t>(state.avalanche);
+  lastPlain_ = static_cast<uint8_t>(state.lastPlain);
+  lastCipher_ = static_cast<uint8_t>(state.lastCipher);
+  std::memcpy(cards_.data(), state.cards, cards_.size());
+  std::memset(state.cards, 0, sizeof state.cards);
 }
 
 uint8_t TSapphire::EncryptByte(uint8_t plain) {
-  lastCipher_ = static_cast<uint8_t>(plain ^ NextMask());
-  lastPlain_ = plain;
-  return lastCipher_;
+  EncryptBuffer(&plain, 1);
+  return plain;
 }
 
 uint8_t TSapphire::DecryptByte(uint8_t cipher) {
-  lastPlain_ = static_cast<uint8_t>(cipher ^ NextMask());
-  lastCipher_ = cipher;
-  return lastPlain_;
+  DecryptBuffer(&cipher, 1);
+  return cipher;
 }
 
 void TSapphire::EncryptBuffer(uint8_t* bytes, size_t count) {
-  for (size_t i = 0; i < count; ++i) bytes[i] = EncryptByte(bytes[i]);
+  Run(bytes, count, [](Stepper& state, uint8_t b) { return state.Encrypt(b); });
 }
 
 void TSapphire::DecryptBuffer(uint8_t* bytes, size_t count) {
-  for (size_t i = 0; i < count; ++i) bytes[i] = DecryptByte(bytes[i]);
+  Run(bytes, count, [](Stepper& state, uint8_t b) { return state.Decrypt(b); });
 }
 
 void TSapphire::Burn() {

@@ -39,8 +39,9 @@ class TSapphire {
  private:
   void HashInit();
   uint8_t KeyRand(unsigned limit, std::string_view key, uint8_t& runningSum, size_t& keyPos);
-  // Advances the state by one step and returns the byte that masks the data byte.
-  uint8_t NextMask();
+  // Runs `step` over the bytes with the state held in locals, then stores it back.
+  template <typename Step>
+  void Run(uint8_t* bytes, size_t count, Step step);
 
   uint8_t rotor_ = 0;
   uint8_t ratchet_ = 0;

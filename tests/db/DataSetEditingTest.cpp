@@ -4,6 +4,7 @@
 
 #include "Fixtures.h"
 #include "db/DataLink.h"
+#include "db/DataSetGuards.h"
 #include "db/DataSource.h"
 #include "db/NumericFields.h"
 #include "db/StringFields.h"

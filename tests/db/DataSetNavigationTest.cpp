@@ -158,5 +158,43 @@ TEST(DataSetNavigationTest, InsertGoesBeforeTheCurrentRecordAndAppendAtTheEnd) {
   EXPECT_EQ(seen, "R1 I R2 R3 A ");
 }
 
+TEST(DataSetNavigationTest, ChangesUnderAWideLinkKeepTheRingConsistent) {
+  auto ds = MakeDataSet();
+  Fill(*ds, 6);
+  TDataSource source;
+  source.SetDataSet(ds.get());
+  GridLink grid;
+  grid.SetBufferCount(4);
+  grid.SetDataSource(&source);
+  ds->MoveBy(2);
+  ds->Insert();
+  EXPECT_EQ(grid.RecordCount(), 4);
+  ds->FieldByName("Nome")->SetAsString("I");
+  ds->Post();
+  EXPECT_EQ(Current(*ds), "I");
+  EXPECT_EQ(ds->RecNo(), 3);
+  ds->Last();
+  ds->Append();
+  ds->Cancel();
+  EXPECT_EQ(Current(*ds), "R6");
+  grid.SetBufferCount(2);  // the ring shrinks around the current record
+  EXPECT_EQ(Current(*ds), "R6");
+  EXPECT_EQ(grid.RecordCount(), 2);
+  int deleted = 0;
+  while (!ds->IsEmpty() && deleted < 10) {
+    ds->Delete();
+    ++deleted;
+  }
+  EXPECT_EQ(deleted, 7);
+  EXPECT_TRUE(ds->Bof() && ds->Eof());
+  EXPECT_EQ(grid.RecordCount(), 0);
+  ds->Edit();  // an empty dataset inserts instead
+  EXPECT_EQ(ds->State(), dsInsert);
+  ds->FieldByName("Nome")->SetAsString("N");
+  ds->Post();
+  EXPECT_EQ(ds->StoredRows(), 1);
+  EXPECT_EQ(Current(*ds), "N");
+}
+
 }  // namespace
 }  // namespace vz::test

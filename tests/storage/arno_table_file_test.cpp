@@ -218,3 +218,24 @@ TEST(ArnoTableFileTest, LoadProgressAndAutoIncOrder) {
 
 }  // namespace
 }  // namespace vz
+
+namespace vz {
+namespace {
+
+TEST(ArnoTableFileTest, WriteProgressCountsEveryEntry) {
+  auto table = testing::NewTable({{"N", ftInteger}});
+  for (int i = 0; i < 4; ++i) testing::Insert(*table, {{"N", std::to_string(i + 1)}});
+  table->AcceptAll();
+  std::string message;
+  table->DeleteEntry(table->EntryAt(1)->Id(), message);
+  std::vector<int> percents;
+  table->SetProgressHandler([&](int percent) { percents.push_back(percent); });
+  std::string image = testing::SaveImage(*table);
+  EXPECT_EQ(percents, (std::vector<int>{25, 75, 100}));
+  TArnoCursor loaded;
+  ASSERT_TRUE(testing::LoadImage(loaded, image).first);
+  EXPECT_EQ(loaded.EntryCount(), 3);
+}
+
+}  // namespace
+}  // namespace vz

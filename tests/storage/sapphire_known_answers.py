@@ -56,29 +56,20 @@ def step(s):
     return a ^ b
 
 
-def encrypt(key: bytes, plain: bytes) -> bytes:
+def run(key: bytes, data: bytes, decipher: bool) -> bytes:
     s = key_schedule(key)
     out = []
-    for p in plain:
-        x = p ^ step(s)
-        s["last_cipher"], s["last_plain"] = x, p
-        out.append(x)
-    return bytes(out)
-
-
-def decrypt(key: bytes, cipher: bytes) -> bytes:
-    s = key_schedule(key)
-    out = []
-    for x in cipher:
-        p = x ^ step(s)
-        s["last_cipher"], s["last_plain"] = x, p
-        out.append(p)
+    for byte in data:
+        other = byte ^ step(s)
+        plain, cipher = (other, byte) if decipher else (byte, other)
+        s["last_cipher"], s["last_plain"] = cipher, plain
+        out.append(other)
     return bytes(out)
 
 
 if __name__ == "__main__":
     message = b"Vorzano cartolin"  # 16 bytes
     for key in (b"Key", b"", b"{0F1E2D3C-4B5A-6978-8796-A5B4C3D2E1F0}"):
-        c = encrypt(key, message)
-        assert decrypt(key, c) == message
+        c = run(key, message, decipher=False)
+        assert run(key, c, decipher=True) == message
         print(repr(key), ", ".join("0x%02X" % b for b in c))

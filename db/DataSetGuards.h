@@ -1,0 +1,54 @@
+#pragma once
+// Scoped helpers that undo a dataset's temporary settings also when an exception escapes.
+#include <exception>
+
+#include "db/DataSet.h"
+
+namespace vz {
+
+// Puts a dataset into a temporary state (dsCalcFields, dsFilter, dsSetKey, dsOldValue, ...)
+// for the guard's lifetime, restoring the previous state also when an exception escapes.
+class TDataSetStateGuard {
+ public:
+  TDataSetStateGuard(TDataSet& dataSet, TDataSetState state)
+      : dataSet_(dataSet), saved_(dataSet.SetTempState(state)), modified_(dataSet.Modified()) {}
+  ~TDataSetStateGuard() {
+    dataSet_.RestoreState(saved_);
+    dataSet_.SetModified(modified_);
+  }
+  TDataSetStateGuard(const TDataSetStateGuard&) = delete;
+  TDataSetStateGuard& operator=(const TDataSetStateGuard&) = delete;
+
+ private:
+  TDataSet& dataSet_;
+  TDataSetState saved_;
+  bool modified_;
+};
+
+// DisableControls for the guard's lifetime; EnableControls also when an exception escapes.
+class TControlsDisabler {
+ public:
+  explicit TControlsDisabler(TDataSet& dataSet)
+      : dataSet_(dataSet), uncaught_(std::uncaught_exceptions()) {
+    dataSet_.DisableControls();
+  }
+  // Errors of EnableControls pass on, except while another exception is already unwinding.
+  ~TControlsDisabler() noexcept(false) {
+    if (std::uncaught_exceptions() == uncaught_) {
+      dataSet_.EnableControls();
+      return;
+    }
+    try {
+      dataSet_.EnableControls();
+    } catch (...) {
+    }
+  }
+  TControlsDisabler(const TControlsDisabler&) = delete;
+  TControlsDisabler& operator=(const TControlsDisabler&) = delete;
+
+ private:
+  TDataSet& dataSet_;
+  int uncaught_;
+};
+
+}  // namespace vz

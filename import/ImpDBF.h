@@ -1,0 +1,71 @@
+#pragma once
+// The dBase and FoxPro table reader: loads a ".dbf" file and its memo file (".dbt" or
+// ".fpt") into sheet 0 of the cell model, one row per live record in file order, one
+// column per field. The file's layout is described in DbfHeader.h, DbfMemoFile.h and
+// DbfFieldValue.h.
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "import/DbfFieldValue.h"
+#include "import/DbfHeader.h"
+#include "import/DbfMemoFile.h"
+#include "import/SpreadSheetFile.h"
+
+namespace vz {
+
+class TDBF : public TSpreadSheetFile {
+ public:
+  // A reader with NameKind nkFieldName and no table loaded.
+  TDBF();
+  ~TDBF() override;
+
+  // Set from the table's first byte at each load.
+  TDBFVersion DBFVersion() const { return version_; }
+  void SetDBFVersion(TDBFVersion version) { version_ = version; }
+  // dmFPT makes the reader take memos from the ".fpt" file whatever the version; Visual
+  // FoxPro and FoxPro tables always use it.
+  TDBFMemoType DBFMemoType() const { return memoType_; }
+  void SetDBFMemoType(TDBFMemoType type) { memoType_ = type; }
+
+  // The fields of the table last loaded, in file order (at most 256).
+  int FieldCount() const { return static_cast<int>(header_.Fields.size()); }
+  // The field at `index`; raises EListError when there is none.
+  const TDbfField& Field(int index) const;
+
+  // Checks the name as every reader does, then reads the file (opened read-only) and
+  // closes it. Raises EFOpenError for a table or memo file that cannot be opened,
+  // EReadError for a file shorter than its 32-byte header; the model keeps what was read.
+  void LoadFromFile(const std::string& fileName) override;
+  // Reads the table from `stream` (from its start); memos come from the file named after
+  // FileName. The stream is used only during the call.
+  void LoadFromStream(TStream& stream) override;
+  // Names sheet 0 after FileName (without its folder) and fixes its extent to the records
+  // present and the field count.
+  void RewindRows() override;
+  // Closes the memo file.
+  void FinishRows() override;
+  // Delivers the next live record as row `row` while a table is being read; otherwise
+  // only records the row as current.
+  void ReadRow(int row) override;
+
+ private:
+  void ReadTable(TStream& stream);
+  bool NextLiveRecord();
+  std::optional<std::string> ReadMemo(uint32_t block);
+  std::unique_ptr<TStream> OpenMemoStream(TDbfMemoFile::Layout& layout) const;
+
+  TDBFVersion version_ = TDBFVersion::dBase3;
+  TDBFMemoType memoType_ = TDBFMemoType::dmDBT;
+  TDbfHeader header_;
+  uint32_t recordsPresent_ = 0;
+  uint32_t recordsRead_ = 0;
+  std::vector<uint8_t> record_;
+  TStream* data_ = nullptr;  // the table being read, attached during a load only
+  std::unique_ptr<DbfValueDecoder> decoder_;
+  std::unique_ptr<TDbfMemoFile> memo_;
+};
+
+}  // namespace vz

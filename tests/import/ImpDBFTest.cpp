@@ -1,0 +1,260 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "DbfWriter.h"
+#include "import/ImpDBF.h"
+#include "rtl/DateTime.h"
+#include "rtl/Stream.h"
+
+namespace vz {
+namespace {
+
+using dbftest::DbfFieldSpec;
+using dbftest::DbfWriter;
+using dbftest::Le32;
+using dbftest::Le64;
+using dbftest::LeDouble;
+using dbftest::MemoFileWriter;
+using dbftest::RightJustified;
+using dbftest::ScratchFolder;
+
+const TSpreadSheetCells& Cells(TDBF& dbf) { return dbf.Sheets().GetSheet(0).Cells(); }
+
+std::string Text(const TDBF& dbf, int row, int column) {
+  const TImpCell* cell = dbf.Sheets().Items(0).Cells().Cell(row, column);
+  return cell == nullptr ? "<none>" : cell->Value().ToAnsi();
+}
+
+// Five people, records 1 and 3 deleted.
+std::string FivePeople(uint8_t version = 0x03) {
+  DbfWriter writer(version, {{"NOME", 'C', 10}, {"ETA", 'N', 3}, {"NATO", 'D', 8}});
+  const char* names[] = {"Anna", "Bruno", "Carla", "Dario", "Elena"};
+  for (int i = 0; i < 5; ++i)
+    writer.Record({names[i], RightJustified(std::to_string(20 + i), 3), "1990010" + std::to_string(i + 1)},
+                  i == 0 || i == 2);
+  return writer.Bytes();
+}
+
+TEST(ImpDBF, DeletedRecordsAreSkipped) {
+  ScratchFolder folder;
+  TDBF dbf;
+  dbf.LoadFromFile(folder.Write("people.dbf", FivePeople()));
+  const TSpreadSheetCells& cells = Cells(dbf);
+  EXPECT_EQ(5, cells.RowCount) << "the records of the file, deleted ones included";
+  EXPECT_EQ(3, cells.ColCount);
+  ASSERT_EQ(3, cells.Count());
+  EXPECT_EQ("Bruno", Text(dbf, 0, 0));
+  EXPECT_EQ("Dario", Text(dbf, 1, 0));
+  EXPECT_EQ("Elena", Text(dbf, 2, 0));
+  EXPECT_EQ(24, cells.GetCellValue(2, 1).ToInt32());
+  EXPECT_EQ(EncodeDate(1990, 1, 5), cells.GetCellValue(2, 2).ToDate());
+  EXPECT_EQ(u"people.dbf", dbf.Sheets().GetSheet(0).Name());
+  EXPECT_EQ((std::vector<int>{10, 3, 8}), dbf.Sheets().GetSheet(0).ColumnWidths());
+  EXPECT_EQ(TDBFVersion::dBase3, dbf.DBFVersion());
+  ASSERT_EQ(3, dbf.FieldCount());
+  EXPECT_EQ("ETA", dbf.Field(1).Name);
+  EXPECT_EQ('N', dbf.Field(1).Type);
+  EXPECT_EQ(3, dbf.Field(1).Length);
+  EXPECT_THROW(dbf.Field(3), EListError);
+  EXPECT_EQ(nkFieldName, dbf.NameKind());
+}
+
+TEST(ImpDBF, EventsCarryTheTable) {
+  TMemoryStream stream;
+  stream.WriteBytes(FivePeople());
+  TDBF dbf;
+  std::vector<std::string> seen;
+  dbf.OnDimensions = [&](TCustomSpreadSheetFile&, int sheet, int firstRow, int lastRow, int firstCol, int lastCol) {
+    seen.push_back("dim " + std::to_string(sheet) + " " + std::to_string(firstRow) + " " + std::to_string(lastRow) +
+                   " " + std::to_string(firstCol) + " " + std::to_string(lastCol));
+  };
+  dbf.OnLoadProgress = [&](TCustomSpreadSheetFile&, int64_t position, int64_t total) {
+    seen.push_back("progress " + std::to_string(position) + "/" + std::to_string(total));
+  };
+  int blanks = 0;
+  dbf.OnCellValue = [&](TCustomSpreadSheetFile&, int, int row, int column, int formatIndex, const Variant& value,
+                        TAlignment alignment) {
+    EXPECT_EQ(0, formatIndex);
+    EXPECT_EQ(taLeftJustify, alignment);
+    if (value.IsNull()) ++blanks;
+    if (column == 0) seen.push_back("row " + std::to_string(row) + " " + value.ToAnsi());
+  };
+  dbf.LoadFromStream(stream);
+  const std::vector<std::string> expected = {"dim 0 0 5 0 3", "progress 0/5", "row 0 Bruno", "progress 1/5",
+                                             "row 1 Dario", "progress 2/5", "row 2 Elena"};
+  EXPECT_EQ(expected, seen);
+  EXPECT_EQ(0, blanks);
+}
+
+struct MemoCase {
+  const char* what;
+  uint8_t version;
+  MemoFileWriter::Layout layout;
+  uint16_t blockSize;
+  const char* memoName;
+  TDBFMemoType memoType;
+};
+
+TEST(ImpDBF, MemoFilesOfEachFormat) {
+  const MemoCase kCases[] = {
+      {"dBase III", 0x83, MemoFileWriter::Layout::DbaseIII, 512, "t.dbt", TDBFMemoType::dmDBT},
+      {"dBase IV", 0x8B, MemoFileWriter::Layout::DbaseIV, 512, "t.dbt", TDBFMemoType::dmDBT},
+      {"dBase IV small blocks", 0x8B, MemoFileWriter::Layout::DbaseIV, 64, "t.dbt", TDBFMemoType::dmDBT},
+      {"FoxPro", 0xF5, MemoFileWriter::Layout::FoxPro, 64, "t.fpt", TDBFMemoType::dmDBT},
+      {"FoxPro upper-case memo", 0xF5, MemoFileWriter::Layout::FoxPro, 64, "t.FPT", TDBFMemoType::dmDBT},
+      {"dBase III forced to FoxPro", 0x83, MemoFileWriter::Layout::FoxPro, 32, "t.fpt", TDBFMemoType::dmFPT},
+  };
+  for (const MemoCase& c : kCases) {
+    ScratchFolder folder;
+    MemoFileWriter memo(c.layout, c.blockSize);
+    const uint32_t first = memo.Add("primo\r\nappunto");
+    const uint32_t second = memo.Add(std::string(700, 'z'));
+    folder.Write(c.memoName, memo.Bytes());
+    DbfWriter table(c.version, {{"ID", 'N', 2}, {"NOTE", 'M', 10}});
+    table.Record({" 1", RightJustified(std::to_string(first), 10)})
+        .Record({" 2", ""})
+        .Record({" 3", RightJustified(std::to_string(second), 10)});
+    TDBF dbf;
+    dbf.SetDBFMemoType(c.memoType);
+    dbf.LoadFromFile(folder.Write("t.dbf", table.Bytes()));
+    EXPECT_EQ("primo\r\nappunto", Text(dbf, 0, 1)) << c.what;
+    EXPECT_EQ("<none>", Text(dbf, 1, 1)) << c.what;
+    EXPECT_EQ(std::string(700, 'z'), Text(dbf, 2, 1)) << c.what;
+  }
+}
+
+// A Visual FoxPro table with its 263-byte area, binary fields and a memo.
+std::string VisualFoxProTable(uint32_t memoBlock) {
+  return DbfWriter(0x30, {{"CODICE", 'I', 4},
+                          {"QUANDO", 'T', 8},
+                          {"SALDO", 'Y', 8},
+                          {"PESO", 'B', 8},
+                          {"NOTE", 'M', 4},
+                          {"NOME", 'C', 6}})
+      .ExtraHeaderBytes(263)
+      .LanguageDriver(0x03)
+      .Record({Le32(0), Le32(2451545) + Le32(43200000), Le64(125000), LeDouble(2.75), Le32(memoBlock), "Ugo"})
+      .Record({Le32(uint32_t(-7)), std::string(8, '\0'), Le64(0), LeDouble(0), Le32(0), ""})
+      .Bytes();
+}
+
+TEST(ImpDBF, VisualFoxProReadsItsBinaryFieldsAndFptWhateverTheMemoSetting) {
+  ScratchFolder folder;
+  MemoFileWriter memo(MemoFileWriter::Layout::FoxPro, 64);
+  const uint32_t block = memo.Add("nota VFP");
+  folder.Write("v.fpt", memo.Bytes());
+  TDBF dbf;
+  ASSERT_EQ(TDBFMemoType::dmDBT, dbf.DBFMemoType());
+  dbf.LoadFromFile(folder.Write("v.dbf", VisualFoxProTable(block)));
+  EXPECT_EQ(TDBFVersion::VFP3, dbf.DBFVersion());
+  ASSERT_EQ(6, dbf.FieldCount()) << "the 263-byte area holds no fields";
+  const TSpreadSheetCells& cells = Cells(dbf);
+  EXPECT_EQ(VarType::Int32, cells.GetCellValue(0, 0).Type()) << "an integer 0 is a value, not a blank";
+  EXPECT_EQ(0, cells.GetCellValue(0, 0).ToInt32());
+  EXPECT_EQ(EncodeDate(2000, 1, 1) + 0.5, cells.GetCellValue(0, 1).ToDate());
+  EXPECT_EQ(125000, cells.GetCellValue(0, 2).ToCurrency());
+  EXPECT_EQ(taRightJustify, cells.Cell(0, 2)->Alignment());
+  EXPECT_EQ(2.75, cells.GetCellValue(0, 3).ToDouble());
+  EXPECT_EQ("nota VFP", Text(dbf, 0, 4));
+  EXPECT_EQ("Ugo", Text(dbf, 0, 5));
+  EXPECT_EQ(-7, cells.GetCellValue(1, 0).ToInt32());
+  EXPECT_TRUE(cells.GetCellValue(1, 1).IsNull()) << "day 0";
+  EXPECT_EQ(VarType::Currency, cells.GetCellValue(1, 2).Type());
+  EXPECT_EQ(VarType::Double, cells.GetCellValue(1, 3).Type());
+  EXPECT_TRUE(cells.GetCellValue(1, 4).IsNull()) << "no memo block";
+}
+
+TEST(ImpDBF, MissingMemoFileFailsTheLoadAndKeepsEarlierRows) {
+  ScratchFolder folder;
+  DbfWriter table(0x83, {{"NOME", 'C', 5}, {"NOTE", 'M', 10}});
+  table.Record({"uno", ""}).Record({"due", "         1"});
+  TDBF dbf;
+  EXPECT_THROW(dbf.LoadFromFile(folder.Write("t.dbf", table.Bytes())), EFOpenError);
+  EXPECT_EQ("uno", Text(dbf, 0, 0));
+  EXPECT_EQ("due", Text(dbf, 1, 0)) << "cells before the memo field are delivered";
+}
+
+TEST(ImpDBF, ANewLoadReplacesTheOldTableAndReopensTheMemo) {
+  ScratchFolder folder;
+  MemoFileWriter memo(MemoFileWriter::Layout::DbaseIII, 512);
+  const uint32_t block = memo.Add("abc");
+  folder.Write("t.dbt", memo.Bytes());
+  DbfWriter table(0x83, {{"NOTE", 'M', 10}});
+  table.Record({RightJustified(std::to_string(block), 10)});
+  const std::string path = folder.Write("t.dbf", table.Bytes());
+  TDBF dbf;
+  dbf.LoadFromFile(path);
+  dbf.LoadFromFile(path);
+  EXPECT_EQ(1, Cells(dbf).Count());
+  EXPECT_EQ("abc", Text(dbf, 0, 0));
+}
+
+TEST(ImpDBF, DamagedHeadersNeverReachPastTheFile) {
+  const std::vector<DbfFieldSpec> fields = {{"A", 'C', 3}, {"B", 'N', 4}};
+  auto twoRecords = [&] { return DbfWriter(0x03, fields).Record({"x", "   1"}).Record({"y", "   2"}); };
+  struct Case {
+    const char* what;
+    std::string bytes;
+    int rowCount;
+    int rows;
+  };
+  const Case kCases[] = {
+      {"claims a billion records", twoRecords().RecordCountOverride(1000000000).Bytes(), 2, 2},
+      {"claims fewer than it holds", twoRecords().RecordCountOverride(1).Bytes(), 1, 1},
+      {"record length 0", twoRecords().RecordLengthOverride(0).Bytes(), 2, 2},
+      {"record length shorter than the fields", twoRecords().RecordLengthOverride(3).Bytes(), 2, 2},
+      {"header length past the file", twoRecords().HeaderLengthOverride(65535).Bytes(), 0, 0},
+      {"no end marker", twoRecords().WithoutEndMarker().Bytes(), 2, 2},
+      {"last record cut short", twoRecords().WithoutEndMarker().Bytes().substr(0, 32 + 64 + 1 + 8 + 5), 1, 1},
+  };
+  for (const Case& c : kCases) {
+    TMemoryStream stream;
+    stream.WriteBytes(c.bytes);
+    TDBF dbf;
+    dbf.LoadFromStream(stream);
+    EXPECT_EQ(c.rowCount, Cells(dbf).RowCount) << c.what;
+    EXPECT_EQ(c.rows, Cells(dbf).Count()) << c.what;
+  }
+}
+
+TEST(ImpDBF, EveryPrefixAndEveryFlippedByteLoadsOrFailsCleanly) {
+  ScratchFolder folder;
+  MemoFileWriter memo(MemoFileWriter::Layout::FoxPro, 64);
+  const std::string valid = VisualFoxProTable(memo.Add("x"));
+  folder.Write("v.fpt", memo.Bytes());
+  TDBF dbf;
+  dbf.LoadFromFile(folder.Write("v.dbf", valid));  // later loads from memory find the memo by this name
+  auto load = [&](const std::string& bytes) {
+    TMemoryStream stream;
+    stream.WriteBytes(bytes);
+    try {
+      dbf.LoadFromStream(stream);
+    } catch (const Exception&) {
+      return false;
+    }
+    return Cells(dbf).Count() <= Cells(dbf).RowCount;
+  };
+  for (size_t size = 0; size < valid.size(); ++size) EXPECT_EQ(size >= 32, load(valid.substr(0, size))) << size;
+  for (size_t at = 0; at < valid.size(); ++at) {
+    std::string damaged = valid;
+    damaged[at] = static_cast<char>(damaged[at] ^ 0xFF);
+    load(damaged);
+  }
+}
+
+TEST(ImpDBF, ReadRowOutsideALoadDeliversNothing) {
+  TMemoryStream stream;
+  stream.WriteBytes(FivePeople());
+  TDBF dbf;
+  dbf.LoadFromStream(stream);
+  dbf.RewindRows();
+  EXPECT_EQ(-1, dbf.CurrentRow());
+  dbf.ReadRow(4);
+  EXPECT_EQ(4, dbf.CurrentRow());
+  EXPECT_EQ(3, Cells(dbf).Count());
+  dbf.FinishRows();
+}
+
+}  // namespace
+}  // namespace vz
