@@ -3,6 +3,7 @@
 #include <cstring>
 #include <vector>
 
+#include "db/DataSetGuards.h"
 #include "db/Field.h"
 #include "memdata/MemData.h"
 

@@ -116,6 +116,45 @@ TEST(DataSetEditingTest, AnExceptionInOnNewRecordLeavesBrowseState) {
   EXPECT_EQ(ds->FieldByName("Nome")->AsString(), "R1");
 }
 
+TEST(DataSetEditingTest, ANewRecordThatFailsBeforeThePostIsDropped) {
+  struct Case {
+    const char* name;
+    std::function<void(TVectorDataSet&)> act;
+    const char* current;  // an append has already moved to the end
+  };
+  const Case kCases[] = {
+      {"insert", [](TVectorDataSet& ds) {
+         ds.failInsert = true;
+         ds.Insert();
+       },
+       "R2"},
+      {"append", [](TVectorDataSet& ds) {
+         ds.failInsert = true;
+         ds.Append();
+       },
+       "R3"},
+      {"append record with a bad value",
+       [](TVectorDataSet& ds) { ds.AppendRecord({Variant::FromAnsi("X"), Variant::FromAnsi("uno")}); },
+       "R3"},
+      {"insert record with a bad value",
+       [](TVectorDataSet& ds) { ds.InsertRecord({Variant::FromAnsi("X"), Variant::FromAnsi("uno")}); },
+       "R2"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    auto ds = MakeDataSet();
+    Fill(*ds, 3);
+    ds->Next();
+    EXPECT_ANY_THROW(c.act(*ds));
+    EXPECT_EQ(ds->State(), dsBrowse);
+    EXPECT_EQ(ds->StoredRows(), 3);
+    EXPECT_EQ(ds->FieldByName("Nome")->AsString(), c.current);
+    std::string seen;
+    for (ds->First(); !ds->Eof(); ds->Next()) seen += ds->FieldByName("Nome")->AsString();
+    EXPECT_EQ(seen, "R1R2R3");
+  }
+}
+
 TEST(DataSetEditingTest, TemporaryStateIsRestoredWhenAnExceptionEscapes) {
   auto ds = MakeDataSet();
   Fill(*ds, 1);
@@ -230,6 +269,58 @@ TEST(DataSetEditingTest, CalculatedFieldsFollowTheRecordAndItsChanges) {
   EXPECT_EQ(doppio->AsInteger(), 4);
   EXPECT_GT(runs, 0);
   EXPECT_THROW(doppio->SetAsInteger(1), EDatabaseError);
+}
+
+// A detail dataset's link to its master, as the engines build it.
+class DetailLink : public TDetailDataLink {
+ public:
+  explicit DetailLink(TVectorDataSet& detail) : detail_(detail) {}
+  std::string log;
+
+ protected:
+  TDataSet* GetDetailDataSet() override { return &detail_; }
+  void CheckBrowseMode() override {
+    if (detail_.Active()) detail_.CheckBrowseMode();
+  }
+  void RecordChanged(TField* field) override {
+    if (!field) log += DataSet()->FieldByName("Nome")->AsString() + " ";
+  }
+
+ private:
+  TVectorDataSet& detail_;
+};
+
+class DetailDataSet : public TVectorDataSet {
+ public:
+  TDataSource* master = nullptr;
+  TDataSource* GetDataSource() const override { return master; }
+};
+
+TEST(DataSetEditingTest, ADetailFollowsItsMasterAndPostsBeforeItMoves) {
+  auto masterSet = MakeDataSet();
+  Fill(*masterSet, 3);
+  DetailDataSet detail;
+  detail.FieldDefs().Add("Nome", ftString, 10);
+  detail.Open();
+  detail.Append();
+  detail.FieldByName("Nome")->SetAsString("d");
+  TDataSource masterSource;
+  masterSource.SetDataSet(masterSet.get());
+  DetailLink link(detail);
+  link.SetDataSource(&masterSource);
+  EXPECT_EQ(link.DetailDataSet(), &detail);
+  masterSet->Next();
+  EXPECT_EQ(detail.State(), dsBrowse) << "the master's move posted the detail's pending record";
+  EXPECT_EQ(detail.StoredRows(), 1);
+  EXPECT_EQ(link.log, "R2 ");
+
+  detail.master = &masterSource;
+  TDataSource detailSource;
+  detailSource.SetDataSet(&detail);
+  EXPECT_TRUE(masterSet->IsLinkedTo(&detailSource)) << "the detail's source would make a circle";
+  EXPECT_FALSE(detail.IsLinkedTo(&masterSource));
+  EXPECT_THROW(masterSource.SetDataSet(&detail), EDatabaseError);
+  detail.master = nullptr;
 }
 
 }  // namespace

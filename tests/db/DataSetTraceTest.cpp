@@ -72,6 +72,10 @@ const Case kCases[] = {
     {"append record", 2, Nothing,
      [](TVectorDataSet& ds) { ds.AppendRecord({Variant::FromAnsi("Z"), Variant(int32_t(9))}); },
      "BeforeInsert BeforeScroll InternalInitRecord OnNewRecord BeforePost InternalAddRecord AfterPost"},
+    {"insert record", 2, Nothing,
+     [](TVectorDataSet& ds) { ds.InsertRecord({Variant::FromAnsi("Z")}); },
+     "BeforeInsert BeforeScroll InternalInitRecord OnNewRecord BeforePost InternalAddRecord AfterPost"},
+    {"refresh", 2, Nothing, [](TVectorDataSet& ds) { ds.Refresh(); }, "BeforeRefresh AfterRefresh"},
 };
 
 TEST(DataSetTraceTest, HooksAndEventsComeInThePlatformOrder) {
@@ -106,6 +110,16 @@ TEST(DataSetTraceTest, EventHandlersRunFromTheHooks) {
   ds->Post();
   EXPECT_EQ(events, "<bi><new><ai><bp><ap>");
   EXPECT_EQ(ds->FieldByName("Numero")->AsInteger(), 42);
+}
+
+TEST(DataSetTraceTest, InsertRecordPutsTheRecordBeforeTheCurrentOne) {
+  auto ds = MakeDataSet();
+  Fill(*ds, 2);
+  ds->Next();
+  ds->InsertRecord({Variant::FromAnsi("Z"), Variant()});
+  EXPECT_EQ(ds->RecNo(), 2);
+  EXPECT_EQ(ds->FieldByName("Nome")->AsString(), "Z");
+  EXPECT_TRUE(ds->FieldByName("Numero")->IsNull()) << "an Empty value leaves the field alone";
 }
 
 }  // namespace

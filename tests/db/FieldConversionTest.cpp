@@ -8,6 +8,7 @@
 #include "db/DateTimeFields.h"
 #include "db/FieldFactory.h"
 #include "db/NumericFields.h"
+#include "db/StringFields.h"
 #include "rtl/Exception.h"
 
 namespace vz::test {
@@ -151,6 +152,16 @@ TEST(FieldConversionTest, DisplayTextUsesTheFormats) {
   flag.field->SetAsString("s");
   EXPECT_TRUE(flag.field->AsBoolean());
   EXPECT_EQ(flag.field->DisplayText(), "S\xec");
+}
+
+TEST(FieldConversionTest, WideTextIsCutToSizeAndConvertsThroughWindows1252) {
+  OneField one(ftWideString, 3);
+  auto* wide = static_cast<TWideStringField*>(one.field);
+  wide->SetAsWideString(u"\u20acuro");
+  EXPECT_EQ(wide->AsWideString(), u"\u20acur");
+  EXPECT_EQ(wide->AsString(), "\x80ur");
+  wide->SetAsString("\xe8");
+  EXPECT_EQ(wide->AsVariant().ToUnicode(), u"\u00e8");
 }
 
 TEST(FieldConversionTest, ValidateSeesTheNewValueAndCanRefuseIt) {

@@ -233,7 +233,20 @@ bool TVectorDataSet::GetFieldData(TField* field, void* buffer) {
   const int offset = calculated ? recordSize_ + field->Offset()
                                 : fieldOffsets_[static_cast<std::size_t>(field->FieldNo() - 1)];
   if (record[offset] == 0) return false;
-  if (buffer) std::memcpy(buffer, record + offset + 1, static_cast<std::size_t>(field->DataSize()));
+  if (!buffer) return true;
+  if (field->DataType() == ftWideString) {
+    // The cell holds the characters and a zero; the caller gets a string object.
+    auto* text = static_cast<std::u16string*>(buffer);
+    text->clear();
+    for (int i = 0; i < field->Size(); ++i) {
+      char16_t c = 0;
+      std::memcpy(&c, record + offset + 1 + 2 * i, 2);
+      if (c == 0) break;
+      text->push_back(c);
+    }
+  } else {
+    std::memcpy(buffer, record + offset + 1, static_cast<std::size_t>(field->DataSize()));
+  }
   return true;
 }
 
@@ -250,10 +263,12 @@ void TVectorDataSet::SetFieldData(TField* field, const void* buffer) {
                                 : fieldOffsets_[static_cast<std::size_t>(field->FieldNo() - 1)];
   const auto size = static_cast<std::size_t>(field->DataSize());
   record[offset] = buffer ? 1 : 0;
-  if (buffer) {
+  std::memset(record + offset + 1, 0, size);
+  if (buffer && field->DataType() == ftWideString) {
+    const auto* text = static_cast<const std::u16string*>(buffer);
+    std::memcpy(record + offset + 1, text->data(), 2 * std::min<std::size_t>(text->size(), size / 2 - 1));
+  } else if (buffer) {
     std::memcpy(record + offset + 1, buffer, size);
-  } else {
-    std::memset(record + offset + 1, 0, size);
   }
   if (state != dsCalcFields) DataEvent(deFieldChange, reinterpret_cast<std::intptr_t>(field));
 }

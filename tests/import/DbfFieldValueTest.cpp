@@ -79,7 +79,7 @@ TEST(DbfFieldValue, DecodesEveryTypeLetter) {
       {"T julian", kVfp, 'T', Le32(2451545) + Le32(43200000), 0, Variant::FromDate(jan1st2000 + 0.5)},
       {"T day 0", kVfp, 'T', std::string(8, '\0'), 0, Variant::Null()},
       {"T bad milliseconds", kVfp, 'T', Le32(2451545) + Le32(86400000), 0, Variant::Null()},
-      {"T beyond year 9999", kVfp, 'T', "        ", 0, Variant::Null()},
+      {"T beyond year 9999", kVfp, 'T', Le32(0x20202020) + Le32(0), 0, Variant::Null()},
       {"T too short", kVfp, 'T', Le32(2451545), 0, Variant::Null()},
       {"I FoxPro", kFox, 'I', Le32(uint32_t(-5)), 0, Variant(int32_t{-5})},
       {"I Visual FoxPro zero", kVfp, 'I', Le32(0), 0, Variant(int32_t{0})},
