@@ -392,6 +392,7 @@ class TDataSet : public TComponent {
   void BeginInsertAppend();
   void PrepareNewRecord(bool append);
   void EndInsertAppend();
+  void AbandonNewRecord();
   void AddRecord(const std::vector<Variant>& values, bool append);
   void FinishFieldEditing(bool cancelled);
   void ReturnToBrowse(bool cancelled);

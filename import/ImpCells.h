@@ -7,6 +7,7 @@
 // a cell stores its value as a kind tag and an 8-byte payload, and texts live in reference-
 // counted blocks, so a shared string of a workbook is stored once however many cells show it.
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -138,8 +139,8 @@ class TSpreadSheetCells {
 
   // Number of row objects (rows up to the highest row that ever received a value).
   int Count() const { return static_cast<int>(rows_.size()); }
-  // The row object at `row`, or nullptr when out of range. Pointers stay valid until the
-  // next store or Clear.
+  // The row object at `row`, or nullptr when out of range. Pointers stay valid until Clear
+  // (rows are only ever appended).
   const TSpreadSheetRow* Row(int row) const;
 
   // Stores a copy of `value` at (row, column) with its alignment and format reference; a Null
@@ -157,7 +158,8 @@ class TSpreadSheetCells {
   void Clear();
 
  private:
-  std::vector<TSpreadSheetRow> rows_;
+  // A deque grows in fixed blocks: no copying and no doubled peak when a sheet has many rows.
+  std::deque<TSpreadSheetRow> rows_;
 };
 
 // One sheet: its cells, its name and the column widths reported by the reader (gaps hold 0).

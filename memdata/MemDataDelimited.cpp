@@ -88,12 +88,16 @@ void TCustomMemData::SaveToDelimitedFile(const std::string& fileName) {
     }
     bytes += "\r\n";
     First();
-    while (!Eof()) {
+    for (bool first = true; !Eof(); first = false) {
+      const std::size_t start = bytes.size();
       for (std::size_t k = 0; k < columns.size(); ++k) {
         if (k > 0) bytes += delimiter_;
         AppendDelimitedValue(bytes, columns[k]->Text());
       }
       bytes += "\r\n";
+      // Sized once from the first row: growing a text of many megabytes step by step costs
+      // more than building it.
+      if (first) bytes.reserve(start + (bytes.size() - start) * RowCount() * 5 / 4);
       Next();
     }
   }

@@ -39,6 +39,11 @@ TMemField* TMemFields::ColumnOf(const TField* field) const {
   return found == columnOf_.end() ? nullptr : found->second;
 }
 
+void TMemFields::CreateRows() {
+  arena_.Reset(rowSize_);
+  hasRows_ = true;
+}
+
 void TMemFields::ResetRowIds() {
   std::vector<TRowId> ids(rows_.size());
   for (std::size_t i = 0; i < ids.size(); ++i) ids[i] = i + 1;
@@ -47,11 +52,11 @@ void TMemFields::ResetRowIds() {
 }
 
 void TMemFields::CopyRowToBuffer(std::uint8_t* buffer, std::size_t rowIndex) const {
-  std::memcpy(buffer, rows_[rowIndex].get(), rowSize_);
+  std::memcpy(buffer, rows_[rowIndex], rowSize_);
 }
 
 void TMemFields::CopyBufferToRow(const std::uint8_t* buffer, std::size_t rowIndex) {
-  std::memcpy(rows_[rowIndex].get(), buffer, rowSize_);
+  std::memcpy(rows_[rowIndex], buffer, rowSize_);
 }
 
 bool TMemFields::ReadBufferCell(const std::uint8_t* buffer, void* dest, const TField* field) const {
@@ -65,22 +70,29 @@ void TMemFields::WriteBufferCell(std::uint8_t* buffer, const void* source, const
 
 std::size_t TMemFields::InsertRow(const std::uint8_t* buffer, std::size_t position, bool append,
                                   bool keepIncoming) {
-  auto image = std::make_unique<std::uint8_t[]>(rowSize_);
-  std::memcpy(image.get(), buffer, rowSize_);
-  for (TMemField* column : autoIncColumns_) column->ApplyAutoIncrement(image.get(), keepIncoming);
+  std::uint8_t* image = arena_.Allocate();
+  std::memcpy(image, buffer, rowSize_);
+  try {
+    for (TMemField* column : autoIncColumns_) column->ApplyAutoIncrement(image, keepIncoming);
+  } catch (...) {
+    arena_.Release(image);
+    throw;
+  }
   const std::size_t index = append ? rows_.size() : std::min(position, rows_.size());
-  rows_.insert(rows_.begin() + static_cast<std::ptrdiff_t>(index), std::move(image));
+  rows_.insert(rows_.begin() + static_cast<std::ptrdiff_t>(index), image);
   ids_.Insert(index, ++lastId_);
   return index;
 }
 
 void TMemFields::DeleteRow(std::size_t rowIndex) {
+  arena_.Release(rows_[rowIndex]);
   rows_.erase(rows_.begin() + static_cast<std::ptrdiff_t>(rowIndex));
   ids_.Erase(rowIndex);
 }
 
 void TMemFields::Clear() {
   rows_.clear();
+  arena_.Reset(0);
   ids_.Clear();
   lastId_ = 0;
   hasRows_ = false;
@@ -93,6 +105,7 @@ void TMemFields::Clear() {
 
 TMemRows TMemFields::TakeRows() {
   TMemRows taken;
+  taken.arena = std::move(arena_);
   taken.images = std::move(rows_);
   taken.ids = ids_.Ids();
   taken.lastId = lastId_;
@@ -100,6 +113,8 @@ TMemRows TMemFields::TakeRows() {
     taken.highestAutoInc.push_back(column->HighestAutoInc());
     column->SetHighestAutoInc(0);
   }
+  arena_ = TRowArena();
+  arena_.Reset(rowSize_);
   rows_.clear();
   ids_.Clear();
   lastId_ = 0;
@@ -107,6 +122,7 @@ TMemRows TMemFields::TakeRows() {
 }
 
 void TMemFields::PutRows(TMemRows rows) {
+  arena_ = std::move(rows.arena);
   rows_ = std::move(rows.images);
   ids_.Assign(std::move(rows.ids));
   lastId_ = rows.lastId;

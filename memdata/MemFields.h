@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "memdata/MemField.h"
+#include "memdata/RowArena.h"
 #include "memdata/RowIdList.h"
 
 namespace vz {
@@ -20,7 +21,8 @@ class TField;
 // The rows of a store taken out whole, with everything that numbers them, so that they can be
 // put back into a store of the same columns (a failed file load does this).
 struct TMemRows {
-  std::vector<std::unique_ptr<std::uint8_t[]>> images;
+  TRowArena arena;
+  std::vector<std::uint8_t*> images;
   std::vector<TRowId> ids;
   TRowId lastId = 0;
   std::vector<std::int32_t> highestAutoInc;  // per column
@@ -50,10 +52,10 @@ class TMemFields {
 
   // ---- Rows ----
   // Makes the empty row list (at open); RowCount() is 0 until then and after Clear().
-  void CreateRows() { hasRows_ = true; }
+  void CreateRows();
   bool HasRowList() const { return hasRows_; }
   std::size_t RowCount() const { return rows_.size(); }
-  std::uint8_t* Row(std::size_t index) const { return rows_[index].get(); }
+  std::uint8_t* Row(std::size_t index) const { return rows_[index]; }
   TRowId RowIdAt(std::size_t index) const { return ids_.At(index); }
   // Row index of the row with `id`, or nothing (constant time on average).
   std::optional<std::size_t> FindRow(TRowId id) const { return ids_.Find(id); }
@@ -94,7 +96,8 @@ class TMemFields {
   std::unordered_map<const TField*, TMemField*> columnOf_;
   std::vector<TMemField*> autoIncColumns_;
   std::vector<TField*> calcFields_;
-  std::vector<std::unique_ptr<std::uint8_t[]>> rows_;
+  TRowArena arena_;
+  std::vector<std::uint8_t*> rows_;
   TRowIdList ids_;
   TRowId lastId_ = 0;
   std::size_t rowSize_ = 0;

@@ -286,3 +286,70 @@ TEST(ExcelReader, EveryTruncationFailsCleanly) {
 
 }  // namespace
 }  // namespace vz
+
+namespace vz {
+namespace {
+
+// A workbook written by a real writer (python3-xlwt; the script that made it lies beside it).
+TEST(ExcelReader, WorkbookOfARealWriter) {
+  TMSExcel reader;
+  reader.LoadFromFile(std::string(VZ_SOURCE_DIR) + "/tests/import/data/xlwt_rubrica.xls");
+  EXPECT_EQ(reader.Version(), evExcel8);
+  ASSERT_EQ(reader.Sheets().Count(), 2);
+  EXPECT_EQ(reader.Sheets().Items(0).Name(), u"Destinatari");
+  EXPECT_EQ(reader.Sheets().Items(1).Name(), u"Note \u20AC");
+  const struct {
+    int sheet, row, column;
+    Variant expected;
+  } kCells[] = {
+      {0, 0, 3, Variant(u"Citt\u00E0")},      {0, 1, 2, Variant(20121.0)},
+      {0, 1, 4, Variant(12.5)},               {0, 1, 5, Variant::FromDate(EncodeDate(2024, 3, 1))},
+      {0, 3, 0, Variant(u"\u00C8lena D'Amico")}, {0, 3, 4, Variant(-3.75)},
+      {0, 3, 5, Variant::FromDate(EncodeDate(2000, 2, 29))}, {1, 0, 0, Variant(u"Prezzo \u20AC")},
+      {1, 2, 0, Variant(true)},
+  };
+  for (const auto& c : kCells) {
+    const Variant value = test::CellOf(reader, c.sheet, c.row, c.column);
+    EXPECT_EQ(value.Type(), c.expected.Type()) << c.row << "," << c.column;
+    EXPECT_EQ(value, c.expected) << c.row << "," << c.column;
+  }
+  EXPECT_EQ(reader.Sheets().Items(0).Cells().RowCount, 4);
+  EXPECT_EQ(reader.Sheets().Items(0).ColumnWidths()[1], 6000);
+}
+
+}  // namespace
+}  // namespace vz
+
+namespace vz {
+namespace {
+
+// A plain stream reports its extent at the end unless a DIMENSIONS record already covered
+// every cell delivered.
+TEST(ExcelReader, PlainStreamReportsItsExtent) {
+  const struct {
+    const char* name;
+    bool dimensions;
+    unsigned lastRow, lastColumn;
+    std::vector<std::string> expected;
+  } kCases[] = {
+      {"no DIMENSIONS", false, 0, 0, {"-1: 3 x 2"}},
+      {"DIMENSIONS covering the cells", true, 5, 4, {"-1: 6 x 5"}},
+      {"DIMENSIONS short of the cells", true, 1, 1, {"-1: 2 x 2", "-1: 3 x 2"}},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    Bytes stream = test::Bof(4);
+    if (c.dimensions) test::Append(stream, test::Dimensions(c.lastRow, c.lastColumn, false));
+    test::Append(stream, test::Number(2, 1, 0, 1));
+    TMSExcel reader;
+    std::vector<std::string> events;
+    reader.OnDimensions = [&](TCustomSpreadSheetFile&, int sheet, int, int rows, int, int columns) {
+      events.push_back(std::to_string(sheet) + ": " + std::to_string(rows) + " x " + std::to_string(columns));
+    };
+    test::LoadBytes(reader, stream);
+    EXPECT_EQ(events, c.expected);
+  }
+}
+
+}  // namespace
+}  // namespace vz

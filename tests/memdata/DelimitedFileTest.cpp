@@ -16,7 +16,7 @@ using test::WriteFile;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 
-constexpr const char* kHeader = "Nome\tImporto\tPezzi\tUrgente\tGiorno\r\n";
+constexpr const char* kHeader = "Nome\tImporto\tPezzi\tUrgente\tGiorno\tPeso\r\n";
 
 TEST(DelimitedFileTest, SavesHeaderAndEditTextsInWindows1252) {
   TempDir dir;
@@ -25,14 +25,14 @@ TEST(DelimitedFileTest, SavesHeaderAndEditTextsInWindows1252) {
   batch.data.SaveToDelimitedFile(dir.File("empty.bck"));
   EXPECT_EQ(ReadFile(dir.File("empty.bck")), kHeader);
 
-  batch.Add("  Citt\xE0 ", "12,5", "3", "True", "01/02/2024");
+  batch.Add("  Citt\xE0 ", "12,5", "3", "True", "01/02/2024", "0,1");
   batch.Add("");
-  batch.Add("x", "1234567,891", "-5", "false", "");
+  batch.Add("x", "1234567,891", "-5", "false", "", "-1234567,125");
   batch.data.SaveToDelimitedFile(dir.File("rows.bck"));
   EXPECT_EQ(ReadFile(dir.File("rows.bck")), std::string(kHeader) +
-                                                 "  Citt\xE0 \t12,50\t3\tTrue\t01/02/2024\r\n"
-                                                 "\t\t\t\t\r\n"
-                                                 "x\t1234567,89\t-5\tFalse\t\r\n");
+                                                 "  Citt\xE0 \t12,50\t3\tTrue\t01/02/2024\t0,1\r\n"
+                                                 "\t\t\t\t\t\r\n"
+                                                 "x\t1234567,89\t-5\tFalse\t\t-1234567,125\r\n");
 }
 
 TEST(DelimitedFileTest, SaveOfAClosedDatasetWritesNothing) {
@@ -48,7 +48,7 @@ TEST(DelimitedFileTest, SeparatorsInsideValuesBecomeBlanks) {
   batch.data.Open();
   batch.Add("a\tb\r\nc\rd\ne");
   batch.data.SaveToDelimitedFile(dir.File("b.bck"));
-  EXPECT_EQ(ReadFile(dir.File("b.bck")), std::string(kHeader) + "a b  c d e\t\t\t\t\r\n");
+  EXPECT_EQ(ReadFile(dir.File("b.bck")), std::string(kHeader) + "a b  c d e\t\t\t\t\t\r\n");
   batch.data.LoadFromDelimitedFile(dir.File("b.bck"));
   EXPECT_EQ(batch.data.RecordCount(), 1);
   EXPECT_EQ(batch.nome->AsString(), "a b  c d e");
@@ -64,6 +64,28 @@ TEST(DelimitedFileTest, SaveKeepsTheCurrentRecordAndFailsWithoutAFolder) {
   EXPECT_EQ(batch.nome->AsString(), "b");
   EXPECT_THROW(batch.data.SaveToDelimitedFile(dir.File("missing/x.bck")), EFCreateError);
   EXPECT_EQ(batch.nome->AsString(), "b");
+  EXPECT_FALSE(batch.data.ControlsDisabled());
+}
+
+TEST(DelimitedFileTest, AFailedSaveLeavesTheOldFileAndThePosition) {
+  TempDir dir;
+  Batch batch;
+  batch.data.Open();
+  for (const char* name : {"a", "b", "c"}) batch.Add(name);
+  const std::string file = dir.File("old.bck");
+  batch.data.SaveToDelimitedFile(file);
+  const std::string old = ReadFile(file);
+  batch.data.SetRecNo(3);
+  batch.data.Edit();
+  batch.nome->SetText("changed");
+  batch.data.Post();
+  batch.nome->OnGetText = [](TField& field, std::string& text, bool) {
+    if (field.AsString() == "b") throw EConvertError("no text");
+    text = field.AsString();
+  };
+  EXPECT_THROW(batch.data.SaveToDelimitedFile(file), EConvertError);
+  EXPECT_EQ(ReadFile(file), old);
+  EXPECT_EQ(batch.nome->AsString(), "changed");
   EXPECT_FALSE(batch.data.ControlsDisabled());
 }
 

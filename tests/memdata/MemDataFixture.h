@@ -27,7 +27,7 @@ F* AddField(TDataSet& dataSet, const std::string& name, int size = 0) {
 }
 
 // A dataset named "Batch" with one field of each kind a card uses:
-// Nome string 12, Importo currency, Pezzi integer, Urgente Boolean, Giorno date.
+// Nome string 12, Importo currency, Pezzi integer, Urgente Boolean, Giorno date, Peso float.
 struct Batch {
   TMemData data;
   TStringField* nome;
@@ -35,6 +35,7 @@ struct Batch {
   TIntegerField* pezzi;
   TBooleanField* urgente;
   TDateField* giorno;
+  TFloatField* peso;
 
   Batch() {
     data.SetName("Batch");
@@ -43,18 +44,20 @@ struct Batch {
     pezzi = AddField<TIntegerField>(data, "Pezzi");
     urgente = AddField<TBooleanField>(data, "Urgente");
     giorno = AddField<TDateField>(data, "Giorno");
+    peso = AddField<TFloatField>(data, "Peso");
   }
 
   // Appends and posts one row; empty texts leave their fields null.
   void Add(const std::string& nomeText, const std::string& importoText = "",
            const std::string& pezziText = "", const std::string& urgenteText = "",
-           const std::string& giornoText = "") {
+           const std::string& giornoText = "", const std::string& pesoText = "") {
     data.Append();
     if (!nomeText.empty()) nome->SetText(nomeText);
     if (!importoText.empty()) importo->SetText(importoText);
     if (!pezziText.empty()) pezzi->SetText(pezziText);
     if (!urgenteText.empty()) urgente->SetText(urgenteText);
     if (!giornoText.empty()) giorno->SetText(giornoText);
+    if (!pesoText.empty()) peso->SetText(pesoText);
     data.Post();
   }
 
