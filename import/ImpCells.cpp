@@ -47,7 +47,9 @@ int IndexFromLetters(std::basic_string_view<Char> text, int colCount) {
 
 // ---- TImpCell ----------------------------------------------------------------------------
 
-TImpCell::TImpCell(const TImpCell& other) { CopyFrom(other); }
+TImpCell::TImpCell(const TImpCell& other) {
+  CopyFrom(other);
+}
 
 TImpCell& TImpCell::operator=(const TImpCell& other) {
   if (this != &other) {
@@ -58,7 +60,9 @@ TImpCell& TImpCell::operator=(const TImpCell& other) {
 }
 
 TImpCell::TImpCell(TImpCell&& other) noexcept
-    : payload_(other.payload_), formatIndex_(other.formatIndex_), kind_(other.kind_),
+    : payload_(other.payload_),
+      formatIndex_(other.formatIndex_),
+      kind_(other.kind_),
       alignment_(other.alignment_) {
   other.kind_ = static_cast<std::uint8_t>(VarType::Empty);
 }
@@ -75,7 +79,9 @@ TImpCell& TImpCell::operator=(TImpCell&& other) noexcept {
   return *this;
 }
 
-TImpCell::~TImpCell() { Reset(); }
+TImpCell::~TImpCell() {
+  Reset();
+}
 
 void TImpCell::Reset() noexcept {
   const VarType kind = Kind();
@@ -94,7 +100,8 @@ void TImpCell::CopyFrom(const TImpCell& other) {
     payload_.other = new Variant(*other.payload_.other);
   } else {
     payload_ = other.payload_;
-    if (kind == VarType::AnsiString || kind == VarType::UnicodeString) TCellText::Retain(payload_.text);
+    if (kind == VarType::AnsiString || kind == VarType::UnicodeString)
+      TCellText::Retain(payload_.text);
   }
   formatIndex_ = other.formatIndex_;
   alignment_ = other.alignment_;
@@ -116,7 +123,8 @@ TImpCell TImpCell::DateTime(double value, int formatIndex, TAlignment alignment)
   return cell;
 }
 
-TImpCell TImpCell::Integer(std::int64_t value, VarType type, int formatIndex, TAlignment alignment) {
+TImpCell TImpCell::Integer(std::int64_t value, VarType type, int formatIndex,
+                           TAlignment alignment) {
   TImpCell cell;
   cell.payload_.integer = value;
   cell.kind_ = static_cast<std::uint8_t>(IsIntegerKind(type) ? type : VarType::Int64);
@@ -228,8 +236,8 @@ const TSpreadSheetRow* TSpreadSheetCells::Row(int row) const {
   return &rows_[static_cast<std::size_t>(row)];
 }
 
-void TSpreadSheetCells::SetCellValue(int row, int column, const Variant& value, TAlignment alignment,
-                                     int formatIndex) {
+void TSpreadSheetCells::SetCellValue(int row, int column, const Variant& value,
+                                     TAlignment alignment, int formatIndex) {
   if (value.IsNullOrEmpty()) return;
   TImpCell cell;
   cell.SetAlignment(alignment);
@@ -308,9 +316,13 @@ void TSpreadSheets::Clear() {
 
 // ---- Column letters ----------------------------------------------------------------------
 
-int ColumnIndexFromLetters(std::string_view text, int colCount) { return IndexFromLetters(text, colCount); }
+int ColumnIndexFromLetters(std::string_view text, int colCount) {
+  return IndexFromLetters(text, colCount);
+}
 
-int ColumnIndexFromLetters(std::u16string_view text, int colCount) { return IndexFromLetters(text, colCount); }
+int ColumnIndexFromLetters(std::u16string_view text, int colCount) {
+  return IndexFromLetters(text, colCount);
+}
 
 std::string ColumnLettersFromIndex(int n) {
   std::string letters;

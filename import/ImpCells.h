@@ -146,7 +146,8 @@ class TSpreadSheetCells {
   // Stores a copy of `value` at (row, column) with its alignment and format reference; a Null
   // or Empty value stores nothing. Creates the missing rows and column entries and, with
   // AutoExtent, grows RowCount/ColCount. Raises EListError for a negative index.
-  void SetCellValue(int row, int column, const Variant& value, TAlignment alignment, int formatIndex);
+  void SetCellValue(int row, int column, const Variant& value, TAlignment alignment,
+                    int formatIndex);
   // As SetCellValue, for a cell already built; a cell without a value stores nothing.
   void SetCell(int row, int column, TImpCell cell);
   // A copy of the value at (row, column); Null when there is no row, no such column or no cell.
