@@ -28,7 +28,6 @@ void TDataSet::SetActive(bool value) {
   } catch (...) {
     // The engine refused to close and is still open, so the dataset stays open at its first record.
     if (IsCursorOpen()) {
-      calcBuffer_ = AllocRecordBuffer();
       active_ = true;
       InternalFirst();
       UpdateBufferCount();
@@ -53,7 +52,6 @@ void TDataSet::OpenCursor() {
   defaultFields_ = fields_.empty();
   try {
     InternalOpen();
-    if (!calcBuffer_) calcBuffer_ = AllocRecordBuffer();
     active_ = true;
     bof_ = true;
     UpdateBufferCount();
@@ -109,6 +107,8 @@ void TDataSet::RunOperation(void (TDataSet::*operation)(), const TDataSetErrorEv
       (this->*operation)();
       return;
     } catch (EDatabaseError& error) {
+      // The engine may have moved its cursor before failing.
+      CursorPosChanged();
       TDataAction action = daFail;
       if (onError) onError(*this, error, action);
       if (action == daFail) throw;
@@ -169,12 +169,12 @@ void TDataSet::PrepareNewRecord(bool append) {
 }
 
 void TDataSet::EndInsertAppend() {
-  SetState(dsInsert);
   try {
+    InternalInsert();
+    SetState(dsInsert);
     DoOnNewRecord();
   } catch (...) {
-    UpdateCursorPos();
-    ReturnToBrowse(true);
+    AbandonNewRecord();
     throw;
   }
   modified_ = false;
@@ -183,17 +183,23 @@ void TDataSet::EndInsertAppend() {
   DoAfterScroll();
 }
 
+// Drops a new record that failed before it was posted: the cursor goes back to where the record
+// was to be placed and the buffers are read again.
+void TDataSet::AbandonNewRecord() {
+  CursorPosChanged();
+  UpdateCursorPos();
+  ReturnToBrowse(true);
+}
+
 void TDataSet::Insert() {
   BeginInsertAppend();
   PrepareNewRecord(false);
-  InternalInsert();
   EndInsertAppend();
 }
 
 void TDataSet::Append() {
   BeginInsertAppend();
   PrepareNewRecord(true);
-  InternalInsert();
   EndInsertAppend();
 }
 
@@ -212,7 +218,7 @@ void TDataSet::AddRecord(const std::vector<Variant>& values, bool append) {
     UpdateCursorPos();
     InternalAddRecord(ActiveBuffer(), append);
   } catch (...) {
-    ReturnToBrowse(true);
+    AbandonNewRecord();
     throw;
   }
   ReturnToBrowse(false);

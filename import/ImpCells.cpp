@@ -1,33 +1,13 @@
 #include "import/ImpCells.h"
 
-#include <cstring>
-#include <new>
+#include <algorithm>
 #include <string>
 
 #include "rtl/Exception.h"
 
 namespace vz {
 
-// A text block: this header, then `length` characters of one or two bytes. Cells run on one
-// thread, so the count needs no atomics.
-struct TCellText::Block {
-  std::uint32_t refs;
-  std::uint32_t length;
-  bool unicode;
-
-  const void* Chars() const { return this + 1; }
-  void* Chars() { return this + 1; }
-};
-
 namespace {
-
-TCellText::Block* NewBlock(const void* chars, std::size_t length, bool unicode) {
-  const std::size_t bytes = length * (unicode ? 2 : 1);
-  void* memory = ::operator new(sizeof(TCellText::Block) + bytes);
-  auto* block = new (memory) TCellText::Block{1, static_cast<std::uint32_t>(length), unicode};
-  if (bytes != 0) std::memcpy(block->Chars(), chars, bytes);
-  return block;
-}
 
 [[noreturn]] void RaiseIndex(int index) {
   throw EListError("List index out of bounds (" + std::to_string(index) + ")");
@@ -65,74 +45,11 @@ int IndexFromLetters(std::basic_string_view<Char> text, int colCount) {
 
 }  // namespace
 
-// ---- TCellText ---------------------------------------------------------------------------
-
-TCellText TCellText::FromAnsi(std::string_view text) {
-  return TCellText(NewBlock(text.data(), text.size(), false));
-}
-
-TCellText TCellText::FromUnicode(std::u16string_view text) {
-  return TCellText(NewBlock(text.data(), text.size(), true));
-}
-
-void TCellText::Retain(Block* block) noexcept {
-  if (block != nullptr) ++block->refs;
-}
-
-void TCellText::Release(Block* block) noexcept {
-  if (block != nullptr && --block->refs == 0) {
-    block->~Block();
-    ::operator delete(block);
-  }
-}
-
-TCellText::Block* TCellText::Detach() noexcept {
-  Block* block = block_;
-  block_ = nullptr;
-  return block;
-}
-
-TCellText::TCellText(const TCellText& other) noexcept : block_(other.block_) { Retain(block_); }
-
-TCellText& TCellText::operator=(const TCellText& other) noexcept {
-  Retain(other.block_);
-  Release(block_);
-  block_ = other.block_;
-  return *this;
-}
-
-TCellText::TCellText(TCellText&& other) noexcept : block_(other.Detach()) {}
-
-TCellText& TCellText::operator=(TCellText&& other) noexcept {
-  if (this != &other) {
-    Release(block_);
-    block_ = other.Detach();
-  }
-  return *this;
-}
-
-TCellText::~TCellText() { Release(block_); }
-
-bool TCellText::IsUnicode() const { return block_ != nullptr && block_->unicode; }
-
-std::string_view TCellText::Ansi() const {
-  if (block_ == nullptr || block_->unicode) return {};
-  return {static_cast<const char*>(block_->Chars()), block_->length};
-}
-
-std::u16string_view TCellText::Unicode() const {
-  if (block_ == nullptr || !block_->unicode) return {};
-  return {static_cast<const char16_t*>(block_->Chars()), block_->length};
-}
-
-Variant TCellText::ToVariant() const {
-  if (IsUnicode()) return Variant::FromUnicode(std::u16string(Unicode()));
-  return Variant::FromAnsi(std::string(Ansi()));
-}
-
 // ---- TImpCell ----------------------------------------------------------------------------
 
-TImpCell::TImpCell(const TImpCell& other) { CopyFrom(other); }
+TImpCell::TImpCell(const TImpCell& other) {
+  CopyFrom(other);
+}
 
 TImpCell& TImpCell::operator=(const TImpCell& other) {
   if (this != &other) {
@@ -143,7 +60,9 @@ TImpCell& TImpCell::operator=(const TImpCell& other) {
 }
 
 TImpCell::TImpCell(TImpCell&& other) noexcept
-    : payload_(other.payload_), formatIndex_(other.formatIndex_), kind_(other.kind_),
+    : payload_(other.payload_),
+      formatIndex_(other.formatIndex_),
+      kind_(other.kind_),
       alignment_(other.alignment_) {
   other.kind_ = static_cast<std::uint8_t>(VarType::Empty);
 }
@@ -160,7 +79,9 @@ TImpCell& TImpCell::operator=(TImpCell&& other) noexcept {
   return *this;
 }
 
-TImpCell::~TImpCell() { Reset(); }
+TImpCell::~TImpCell() {
+  Reset();
+}
 
 void TImpCell::Reset() noexcept {
   const VarType kind = Kind();
@@ -179,7 +100,8 @@ void TImpCell::CopyFrom(const TImpCell& other) {
     payload_.other = new Variant(*other.payload_.other);
   } else {
     payload_ = other.payload_;
-    if (kind == VarType::AnsiString || kind == VarType::UnicodeString) TCellText::Retain(payload_.text);
+    if (kind == VarType::AnsiString || kind == VarType::UnicodeString)
+      TCellText::Retain(payload_.text);
   }
   formatIndex_ = other.formatIndex_;
   alignment_ = other.alignment_;
@@ -201,7 +123,8 @@ TImpCell TImpCell::DateTime(double value, int formatIndex, TAlignment alignment)
   return cell;
 }
 
-TImpCell TImpCell::Integer(std::int64_t value, VarType type, int formatIndex, TAlignment alignment) {
+TImpCell TImpCell::Integer(std::int64_t value, VarType type, int formatIndex,
+                           TAlignment alignment) {
   TImpCell cell;
   cell.payload_.integer = value;
   cell.kind_ = static_cast<std::uint8_t>(IsIntegerKind(type) ? type : VarType::Int64);
@@ -300,7 +223,7 @@ void TImpCell::SetValue(const Variant& value) {
 
 const TImpCell* TSpreadSheetCols::Cell(int column) const {
   if (column < 0 || column >= Count()) return nullptr;
-  const TImpCell& cell = cells_[static_cast<std::size_t>(column)];
+  const TImpCell& cell = cells_[column];
   return cell.HasValue() ? &cell : nullptr;
 }
 
@@ -313,8 +236,8 @@ const TSpreadSheetRow* TSpreadSheetCells::Row(int row) const {
   return &rows_[static_cast<std::size_t>(row)];
 }
 
-void TSpreadSheetCells::SetCellValue(int row, int column, const Variant& value, TAlignment alignment,
-                                     int formatIndex) {
+void TSpreadSheetCells::SetCellValue(int row, int column, const Variant& value,
+                                     TAlignment alignment, int formatIndex) {
   if (value.IsNullOrEmpty()) return;
   TImpCell cell;
   cell.SetAlignment(alignment);
@@ -331,14 +254,19 @@ void TSpreadSheetCells::SetCell(int row, int column, TImpCell cell) {
     rows_.emplace_back();
     rows_.back().Index = Count() - 1;
   }
-  std::vector<TImpCell>& cells = rows_[static_cast<std::size_t>(row)].Cols.cells_;
-  if (cells.size() <= static_cast<std::size_t>(column)) {
-    // A new row usually fills as many columns as the rows before it; reserving them at once
-    // keeps every row at its exact size.
-    if (cells.empty()) cells.reserve(static_cast<std::size_t>(std::max(column + 1, ColCount)));
-    cells.resize(static_cast<std::size_t>(column) + 1);
+  TSpreadSheetCols& cols = rows_[static_cast<std::size_t>(row)].Cols;
+  const auto needed = static_cast<std::uint32_t>(column) + 1;
+  if (needed > cols.capacity_) {
+    // A new row usually fills as many columns as the rows before it; room for them at once
+    // keeps the row from moving. A row that outgrows its room moves to a larger one.
+    const std::uint32_t capacity = std::max({needed, cols.capacity_ * 2, static_cast<std::uint32_t>(ColCount)});
+    TImpCell* moved = AllocateCells(capacity);
+    std::move(cols.cells_, cols.cells_ + cols.count_, moved);
+    cols.cells_ = moved;
+    cols.capacity_ = capacity;
   }
-  cells[static_cast<std::size_t>(column)] = std::move(cell);
+  cols.count_ = std::max(cols.count_, needed);
+  cols.cells_[column] = std::move(cell);
   if (AutoExtent) {
     if (column >= ColCount) ColCount = column + 1;
     if (row >= RowCount) RowCount = row + 1;
@@ -355,9 +283,23 @@ Variant TSpreadSheetCells::GetCellValue(int row, int column) const {
   return cell == nullptr ? Variant::Null() : cell->Value();
 }
 
+TImpCell* TSpreadSheetCells::AllocateCells(std::size_t count) {
+  constexpr std::size_t kBlockCells = 4096;
+  if (blocks_.empty() || blockUsed_ + count > blockSize_) {
+    blockSize_ = std::max(kBlockCells, count);
+    blocks_.push_back(std::make_unique<TImpCell[]>(blockSize_));
+    blockUsed_ = 0;
+  }
+  TImpCell* cells = blocks_.back().get() + blockUsed_;
+  blockUsed_ += count;
+  return cells;
+}
+
 void TSpreadSheetCells::Clear() {
   rows_.clear();
-  rows_.shrink_to_fit();
+  rows_.shrink_to_fit();  // a cleared sheet gives its memory back
+  blocks_.clear();
+  blockUsed_ = blockSize_ = 0;
   DimLastColumn = DimLastRow = ColCount = RowCount = 0;
 }
 
@@ -393,9 +335,13 @@ void TSpreadSheets::Clear() {
 
 // ---- Column letters ----------------------------------------------------------------------
 
-int ColumnIndexFromLetters(std::string_view text, int colCount) { return IndexFromLetters(text, colCount); }
+int ColumnIndexFromLetters(std::string_view text, int colCount) {
+  return IndexFromLetters(text, colCount);
+}
 
-int ColumnIndexFromLetters(std::u16string_view text, int colCount) { return IndexFromLetters(text, colCount); }
+int ColumnIndexFromLetters(std::u16string_view text, int colCount) {
+  return IndexFromLetters(text, colCount);
+}
 
 std::string ColumnLettersFromIndex(int n) {
   std::string letters;

@@ -28,52 +28,53 @@ constexpr std::int64_t kTicksPerSecond = 10'000'000;
 constexpr std::int64_t kUnixEpochInFileTime = 11'644'473'600;  // seconds from 1601 to 1970
 constexpr std::int64_t kTicksPerMinute = 60 * kTicksPerSecond;
 
-std::string* TextProperty(TImpSummaryInformation& info, std::uint32_t id) {
-  switch (id) {
-    case 2: return &info.Title;
-    case 3: return &info.Subject;
-    case 4: return &info.Author;
-    case 5: return &info.Keywords;
-    case 6: return &info.Comments;
-    case 7: return &info.Template;
-    case 8: return &info.LastAuthor;
-    case 9: return &info.RevNumber;
-    default: return nullptr;
-  }
-}
+// The properties by identifier, as members of the summary.
+template <typename T>
+struct Field {
+  std::uint32_t id;
+  T TImpSummaryInformation::*member;
+};
+constexpr Field<std::string> kTexts[] = {
+    {2, &TImpSummaryInformation::Title},      {3, &TImpSummaryInformation::Subject},
+    {4, &TImpSummaryInformation::Author},     {5, &TImpSummaryInformation::Keywords},
+    {6, &TImpSummaryInformation::Comments},   {7, &TImpSummaryInformation::Template},
+    {8, &TImpSummaryInformation::LastAuthor}, {9, &TImpSummaryInformation::RevNumber},
+};
+constexpr Field<int> kIntegers[] = {
+    {14, &TImpSummaryInformation::PageCount},
+    {15, &TImpSummaryInformation::WordCount},
+    {16, &TImpSummaryInformation::CharCount},
+};
+constexpr Field<TDateTime> kDates[] = {
+    {11, &TImpSummaryInformation::LastPrinted},
+    {12, &TImpSummaryInformation::Created},
+    {13, &TImpSummaryInformation::LastSaved},
+};
 
-int* IntegerProperty(TImpSummaryInformation& info, std::uint32_t id) {
-  switch (id) {
-    case 14: return &info.PageCount;
-    case 15: return &info.WordCount;
-    case 16: return &info.CharCount;
-    default: return nullptr;
+// The member `id` names in `fields`, or nullptr.
+template <typename T, std::size_t N>
+T* Find(const Field<T> (&fields)[N], TImpSummaryInformation& info, std::uint32_t id) {
+  for (const Field<T>& field : fields) {
+    if (field.id == id) return &(info.*field.member);
   }
-}
-
-TDateTime* DateProperty(TImpSummaryInformation& info, std::uint32_t id) {
-  switch (id) {
-    case 11: return &info.LastPrinted;
-    case 12: return &info.Created;
-    case 13: return &info.LastSaved;
-    default: return nullptr;
-  }
+  return nullptr;
 }
 
 void ReadProperty(ByteReader& reader, std::uint32_t id, TImpSummaryInformation& info) {
   const std::uint32_t type = reader.U32();
   if (type == kTypeInt32) {
     const std::int32_t value = reader.I32();
-    if (int* target = IntegerProperty(info, id)) *target = value;
+    if (int* target = Find(kIntegers, info, id)) *target = value;
   } else if (type == kTypeText) {
     const std::string_view bytes = reader.Bytes(reader.U32());
-    if (std::string* target = TextProperty(info, id)) *target = std::string(bytes.substr(0, bytes.find('\0')));
+    if (std::string* target = Find(kTexts, info, id))
+      *target = std::string(bytes.substr(0, bytes.find('\0')));
   } else if (type == kTypeFileTime) {
     const std::uint64_t fileTime = reader.U64();
     if (id == 10) {
       // The editing time is a duration: its minute is taken as it is, with no time zone.
       info.EditTime = static_cast<int>((fileTime / kTicksPerMinute) % 60);
-    } else if (TDateTime* target = DateProperty(info, id)) {
+    } else if (TDateTime* target = Find(kDates, info, id)) {
       *target = FileTimeToDateTime(fileTime);
     }
   }
@@ -82,7 +83,8 @@ void ReadProperty(ByteReader& reader, std::uint32_t id, TImpSummaryInformation& 
 }  // namespace
 
 TDateTime FileTimeToDateTime(std::uint64_t fileTime) {
-  const std::int64_t seconds = static_cast<std::int64_t>(fileTime / kTicksPerSecond) - kUnixEpochInFileTime;
+  const std::int64_t seconds =
+      static_cast<std::int64_t>(fileTime / kTicksPerSecond) - kUnixEpochInFileTime;
   const std::time_t unixTime = static_cast<std::time_t>(seconds);
   std::tm local{};
   if (localtime_r(&unixTime, &local) == nullptr) return 0;

@@ -86,11 +86,14 @@ class Builder {
     if (!eval_.Holds(band.VisibleIf)) return;
     double h = band.HeightMm;
     bool across = page_.Fill == ColumnFill::Across;
-    if (y_ + h > Bottom() && y_ > dataTop_ && (across ? column_ == 0 : true)) {
-      if (across || ++column_ == page_.Columns) {
-        NewPage();
-      } else {
+    bool full = y_ + h > Bottom() && y_ > dataTop_;
+    if (full && across && column_ == 0) {
+      NewPage();
+    } else if (full && !across) {
+      if (++column_ < page_.Columns) {
         y_ = dataTop_;
+      } else {
+        NewPage();
       }
     }
     Place(band, page_.LeftMm + column_ * ColumnWidth(), y_);

@@ -11,6 +11,12 @@
 //
 // Failures of record operations are answered as false/null with a message text (the caller
 // adds the operation's prefix); the file operations are described with each.
+//
+// A dataset keeps entry ids (not pointers) in its record buffers and bookmarks, calls
+// MakeBackup before an edit and StoreRecord(buffer, id) to post, and sorts its own list of
+// live entries with SortEntryList (ArnoCompare.h). Slots are read and written with the
+// helpers of ArnoRecord.h; texts convert with ArnoValueText.h; a new table's image comes from
+// EmptyTableImage (ArnoDescriptors.h).
 #include <array>
 #include <cstdint>
 #include <functional>

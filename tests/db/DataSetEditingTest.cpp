@@ -116,6 +116,45 @@ TEST(DataSetEditingTest, AnExceptionInOnNewRecordLeavesBrowseState) {
   EXPECT_EQ(ds->FieldByName("Nome")->AsString(), "R1");
 }
 
+TEST(DataSetEditingTest, ANewRecordThatFailsBeforeThePostIsDropped) {
+  struct Case {
+    const char* name;
+    std::function<void(TVectorDataSet&)> act;
+    const char* current;  // an append has already moved to the end
+  };
+  const Case kCases[] = {
+      {"insert", [](TVectorDataSet& ds) {
+         ds.failInsert = true;
+         ds.Insert();
+       },
+       "R2"},
+      {"append", [](TVectorDataSet& ds) {
+         ds.failInsert = true;
+         ds.Append();
+       },
+       "R3"},
+      {"append record with a bad value",
+       [](TVectorDataSet& ds) { ds.AppendRecord({Variant::FromAnsi("X"), Variant::FromAnsi("uno")}); },
+       "R3"},
+      {"insert record with a bad value",
+       [](TVectorDataSet& ds) { ds.InsertRecord({Variant::FromAnsi("X"), Variant::FromAnsi("uno")}); },
+       "R2"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    auto ds = MakeDataSet();
+    Fill(*ds, 3);
+    ds->Next();
+    EXPECT_ANY_THROW(c.act(*ds));
+    EXPECT_EQ(ds->State(), dsBrowse);
+    EXPECT_EQ(ds->StoredRows(), 3);
+    EXPECT_EQ(ds->FieldByName("Nome")->AsString(), c.current);
+    std::string seen;
+    for (ds->First(); !ds->Eof(); ds->Next()) seen += ds->FieldByName("Nome")->AsString();
+    EXPECT_EQ(seen, "R1R2R3");
+  }
+}
+
 TEST(DataSetEditingTest, TemporaryStateIsRestoredWhenAnExceptionEscapes) {
   auto ds = MakeDataSet();
   Fill(*ds, 1);

@@ -29,6 +29,8 @@ class TVectorDataSet : public TDataSet {
   // When set, InternalOpen fails after building its layout.
   bool failOpen = false;
   bool readOnly = false;
+  // When set, InternalInsert fails.
+  bool failInsert = false;
   // The row index the engine's cursor is on (-1 before the first, StoredRows() after the last).
   int Cursor() const { return cursor_; }
 
@@ -62,7 +64,10 @@ class TVectorDataSet : public TDataSet {
   bool IsCursorOpen() override { return open_; }
   void InternalCancel() override { trace.push_back("InternalCancel"); }
   void InternalEdit() override { trace.push_back("InternalEdit"); }
-  void InternalInsert() override { trace.push_back("InternalInsert"); }
+  void InternalInsert() override {
+    trace.push_back("InternalInsert");
+    if (failInsert) DatabaseError("Cannot insert");
+  }
   void ClearCalcFields(TRecordBuffer buffer) override;
   void CloseBlob(TField* field) override;
   bool GetCanModify() override { return !readOnly; }

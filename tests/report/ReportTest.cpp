@@ -80,6 +80,18 @@ TEST_F(ReportTest, AnEmptyReportPreparesOneBlankPage) {
   EXPECT_THROW(report_.ExportToPdf(dir_.filePath(QStringLiteral("manca/vuoto.pdf"))), EFCreateError);
 }
 
+TEST_F(ReportTest, ChangedPageLaysTheReportOutAgain) {
+  VectorSource source(Records(9));
+  report_.LoadFromFile(Write("Lista.fr3", kList));
+  report_.SetDataSet(QStringLiteral("repDBDataset1"), &source, ReportRange::AllRecords);
+  ReportPage page = report_.Template().Page;
+  page.Orientation = PageOrientation::Landscape;  // 100 x 40 turns into 40 x 100: ten rows fit
+  report_.SetPage(page);
+  report_.PrepareReport();
+  EXPECT_EQ(report_.Prepared().PaperWidthMm(), 40);
+  EXPECT_EQ(report_.Prepared().Pages.size(), 1u);
+}
+
 TEST_F(ReportTest, PreviewPagesAndZooms) {
   VectorSource source(Records(9));
   report_.LoadFromFile(Write("Lista.fr3", kList));

@@ -239,3 +239,27 @@ TEST(ArnoTableFileTest, WriteProgressCountsEveryEntry) {
 
 }  // namespace
 }  // namespace vz
+
+namespace vz {
+namespace {
+
+TEST(ArnoTableFileTest, WrittenImageIsByteExact) {
+  TArnoCursor table;
+  std::string empty = ImageBuilder().Header(0, 4, kDescriptors).Bytes();
+  ASSERT_TRUE(LoadImage(table, empty).first);
+  table.SetNote("n");
+  testing::Insert(table, {{"I", "1"}, {"S", "ab"}, {"L", "xyz"}});
+  testing::Insert(table, {{"M", "mm"}});
+  std::string expected = ImageBuilder()
+                             .Header(2, 4, kDescriptors)
+                             .U8('*').I16(1).Str("n")
+                             .U8(4).U8(2).U8(4).U8(0).I32(1).Str("ab").I32(3).Str("xyz")
+                             .U8(0).U8(0).U8(0).U8(4).I32(2).Str("mm")
+                             .Bytes();
+  int32_t total = static_cast<int32_t>(expected.size());
+  std::memcpy(expected.data(), &total, 4);
+  EXPECT_EQ(testing::SaveImage(table), expected);
+}
+
+}  // namespace
+}  // namespace vz
