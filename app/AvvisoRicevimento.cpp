@@ -66,14 +66,16 @@ void NumberBoxes(QPainter& painter) {
 }
 
 void PostOfficeLine(QPainter& painter) {
-  Caption(painter, 14, avviso::kUfficioPostale.bottom() - 4, QStringLiteral("Dall'ufficio postale di"), 9);
+  Caption(painter, 14, avviso::kUfficioPostale.bottom() - 4,
+          QStringLiteral("Dall'ufficio postale di"), 9);
   WritingLine(painter, avviso::kUfficioPostale.united(avviso::kUfficioLista));
 }
 
 void RecipientBox(QPainter& painter) {
   const QRect& box = avviso::kDestinatarioBox;
   painter.drawRect(box);
-  painter.fillRect(QRect(box.left() + 1, box.top() + 1, box.width() - 1, 20), QColor(29, 92, 60, 30));
+  painter.fillRect(QRect(box.left() + 1, box.top() + 1, box.width() - 1, 20),
+                   QColor(29, 92, 60, 30));
   Caption(painter, box.left() + 8, box.top() + 15, QStringLiteral("DESTINATARIO"), 9, true);
   struct Line {
     QString caption;
@@ -90,7 +92,8 @@ void RecipientBox(QPainter& painter) {
   for (const Line& line : lines) {
     const int width = painter.fontMetrics().horizontalAdvance(line.caption);
     const int x = line.place.left() - width - 8;
-    Caption(painter, x < box.left() + 8 ? box.left() + 8 : x, line.place.bottom() - 4, line.caption, 9);
+    Caption(painter, x < box.left() + 8 ? box.left() + 8 : x, line.place.bottom() - 4, line.caption,
+            9);
     WritingLine(painter, line.place);
   }
   WritingLine(painter, avviso::kDesIndirizzo1);
@@ -100,8 +103,9 @@ void RecipientBox(QPainter& painter) {
 void DeliveryPart(QPainter& painter) {
   const int baseline = avviso::kSize.height() - 18;
   int x = 14;
-  for (const auto& [caption, lineEnd] : {std::pair{QStringLiteral("Data di consegna"), 230},
-                                         std::pair{QStringLiteral("Firma del destinatario o di chi ne fa le veci"), 664}}) {
+  for (const auto& [caption, lineEnd] :
+       {std::pair{QStringLiteral("Data di consegna"), 230},
+        std::pair{QStringLiteral("Firma del destinatario o di chi ne fa le veci"), 664}}) {
     Caption(painter, x, baseline, caption, 8);
     x += painter.fontMetrics().horizontalAdvance(caption) + 6;
     painter.drawLine(x, baseline + 2, lineEnd, baseline + 2);

@@ -22,7 +22,7 @@ inline constexpr QRect kAssicurataEuro{404, 52, 150, 22};
 // The registered-letter number: eleven digit boxes, a dash, and the check digit's own box.
 inline constexpr int kDigitBoxes = 11;
 inline constexpr int kDigitBoxWidth = 26;
-inline constexpr QRect kNumero{40, 98, kDigitBoxes * kDigitBoxWidth, 34};
+inline constexpr QRect kNumero{40, 98, kDigitBoxes* kDigitBoxWidth, 34};
 // The number edit reaches past the last box: its text, spaced to the boxes, needs the room.
 inline constexpr QRect kNumeroEdit = kNumero.adjusted(0, 0, 12, 0);
 inline constexpr QRect kTrattino{338, 98, 14, 34};

@@ -37,7 +37,8 @@ const QString kStoreUfficio = QStringLiteral("StoreUfficio.Text");
 const QString kLabelAffrancaturaVisible = QStringLiteral("LabelAffrancatura.Visible");
 const QString kAffrancaturaVisible = QStringLiteral("PDJAffrancatura.Visible");
 
-QPushButton* CommandButton(const QString& text, const char* name, const QString& hint, QWidget* parent) {
+QPushButton* CommandButton(const QString& text, const char* name, const QString& hint,
+                           QWidget* parent) {
   auto* button = new QPushButton(text, parent);
   button->setObjectName(QLatin1String(name));
   button->setToolTip(hint);
@@ -65,14 +66,16 @@ QString DefaultSaveFile(QWidget* parent) {
 }
 
 QString DefaultOpenFile(QWidget* parent) {
-  return QFileDialog::getOpenFileName(parent, QString(), QString(), QStringLiteral("File Salvati (*.bck)"));
+  return QFileDialog::getOpenFileName(parent, QString(), QString(),
+                                      QStringLiteral("File Salvati (*.bck)"));
 }
 
 }  // namespace
 
 TFormPrincipale::TFormPrincipale(const QString& settingsFile, QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                          Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
+                          Qt::MSWindowsFixedSizeDialogHint),
       settingsFile_(settingsFile),
       chooseSaveFile_(DefaultSaveFile),
       chooseOpenFile_(DefaultOpenFile) {
@@ -108,7 +111,9 @@ TFormPrincipale::~TFormPrincipale() {
   Raccomanda().FieldByName("NumRaccomandata")->OnChange = nullptr;
 }
 
-void TFormPrincipale::SetUfficioSource(TDataSource* source) { uffici_->SetListSource(source); }
+void TFormPrincipale::SetUfficioSource(TDataSource* source) {
+  uffici_->SetListSource(source);
+}
 
 void TFormPrincipale::SetFileChoosers(FileChooser save, FileChooser open) {
   chooseSaveFile_ = std::move(save);
@@ -124,11 +129,13 @@ void TFormPrincipale::BuildTopBar() {
   // Six commands and the exit button share the width of the fixed window.
   bar->setStyleSheet(QStringLiteral("QPushButton { font-size: 8pt; padding: 5px 2px; }"));
   // The registries and the automatic creation open windows of their own that come later.
-  auto* destinatari = CommandButton(QStringLiteral("Destinatari"), "Destinatari",
-                                    QStringLiteral("Inserisci tutte le anagrafiche dei destinatari\n"
-                                                   "della cartolina AR raccomandate"),
-                                    bar);
-  auto* azienda = CommandButton(QStringLiteral("Anagrafica azienda"), "AnagraficaAzienda", QString(), bar);
+  auto* destinatari =
+      CommandButton(QStringLiteral("Destinatari"), "Destinatari",
+                    QStringLiteral("Inserisci tutte le anagrafiche dei destinatari\n"
+                                   "della cartolina AR raccomandate"),
+                    bar);
+  auto* azienda =
+      CommandButton(QStringLiteral("Anagrafica azienda"), "AnagraficaAzienda", QString(), bar);
   auto* uffici = CommandButton(QStringLiteral("Uffici postali"), "UfficiPostali", QString(), bar);
   auto* stampa = CommandButton(QStringLiteral("Cartolina Corrente (F5)"), "PulsanteStampe",
                                QStringLiteral("Stampa cartolina AR su stampante etichette"), bar);
@@ -136,9 +143,11 @@ void TFormPrincipale::BuildTopBar() {
                                    QStringLiteral("Creazione automatica cartoline AR"), bar);
   auto* altre = CommandButton(QStringLiteral("Altre Funzioni"), "AltreFunzioni", QString(), bar);
   for (QPushButton* later : {destinatari, azienda, uffici, automatica}) later->setEnabled(false);
-  connect(stampa, &QPushButton::clicked, this, Guarded(this, &TFormPrincipale::PulsanteStampeClick));
+  connect(stampa, &QPushButton::clicked, this,
+          Guarded(this, &TFormPrincipale::PulsanteStampeClick));
   BuildMenu(altre);
-  for (QPushButton* button : {destinatari, azienda, uffici, stampa, automatica, altre}) row->addWidget(button);
+  for (QPushButton* button : {destinatari, azienda, uffici, stampa, automatica, altre})
+    row->addWidget(button);
   row->addStretch();
   auto* esci = new QToolButton(bar);
   esci->setObjectName(QStringLiteral("Esci"));
@@ -154,26 +163,31 @@ void TFormPrincipale::BuildMenu(QWidget* button) {
   altreFunzioni_ = new QMenu(button);
   altreFunzioni_->setObjectName(QStringLiteral("MenuAltreFunzioni"));
   // The prints arrive with the printing commands.
-  for (const char* text : {"Stampa tutte le cartoline", "Stampa Cartoline etichette A4", "Stampa distinta",
-                           "Stampa Indirizzi"}) {
+  for (const char* text : {"Stampa tutte le cartoline", "Stampa Cartoline etichette A4",
+                           "Stampa distinta", "Stampa Indirizzi"}) {
     altreFunzioni_->addAction(QString::fromUtf8(text))->setEnabled(false);
   }
   altreFunzioni_->addSeparator();
   QAction* salva = altreFunzioni_->addAction(QStringLiteral("Salva tutti i bollettini in memoria"));
   salva->setObjectName(QStringLiteral("Salvatuttiibollettiniinmemoria1"));
-  connect(salva, &QAction::triggered, this, [this] { RunGuarded(this, [this] { Salvatuttiibollettiniinmemoria1Click(); }); });
-  QAction* carica = altreFunzioni_->addAction(QStringLiteral("Carica tutti i bollettini in memoria"));
+  connect(salva, &QAction::triggered, this,
+          [this] { RunGuarded(this, [this] { Salvatuttiibollettiniinmemoria1Click(); }); });
+  QAction* carica =
+      altreFunzioni_->addAction(QStringLiteral("Carica tutti i bollettini in memoria"));
   carica->setObjectName(QStringLiteral("Caricatuttiibollettiniinmemoria1"));
-  connect(carica, &QAction::triggered, this, [this] { RunGuarded(this, [this] { Caricatuttiibollettiniinmemoria1Click(); }); });
+  connect(carica, &QAction::triggered, this,
+          [this] { RunGuarded(this, [this] { Caricatuttiibollettiniinmemoria1Click(); }); });
   altreFunzioni_->addSeparator();
-  campoAffrancatura_ = altreFunzioni_->addAction(QStringLiteral("Abilita/Disabilita Campo Importo affrancatura"));
+  campoAffrancatura_ =
+      altreFunzioni_->addAction(QStringLiteral("Abilita/Disabilita Campo Importo affrancatura"));
   campoAffrancatura_->setObjectName(QStringLiteral("CampoImportoaffrancatura1"));
   connect(campoAffrancatura_, &QAction::triggered, this,
           [this] { RunGuarded(this, [this] { CampoImportoaffrancatura1Click(); }); });
   static_cast<QPushButton*>(button)->setMenu(altreFunzioni_);
 }
 
-DBLineEdit* TFormPrincipale::AddEdit(QWidget* area, const char* field, const QRect& place, const char* name) {
+DBLineEdit* TFormPrincipale::AddEdit(QWidget* area, const char* field, const QRect& place,
+                                     const char* name) {
   auto* edit = new DBLineEdit(area);
   edit->setObjectName(name ? QLatin1String(name) : QStringLiteral("DB") + QLatin1String(field));
   edit->setGeometry(place);
@@ -186,9 +200,10 @@ DBLineEdit* TFormPrincipale::AddEdit(QWidget* area, const char* field, const QRe
 QWidget* TFormPrincipale::BuildCardArea() {
   auto* area = new TAvvisoRicevimento(this);
   area->setObjectName(QStringLiteral("Cartolina"));
-  area->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; color: #101010; }"
-                                     "QLineEdit:focus { background: rgba(255, 246, 170, 200); }"
-                                     "QCheckBox { background: transparent; font-weight: bold; }"));
+  area->setStyleSheet(
+      QStringLiteral("QLineEdit { background: transparent; color: #101010; }"
+                     "QLineEdit:focus { background: rgba(255, 246, 170, 200); }"
+                     "QCheckBox { background: transparent; font-weight: bold; }"));
   std::vector<QWidget*> tabOrder;
   const std::pair<const char*, QRect> types[] = {{"Raccomandata", avviso::kRaccomandata},
                                                  {"Pacco", avviso::kPacco},
@@ -200,14 +215,17 @@ QWidget* TFormPrincipale::BuildCardArea() {
     box->setDataSource(&raccomandaSou_);
     box->setDataField(types[i].first);
     const auto type = static_cast<TCardType>(i);
-    connect(box, &DBCheckBox::entered, this, [this, type] { RunGuarded(this, [&] { batch_.EnterType(type); }); });
+    connect(box, &DBCheckBox::entered, this,
+            [this, type] { RunGuarded(this, [&] { batch_.EnterType(type); }); });
     tabOrder.push_back(box);
   }
   auto* euro = AddEdit(area, "AssicurataEuro", avviso::kAssicurataEuro);
-  euro->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral(R"(\d{0,12}(,\d{0,2})?)")), euro));
+  euro->setValidator(new QRegularExpressionValidator(
+      QRegularExpression(QStringLiteral(R"(\d{0,12}(,\d{0,2})?)")), euro));
   numero_ = AddEdit(area, "NumRaccomandata", avviso::kNumeroEdit, "PDJDNumRaccoma");
   numero_->setMaxChars(kCardNumberDigits);
-  numero_->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral(R"(\d{0,11})")), numero_));
+  numero_->setValidator(
+      new QRegularExpressionValidator(QRegularExpression(QStringLiteral(R"(\d{0,11})")), numero_));
   numero_->setToolTip(QStringLiteral("Inserisci il numero di brelico\nsenza codice di controllo."));
   FitDigitsToBoxes(*numero_);
   connect(numero_, &DBLineEdit::exited, this, Guarded(this, &TFormPrincipale::PDJDNumRaccomaExit));
@@ -221,14 +239,16 @@ QWidget* TFormPrincipale::BuildCardArea() {
   uffici_->setObjectName(QStringLiteral("TeDBLookupComboBox1"));
   uffici_->setGeometry(avviso::kUfficioLista);
   uffici_->SetListField("Ufficio");
-  connect(uffici_, &TPostOfficeList::chosen, this, Guarded(this, &TFormPrincipale::TeDBLookupComboBox1CloseUp));
+  connect(uffici_, &TPostOfficeList::chosen, this,
+          Guarded(this, &TFormPrincipale::TeDBLookupComboBox1CloseUp));
   destinatario_ = AddEdit(area, "Destinatario", avviso::kDestinatario);
   tabOrder.insert(tabOrder.end(), {euro, numero_, data, ufficio, destinatario_,
                                    AddEdit(area, "Des_Indirizzo_1", avviso::kDesIndirizzo1),
                                    AddEdit(area, "Des_Indirizzo", avviso::kDesIndirizzo)});
-  for (auto [field, place] : {std::pair{"Des_Numero", avviso::kDesNumero}, std::pair{"Des_Cap", avviso::kDesCap},
-                              std::pair{"Des_Comune", avviso::kDesComune},
-                              std::pair{"Des_Provincia", avviso::kDesProvincia}}) {
+  for (auto [field, place] :
+       {std::pair{"Des_Numero", avviso::kDesNumero}, std::pair{"Des_Cap", avviso::kDesCap},
+        std::pair{"Des_Comune", avviso::kDesComune},
+        std::pair{"Des_Provincia", avviso::kDesProvincia}}) {
     DBLineEdit* edit = AddEdit(area, field, place);
     edit->setUpperCase(std::string_view(field) != "Des_Comune");
     tabOrder.push_back(edit);
@@ -238,7 +258,8 @@ QWidget* TFormPrincipale::BuildCardArea() {
   labelAffrancatura_->setGeometry(avviso::kLabelAffrancatura);
   affrancatura_ = AddEdit(area, "ImportoAffrancatura", avviso::kAffrancatura, "PDJAffrancatura");
   affrancatura_->setValidator(euro->validator());
-  auto* codice = AddEdit(area, "CodiceControllo", avviso::kCodiceControllo.adjusted(2, 2, -2, -2), "PDJDCodiceControllo");
+  auto* codice = AddEdit(area, "CodiceControllo", avviso::kCodiceControllo.adjusted(2, 2, -2, -2),
+                         "PDJDCodiceControllo");
   codice->setReadOnly(true);
   QFont single = numero_->font();
   single.setLetterSpacing(QFont::AbsoluteSpacing, 0);
@@ -256,15 +277,19 @@ void TFormPrincipale::BuildBottomBar() {
   row->setContentsMargins(0, 0, 0, 0);
   auto* navigator = new DBNavigator(bar);
   navigator->setObjectName(QStringLiteral("Navigatore"));
-  navigator->setVisibleButtons({DBNavigator::First, DBNavigator::Prior, DBNavigator::Next, DBNavigator::Last,
-                                DBNavigator::Delete, DBNavigator::Post, DBNavigator::Cancel});
-  navigator->setHints({QStringLiteral("Inizio archivio"), QStringLiteral("Precedente"), QStringLiteral("Prossimo"),
-                       QStringLiteral("Fine Archivo"), QString(), QStringLiteral("Cancella Raccomandata selezionato"),
+  navigator->setVisibleButtons({DBNavigator::First, DBNavigator::Prior, DBNavigator::Next,
+                                DBNavigator::Last, DBNavigator::Delete, DBNavigator::Post,
+                                DBNavigator::Cancel});
+  navigator->setHints({QStringLiteral("Inizio archivio"), QStringLiteral("Precedente"),
+                       QStringLiteral("Prossimo"), QStringLiteral("Fine Archivo"), QString(),
+                       QStringLiteral("Cancella Raccomandata selezionato"),
                        QStringLiteral("Conferma Modifiche"), QStringLiteral("Annulla Modifiche")});
   navigator->setDataSource(&raccomandaSou_);
   row->addWidget(navigator);
-  auto* nuova = CommandButton(QStringLiteral("Nuova"), "tefxSpeedButton4", QStringLiteral("Crea una nuova raccomandata"), bar);
-  connect(nuova, &QPushButton::clicked, this, Guarded(this, &TFormPrincipale::tefxSpeedButton4Click));
+  auto* nuova = CommandButton(QStringLiteral("Nuova"), "tefxSpeedButton4",
+                              QStringLiteral("Crea una nuova raccomandata"), bar);
+  connect(nuova, &QPushButton::clicked, this,
+          Guarded(this, &TFormPrincipale::tefxSpeedButton4Click));
   auto* azzera = CommandButton(QStringLiteral("Azzera tutto"), "TeButton7",
                                QStringLiteral("Azzera tutti le raccomandate in memoria"), bar);
   connect(azzera, &QPushButton::clicked, this, Guarded(this, &TFormPrincipale::TeButton7Click));

@@ -83,7 +83,8 @@ class TFormPrincipale : public QWidget {
   QWidget* BuildCardArea();
   void BuildBottomBar();
   void BuildMenu(QWidget* button);
-  DBLineEdit* AddEdit(QWidget* area, const char* field, const QRect& place, const char* name = nullptr);
+  DBLineEdit* AddEdit(QWidget* area, const char* field, const QRect& place,
+                      const char* name = nullptr);
   void BindNumberRule();
   void LoadSettings();
   void SaveSettings();

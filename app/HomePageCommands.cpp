@@ -22,7 +22,8 @@ void TFormPrincipale::PDJDNumRaccomaExit() {
     return;
   }
   // Taking the focus back while Qt is still moving it away would be undone by the move.
-  QMetaObject::invokeMethod(numero_, [edit = numero_] { edit->setFocus(Qt::OtherFocusReason); }, Qt::QueuedConnection);
+  QMetaObject::invokeMethod(
+      numero_, [edit = numero_] { edit->setFocus(Qt::OtherFocusReason); }, Qt::QueuedConnection);
 }
 
 void TFormPrincipale::TeDBLookupComboBox1CloseUp(const QString& /*ufficio*/) {
@@ -56,7 +57,8 @@ void TFormPrincipale::tefxSpeedButton4Click() {
 }
 
 void TFormPrincipale::TeButton7Click() {
-  if (!AskYesNo(this, QStringLiteral("Sei sicuro di voler azzera tutti le cartoline in memeoria?"))) return;
+  if (!AskYesNo(this, QStringLiteral("Sei sicuro di voler azzera tutti le cartoline in memeoria?")))
+    return;
   if (Raccomanda().IsEmpty()) {
     ShowInformation(this, QStringLiteral("Nessuna cartolina presente."));
     return;
@@ -78,7 +80,9 @@ void TFormPrincipale::FormActivate() {
   altreFunzioni_->setDefaultAction(shown ? campoAffrancatura_ : nullptr);
 }
 
-void TFormPrincipale::PulsanteStampeClick() { Raccomanda().CheckBrowseMode(); }
+void TFormPrincipale::PulsanteStampeClick() {
+  Raccomanda().CheckBrowseMode();
+}
 
 void TFormPrincipale::Salvatuttiibollettiniinmemoria1Click() {
   const QString file = chooseSaveFile_(this);

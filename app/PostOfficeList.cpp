@@ -27,7 +27,7 @@ bool WalkRows(TDataSet& dataSet, const std::string& fieldName, Visit visit) {
   dataSet.DisableControls();
   bool stopped = false;
   try {
-    for (dataSet.First(); !dataSet.Eof() && !stopped; ) {
+    for (dataSet.First(); !dataSet.Eof() && !stopped;) {
       stopped = visit(*field);
       if (!stopped) dataSet.Next();
     }
@@ -68,7 +68,8 @@ bool TPostOfficeList::Choose(const QString& item) {
   TDataSet* dataSet = OpenDataSet(source_);
   if (!dataSet) return false;
   const std::string wanted = ToAnsi(item);
-  if (!WalkRows(*dataSet, field_, [&](TField& field) { return field.AsString() == wanted; })) return false;
+  if (!WalkRows(*dataSet, field_, [&](TField& field) { return field.AsString() == wanted; }))
+    return false;
   emit chosen(item);
   return true;
 }

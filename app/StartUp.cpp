@@ -13,7 +13,9 @@ namespace {
 
 // The persistent tables in their opening order: component name and file.
 const std::pair<const char*, const char*> kPersistentTables[] = {
-    {"Clienti", "Clienti.d"}, {"UfficioPostale", "UfficioPostale.d"}, {"AnaAzienda", "AnagaAzienda.d"}};
+    {"Clienti", "Clienti.d"},
+    {"UfficioPostale", "UfficioPostale.d"},
+    {"AnaAzienda", "AnagaAzienda.d"}};
 
 // The data module's opening of the persistent tables: each must be there and readable, as
 // the program never makes them.
@@ -22,7 +24,9 @@ void OpenDataModule(const QString& programFolder) {
     const QString path = QDir(programFolder).filePath(QLatin1String(file));
     QFile table(path);
     if (!table.open(QIODevice::ReadOnly)) {
-      DatabaseError(FormatMessage("Error opening file %s", {QDir::toNativeSeparators(path).toStdString()}), component);
+      DatabaseError(
+          FormatMessage("Error opening file %s", {QDir::toNativeSeparators(path).toStdString()}),
+          component);
     }
   }
 }
@@ -30,7 +34,8 @@ void OpenDataModule(const QString& programFolder) {
 }  // namespace
 
 TVorzano::TVorzano(const QString& programFolder)
-    : formPrincipale_(std::make_unique<TFormPrincipale>(QDir(programFolder).filePath(QStringLiteral("Vorzano.ini")))) {
+    : formPrincipale_(std::make_unique<TFormPrincipale>(
+          QDir(programFolder).filePath(QStringLiteral("Vorzano.ini")))) {
   OpenDataModule(programFolder);
 }
 

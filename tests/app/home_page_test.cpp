@@ -1,7 +1,7 @@
 #include <QAction>
 #include <QDir>
-#include <QImage>
 #include <QFile>
+#include <QImage>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -25,7 +25,8 @@ TEST_F(MainWindowTest, StartsWithTheFixedWindowAndItsCommands) {
   EXPECT_NE(Window().findChild<QStatusBar*>()->findChild<QLabel*>(), nullptr);
   EXPECT_EQ(Window().findChild<QStatusBar*>()->findChild<QLabel*>()->text(), "Versione 1.6.0");
   // The registries and the automatic creation are there but wait for their windows.
-  for (const char* name : {"Destinatari", "AnagraficaAzienda", "UfficiPostali", "CreazioneAutomatica"}) {
+  for (const char* name :
+       {"Destinatari", "AnagraficaAzienda", "UfficiPostali", "CreazioneAutomatica"}) {
     EXPECT_FALSE(Control<QPushButton>(name)->isEnabled()) << name;
   }
   EXPECT_TRUE(Control<QPushButton>("PulsanteStampe")->isEnabled());
@@ -39,7 +40,8 @@ TEST(StartUpTest, AMissingTableStopsTheStartUpNamingTableAndPath) {
     std::filesystem::copy_file(std::filesystem::path(VZ_PROGRAM_DIR) / table,
                                std::filesystem::path(folder.path().toStdString()) / table);
   }
-  const std::string expected = "UfficioPostale: Error opening file " + folder.path().toStdString() + "/UfficioPostale.d";
+  const std::string expected =
+      "UfficioPostale: Error opening file " + folder.path().toStdString() + "/UfficioPostale.d";
   try {
     TVorzano program(folder.path());
     FAIL() << "the start-up went on";
@@ -143,7 +145,8 @@ TEST_F(MainWindowTest, NuovaOnAnEmptyBatchStartsACardWithTheLastOffice) {
   Control<QPushButton>("tefxSpeedButton4")->click();
   EXPECT_EQ(Batch().State(), dsInsert);
   EXPECT_EQ(F("UfficioPostale").AsString(), "Roma Centro");
-  for (const char* empty : {"NumRaccomandata", "CodiceControllo", "Raccomandata", "DataSpedizione"}) {
+  for (const char* empty :
+       {"NumRaccomandata", "CodiceControllo", "Raccomandata", "DataSpedizione"}) {
     EXPECT_TRUE(F(empty).IsNull()) << empty;
   }
   EXPECT_TRUE(boxes_.empty());
@@ -188,7 +191,8 @@ TEST_F(MainWindowTest, ThePostageSwitchIsKeptForTheNextRun) {
   Restart();
   EXPECT_TRUE(Control<QLabel>("LabelAffrancatura")->isVisible());
   EXPECT_TRUE(Control("PDJAffrancatura")->isVisible());
-  EXPECT_EQ(Control<QAction>("CampoImportoaffrancatura1")->text(), "Disabilita Campo Importo Affrancatura");
+  EXPECT_EQ(Control<QAction>("CampoImportoaffrancatura1")->text(),
+            "Disabilita Campo Importo Affrancatura");
   Control<QAction>("CampoImportoaffrancatura1")->trigger();
   EXPECT_EQ(Control<QMenu>("MenuAltreFunzioni")->defaultAction(), nullptr);
 }
@@ -211,9 +215,12 @@ TEST_F(MainWindowTest, ABatchIsSavedAndLoadedByteForByte) {
   QFile saved(file);
   ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
   std::string header;
-  for (const TLayoutField& field : CardFields()) header += std::string(header.empty() ? "" : "\t") + field.Name;
-  const std::string expected = header + "\r\n" +
-      "12345678901\tCitt\xE0 di Prova\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\tTrue\t\t12,50\t\t\t14/03/2026\t"
+  for (const TLayoutField& field : CardFields())
+    header += std::string(header.empty() ? "" : "\t") + field.Name;
+  const std::string expected =
+      header + "\r\n" +
+      "12345678901\tCitt\xE0 di "
+      "Prova\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\tTrue\t\t12,50\t\t\t14/03/2026\t"
       "Roma Centro\t\t\t2\t\t\r\n" +
       "\t\t\t\t00184\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\tRoma Centro\t\t\t\t\t\r\n";
   EXPECT_EQ(saved.readAll().toStdString(), expected);
@@ -270,7 +277,8 @@ TEST_F(MainWindowTest, TheCardIsWrittenOnThePictureOfTheForm) {
   const QImage shot = Window().grab().toImage();
   shot.save(QDir::temp().filePath(QStringLiteral("vorzano-finestra-principale.png")));
   QWidget* card = Control<QWidget>("Cartolina");
-  const QPoint paper = card->mapTo(&Window(), QPoint(avviso::kSize.width() - 40, avviso::kSize.height() - 40));
+  const QPoint paper =
+      card->mapTo(&Window(), QPoint(avviso::kSize.width() - 40, avviso::kSize.height() - 40));
   EXPECT_EQ(shot.pixelColor(paper), QColor(251, 247, 230));
   EXPECT_EQ(Control("PDJDNumRaccoma")->text(), "12345678901");
   EXPECT_EQ(Control("PDJDCodiceControllo")->text(), "2");
