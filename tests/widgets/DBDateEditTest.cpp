@@ -24,7 +24,7 @@ class DBDateEditTest : public ::testing::Test {
     edit->setDataField("Giorno");
   }
 
-  Batch batch;
+  BoundBatch batch;
   TestWindow window;
   DBDateEdit* edit = new DBDateEdit;
   QWidget* other = new QLineEdit;

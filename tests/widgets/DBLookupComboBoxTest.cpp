@@ -28,7 +28,7 @@ class DBLookupComboBoxTest : public ::testing::Test {
     QApplication::processEvents();
   }
 
-  Batch offices;
+  BoundBatch offices;
   TestWindow window;
   DBLookupComboBox* box = new DBLookupComboBox(&window);
   std::vector<bool> closings;

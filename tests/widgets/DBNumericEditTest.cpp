@@ -34,7 +34,7 @@ TEST(DBNumericEditTest, TakesItalianNumbersOnly) {
 }
 
 TEST(DBNumericEditTest, WritesACurrencyFieldWithTheDecimalCommaAndReadOnlyShowsIt) {
-  Batch batch;
+  BoundBatch batch;
   TestWindow window;
   auto* edit = new DBNumericEdit;
   auto* shown = new DBNumericEdit;
