@@ -54,7 +54,7 @@ void TDataSet::SetBufferCount(int count) {
 }
 
 void TDataSet::UpdateBufferCount() {
-  if (!IsCursorOpen()) return;
+  if (!active_) return;
   int count = 1;
   for (TDataSource* source : dataSources_) count = std::max(count, source->MaxBufferCount());
   SetBufferCount(count);
