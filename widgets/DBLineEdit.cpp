@@ -128,13 +128,16 @@ void DBLineEdit::applyMaxLength() {
 }
 
 void DBLineEdit::onTextEdited(const QString& typed) {
-  if (upperCase_) {
-    const QString upper = UpperCased(typed);
-    if (upper != typed) {
-      const int cursor = cursorPosition();
-      setText(upper);
-      setCursorPosition(cursor);
-    }
+  const QString value = upperCase_ ? UpperCased(typed) : typed;
+  // A paste or drop by mouse reaches here without a keystroke: it must start editing too.
+  if (link_->DataSource() && !link_->Editing() && !startEditing()) {
+    showField();
+    return;
+  }
+  if (value != text()) {
+    const int cursor = cursorPosition();
+    setText(value);
+    setCursorPosition(cursor);
   }
   if (link_->Editing()) link_->Modified(true);
 }

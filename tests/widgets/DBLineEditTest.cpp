@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QClipboard>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -103,6 +104,16 @@ TEST_F(DBLineEditTest, UpperCaseAndMaximumLength) {
     Focus(next);
     EXPECT_EQ(batch.nome->AsString(), ToAnsi(QString::fromUtf8(c.stored)));
   }
+}
+
+TEST_F(DBLineEditTest, PastingByMouseStartsEditingLikeTyping) {
+  batch.AddNames({"Neri"});
+  QGuiApplication::clipboard()->setText("Gialli");
+  edit->selectAll();
+  edit->paste();  // what the context menu runs
+  EXPECT_EQ(batch.data.State(), dsEdit);
+  batch.data.Post();
+  EXPECT_EQ(batch.nome->AsString(), "Gialli");
 }
 
 TEST_F(DBLineEditTest, ReadOnlyEditNeverStartsEditing) {
