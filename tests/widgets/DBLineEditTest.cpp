@@ -23,7 +23,8 @@ class DBLineEditTest : public ::testing::Test {
 
   // Types `text` one character at a time, as keys without a key code (QTest knows only ASCII).
   static void Type(QWidget* widget, const QString& text) {
-    for (QChar c : text) QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    for (QChar c : text)
+      QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
   }
 
   void Focus(QWidget* widget) {
