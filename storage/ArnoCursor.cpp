@@ -19,11 +19,15 @@ namespace {
 constexpr const char* kRecordNotFound = "Record is not found";
 constexpr const char* kRecordDeleted = "Record has been deleted";
 
+uint64_t storeSerial = 0;
+
 bool IsGone(TArnoEntryStatus status) { return status == esDeleted || status == esDead; }
 
 }  // namespace
 
-TArnoCursor::TArnoCursor() = default;
+// Each store draws its ids from its own range of 2^32, so ids are unique across stores as well:
+// a dataset that replaces its store (a refresh) never mistakes an old bookmark for a new entry.
+TArnoCursor::TArnoCursor() : firstId_((++storeSerial << 32) + 1), nextId_(firstId_) {}
 
 TArnoCursor::~TArnoCursor() { ClearStore(true); }
 

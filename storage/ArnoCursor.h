@@ -4,7 +4,7 @@
 // format needs to write the table back (descriptor text, note, password, AutoInc counter).
 //
 // Entries are identified by a TArnoEntryId that is never reused by the same store (not even
-// after ClearStore), so a bookmark holding an id stays safe: FindEntry answers null for an
+// after ClearStore) nor used by another store, so a bookmark holding an id stays safe: FindEntry answers null for an
 // id whose entry is gone. Entry objects never move while they exist; dead entries keep
 // their place (without a record) until the store is cleared, so the order of the others
 // never shifts on deletion.

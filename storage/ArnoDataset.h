@@ -1,0 +1,346 @@
+#pragma once
+// TArnoDataset: the table engine's dataset. It shows the records of one record store
+// (TArnoCursor) through the record-buffer protocol of TDataSet: the visible list (the store's
+// live entries that pass range and filter, in index order), the current position in it, the
+// record buffers, four key buffers and the count of unsaved changes.
+//
+// The dataset knows nothing of files. A binding (TArnoTable) derives from it and supplies the
+// load modes through three hooks: OpenFromSource (fill the store, usually through
+// LoadStoreFromStream), SaveIfModified (write the store back when HasUnsavedChanges) and
+// ReloadsFromSource (whether a Refresh can read the records again). The store is held by
+// shared reference: a clone takes its source's store with ShareStoreOf and the store dies with
+// its last holder, so ReleaseStore only drops this dataset's reference.
+//
+// Record buffer: the store's record image (RecordSize bytes, heap values owned by the buffer),
+// the calculated-field area (CalcFieldsSize bytes), then the trailer: the entry id (the
+// bookmark; ids are never reused, so a stale bookmark finds nothing instead of a freed entry),
+// the bookmark flag (one byte) and the record number (int32, 1-based; -1 while inserting).
+//
+// The visible list holds entry ids as well; a position is looked up in the store each time.
+// Errors are EDatabaseError with the component's name prefix (TDataSet::DatabaseError).
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "db/DataSet.h"
+#include "storage/ArnoCursor.h"
+#include "storage/ArnoKeyIndex.h"
+
+namespace vz {
+
+class TArnoDataset;
+class TField;
+
+enum TArnoSortOption : uint8_t { vsoCaseInsensitive, vsoDescendSort };
+using TArnoSortOptions = TEnumSet<TArnoSortOption>;
+
+using TArnoDatasetEvent = std::function<void(TArnoDataset&)>;
+// Progress of loading and saving, in percent.
+using TCallbackEvent = std::function<void(TArnoDataset&, int percent)>;
+// Called with an entry's user data when the store frees the entry.
+using TDestroyRecDataEvent = std::function<void(TArnoDataset&, void*& userData)>;
+// A warning of a partial open (the reader's message); the application shows it in a box.
+using TArnoWarningEvent = std::function<void(TArnoDataset&, const std::string& message)>;
+
+// The lists a database object keeps of its datasets (implemented by the database object).
+// A dataset registers once per list; unregistering an unlisted dataset does nothing.
+class TArnoDatasetRegistry {
+ public:
+  virtual ~TArnoDatasetRegistry() = default;
+  virtual void RegisterOpenDataset(TArnoDataset& dataset) = 0;
+  virtual void UnregisterOpenDataset(TArnoDataset& dataset) = 0;
+  virtual void RegisterUnsavedDataset(TArnoDataset& dataset) = 0;
+  virtual void UnregisterUnsavedDataset(TArnoDataset& dataset) = 0;
+};
+
+// The parsed conditions of a Filter text (made by the filter language through
+// TArnoDataset::ParseFilterText).
+class TArnoFilterConditions {
+ public:
+  virtual ~TArnoFilterConditions() = default;
+  // Binds the conditions to the store's fields; raises "Field %s is not found".
+  virtual void Prepare(TArnoCursor& store) = 0;
+  // Whether a record (the store's layout) satisfies the conditions.
+  virtual bool Accepts(const uint8_t* record, bool caseInsensitive) = 0;
+};
+
+// Key buffers: the index key, the key of the last search, the two ends of a range.
+enum TArnoKeyKind : uint8_t { kkIndex, kkLocate, kkRangeStart, kkRangeEnd };
+
+struct TArnoKeyBuffer {
+  TArnoKeyKind kind = kkIndex;
+  ArnoRecordBytes record;        // RecordSize bytes holding key values
+  std::vector<TField*> fields;   // the dataset's fields named by the key, in order
+  TArnoFieldList descriptors;    // the store's descriptors of the same fields
+  int count = 0;                 // leading fields that take part in comparisons
+};
+
+// A store with what every dataset sharing it must see alike.
+struct TArnoSharedStore {
+  TArnoCursor cursor;
+  TArnoKeyIndex keyIndex;
+};
+
+class TArnoDataset : public TDataSet {
+ public:
+  explicit TArnoDataset(TComponent* owner = nullptr);
+  // Closes when active, then drops the store reference.
+  ~TArnoDataset() override;
+
+  // ---- Properties ----
+  TArnoDatasetRegistry* Database() const { return database_; }
+  // A different value closes the dataset first. The registry must outlive its datasets or be
+  // assigned away (nullptr) before it dies.
+  virtual void AssignDatabase(TArnoDatasetRegistry* database);
+  const std::string& IndexFieldNames() const { return indexFieldNames_; }
+  // An equal text does nothing; otherwise, when active, the list is sorted again keeping the
+  // current record. An unknown name raises the field-not-found error.
+  void SetIndexFieldNames(const std::string& names);
+  TArnoSortOptions SortOptions() const { return sortOptions_; }
+  void SetSortOptions(TArnoSortOptions options);
+  const std::string& RangeFieldNames() const { return rangeFieldNames_; }
+  // Stores the names; when active the range keys are resolved again (emptied).
+  void SetRangeFieldNames(const std::string& names);
+  const std::string& UniqueFieldNames() const { return uniqueFieldNames_; }
+  void SetUniqueFieldNames(const std::string& names) { uniqueFieldNames_ = names; }
+  bool CheckKeyViolation() const { return checkKeyViolation_; }
+  void SetCheckKeyViolation(bool value) { checkKeyViolation_ = value; }
+  bool ReadOnly() const { return readOnly_; }
+  // When active, pending changes are posted first.
+  void SetReadOnly(bool value);
+  bool PartialOpen() const { return partialOpen_; }
+  void SetPartialOpen(bool value) { partialOpen_ = value; }
+  TArnoSaveOptions SaveOptions() const { return saveOptions_; }
+  void SetSaveOptions(TArnoSaveOptions options) { saveOptions_ = options; }
+  const std::string& Notes() const { return notes_; }
+  void SetNotes(const std::string& notes) { notes_ = notes; }
+  // Always "DuzezUD Udoded v5.0"; written values are ignored.
+  std::string Version() const;
+  void SetVersion(const std::string&) {}
+
+  // Runs when the unsaved-change count leaves 0 and whenever it returns to 0.
+  TArnoDatasetEvent OnNeedToSaveChange;
+  // Attached to the store only when the store is created, and only when set at that moment.
+  TCallbackEvent OnCallback;
+  TDestroyRecDataEvent OnDestroyRecordData;
+  // Stored only; the engine never raises it.
+  TFilterRecordEvent OnFindRecord;
+  // Receives the warning of a partial open; without a handler it goes to standard error.
+  TArnoWarningEvent OnLoadWarning;
+
+  // ---- Store and changes ----
+  // The store, or null before the first load and after a failed one.
+  TArnoCursor* Store() const { return store_ ? &store_->cursor : nullptr; }
+  bool HasUnsavedChanges() const { return changeCount_ > 0; }
+  int UnsavedChangeCount() const { return changeCount_; }
+  // Posts pending edits (dsEdit, dsInsert, dsSetKey), then SaveIfModified; the changes stay
+  // unaccepted. Works on a closed dataset that kept its store.
+  void FlushToFile();
+  // Undoes every unsaved change (inserts die, edits and deletes come back) when active and the
+  // count is above 0; the count becomes 0.
+  virtual void CancelChanges();
+  // Makes the current state the saved one (deleted entries die) when active and the count is
+  // above 0; the count becomes 0.
+  virtual void AcceptChanges();
+  // The store's SaveTableFile with SaveOptions, the case flag of SortOptions and
+  // IndexFieldNames; nothing without a store. Raises the stream's error on failure.
+  void SaveToTableFile(const std::string& path);
+
+  // ---- Visible list, search and keys ----
+  // Rebuilds the visible list from the store: status, range, filter, sort. With keepPosition
+  // the current record stays current when it is still visible. Exception-safe: the new list is
+  // built aside; on failure the old list, the state and the controls are as they were.
+  void RebuildRecordList(bool keepPosition);
+  // Fills a key buffer's field lists for `names` and empties its record; returns it.
+  TArnoKeyBuffer& ResolveKeyBuffer(TArnoKeyKind kind, const std::string& names);
+  TArnoKeyBuffer& KeyBuffer(TArnoKeyKind kind) { return keys_[kind]; }
+  // Whether the entry's record lies within the range keys (inclusive); true without a range.
+  bool IsInRange(const TArnoEntry& entry) const;
+  bool RangeActive() const { return ranged_; }
+  // Turns the range of the range keys on or off (the master link fills the keys first) and
+  // rebuilds the list.
+  void SetRangeActive(bool active);
+  // Index of the first visible record from `start` on that equals the locate key, or -1;
+  // `halving` searches the sorted list by halving.
+  int SearchKey(int start, bool halving);
+  // The search behind Locate and Lookup; on success the position is the record found.
+  bool LocateRecord(const std::string& keyFields, const Variant& keyValues, TLocateOptions options);
+  bool Locate(const std::string& keyFields, const Variant& keyValues, TLocateOptions options) override;
+  Variant Lookup(const std::string& keyFields, const Variant& keyValues,
+                 const std::string& resultFields) override;
+  void SetRecNo(int value) override;
+  // Appends a copy of the current record without its unique fields and leaves the dataset in
+  // insert state. Raises "Cannot duplicate: the table has no records" on an empty dataset.
+  void DuplicateRecord();
+  // Removes every record (not counted as a change) and restarts the AutoInc counter. An edit
+  // in progress is cancelled first.
+  void ClearAllRecords();
+  // Raises "Cannot do this operation on closed dataset" when there is no store.
+  void CheckStoreOpen() const;
+  void SetFiltered(bool value) override;
+
+  // ---- Record-buffer protocol (public parts) ----
+  bool GetFieldData(TField* field, void* buffer) override;
+  void SetFieldData(TField* field, const void* buffer) override;
+  bool BookmarkValid(const TBookmark& bookmark) override;
+  int CompareBookmarks(const TBookmark& a, const TBookmark& b) override;
+  TUpdateStatus UpdateStatus() override;
+
+ protected:
+  // ---- Load-mode hooks of the binding ----
+  // Fills the store (LoadStoreFromStream, or ShareStoreOf for a clone).
+  virtual void OpenFromSource() = 0;
+  // Writes the store to its file when HasUnsavedChanges.
+  virtual void SaveIfModified() = 0;
+  // Whether OpenFromSource reads records that a Refresh should load again (a file); when not,
+  // a Refresh keeps the records and only rebuilds the list.
+  virtual bool ReloadsFromSource() const = 0;
+  // Drops this dataset's reference to the store (freed with its last holder).
+  virtual void ReleaseStore() { store_.reset(); }
+  // Number of clones sharing this dataset's store; closing is refused while above 0.
+  virtual int CloneCount() const { return 0; }
+  // Master-detail hooks: fill the range keys from the master record and set the range flag,
+  // and write the master values into a new record. Nothing by default.
+  virtual void ApplyMasterRange() {}
+  virtual void AssignMasterValues() {}
+  // Parses a Filter text into conditions. Without the filter language every non-empty text is
+  // refused with "Filter expressions are not supported".
+  virtual std::unique_ptr<TArnoFilterConditions> ParseFilterText(const std::string& text);
+
+  // Fills the store from a table image: from the stream's current position with keepStream,
+  // else from its start. Creates the store on first use. During a Refresh the image goes into
+  // a new store that replaces the current one only when its fields are the same. A failed
+  // load drops the store and raises "Error opening table: " + the reader's message.
+  void LoadStoreFromStream(TStream& stream, bool keepStream);
+  // Shares `source`'s store (clones).
+  void ShareStoreOf(const TArnoDataset& source) { store_ = source.store_; }
+  // The table password handed to a store when it is created.
+  const std::string& PasswordText() const { return password_; }
+  void SetPasswordText(const std::string& password) { password_ = password; }
+  // Counts one unsaved change (the binding counts a password change this way).
+  void CountChange();
+  // Sets every field's Origin to the SQL table name.
+  void ApplyOriginToFields();
+  void SetSqlTableName(const std::string& name) { sqlTableName_ = name; }
+
+  TRecordBuffer AllocRecordBuffer() override;
+  void FreeRecordBuffer(TRecordBuffer& buffer) override;
+  void GetBookmarkData(TRecordBuffer buffer, void* data) override;
+  void SetBookmarkData(TRecordBuffer buffer, const void* data) override;
+  TBookmarkFlag GetBookmarkFlag(TRecordBuffer buffer) override;
+  void SetBookmarkFlag(TRecordBuffer buffer, TBookmarkFlag flag) override;
+  TGetResult GetRecord(TRecordBuffer buffer, TGetMode mode, bool doCheck) override;
+  int GetRecordSize() override { return recordSize_; }
+  void InternalAddRecord(TRecordBuffer buffer, bool append) override;
+  void InternalClose() override;
+  void InternalDelete() override;
+  void InternalFirst() override { position_ = -1; }
+  void InternalLast() override { position_ = static_cast<int>(list_.size()); }
+  void InternalGotoBookmark(const void* bookmark) override;
+  void InternalInitFieldDefs() override;
+  void InternalInitRecord(TRecordBuffer buffer) override;
+  void InternalOpen() override;
+  void InternalPost() override;
+  void InternalSetToRecord(TRecordBuffer buffer) override;
+  bool IsCursorOpen() override { return store_ != nullptr; }
+  void InternalCancel() override;
+  void InternalRefresh() override;
+  void ClearCalcFields(TRecordBuffer buffer) override;
+  bool GetCanModify() override { return TDataSet::GetCanModify() && !readOnly_; }
+  int GetRecNo() override;
+  int GetRecordCount() override { return static_cast<int>(list_.size()); }
+  bool FindRecord(bool restart, bool goForward) override;
+  void SetFilterText(const std::string& text) override;
+  void DoBeforeDelete() override;
+  void DoBeforeEdit() override;
+  void DoBeforeInsert() override;
+  void DoBeforeScroll() override;
+  void DoOnNewRecord() override;
+
+ private:
+  struct Trailer {
+    TArnoEntryId entry;
+    TBookmarkFlag flag;
+    int32_t recNo;
+  };
+  // The record field reads and writes see, and whether it has a calculated-field area.
+  struct StateRecord {
+    uint8_t* record;
+    bool hasCalcArea;
+  };
+
+  // Store, buffers and entries (ArnoDataset.cpp).
+  TArnoCursor& Cursor() const { return store_->cursor; }
+  std::shared_ptr<TArnoSharedStore> MakeStore();
+  Trailer ReadTrailer(TRecordBuffer buffer) const;
+  void WriteTrailer(TRecordBuffer buffer, const Trailer& trailer) const;
+  // The live entry at a visible position, or null.
+  TArnoEntry* EntryAtPosition(int position) const;
+  int PositionOf(TArnoEntryId id) const;
+  void FreeKeyBuffers();
+  void ResolveAllKeys();
+  void ApplyDisplayFormats();
+  void UncountChange();
+  void NotifyCountReachedZero();
+
+  // Field access (ArnoDatasetFields.cpp).
+  StateRecord RecordForState();
+  bool ReadDataField(TField* field, const uint8_t* record, void* buffer) const;
+  void WriteDataField(TField* field, uint8_t* record, const void* buffer);
+  void AssignDefaultValue(TField* field);
+
+  // Editing (ArnoDatasetEditing.cpp).
+  bool InEditingState() const;
+  void AbandonInsert();
+  void CheckKeys(const uint8_t* record, TArnoEntryId skip, const char* prefix);
+  void PostEdit();
+  void PostInsert(TRecordBuffer buffer);
+  std::string CurrentKeyText();
+  void SeekKeyText(const std::string& keyText);
+  void ReloadStore();
+
+  // Visible list and search (ArnoDatasetList.cpp, ArnoDatasetSearch.cpp).
+  std::vector<TArnoEntryId> BuildVisibleList();
+  bool PassesFilter(TArnoEntry& entry, bool caseInsensitive);
+  void PrepareFilter();
+  bool HalvingApplies(const std::string& keyFields) const;
+  void FillLocateKey(const Variant& keyValues);
+  bool ScanWithOptions(const Variant& keyValues, TLocateOptions options);
+
+  std::shared_ptr<TArnoSharedStore> store_;
+  std::shared_ptr<TArnoSharedStore> reloaded_;  // a Refresh's new store until it is swapped in
+  bool loadingAside_ = false;
+  std::vector<TArnoField> layout_;  // the open store's descriptors: the buffers' layout
+  int recordSize_ = 0;
+  int bufferSize_ = 0;
+  std::vector<TArnoEntryId> list_;
+  int position_ = -1;
+  int changeCount_ = 0;
+  bool ready_ = false;
+  bool sorted_ = false;
+  bool ranged_ = false;
+  bool keysCreated_ = false;
+  bool insertStarting_ = false;      // between the before-insert step and the new record shown
+  TRecordBuffer lookupBuffer_ = nullptr;  // the calculation buffer of a Lookup
+  std::array<TArnoKeyBuffer, 4> keys_;
+  TArnoKeyBuffer* currentKey_ = nullptr;
+  TArnoEntry* filterEntry_ = nullptr;  // set only while a scan runs
+  std::unique_ptr<TArnoFilterConditions> filter_;
+  TArnoDatasetRegistry* database_ = nullptr;
+  std::string indexFieldNames_;
+  std::string rangeFieldNames_;
+  std::string uniqueFieldNames_;
+  std::string notes_;
+  std::string password_;
+  std::string sqlTableName_;
+  TArnoSortOptions sortOptions_;
+  TArnoSaveOptions saveOptions_ = 0;
+  bool readOnly_ = false;
+  bool partialOpen_ = false;
+  bool checkKeyViolation_ = false;
+};
+
+}  // namespace vz

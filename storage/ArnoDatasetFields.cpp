@@ -1,0 +1,195 @@
+// Field reads and writes of TArnoDataset: the record each state shows, the null rule, and the
+// default values of new records.
+#include <algorithm>
+#include <cstring>
+
+#include "db/DateTimeFields.h"
+#include "db/Field.h"
+#include "db/StringFields.h"
+#include "rtl/Clock.h"
+#include "storage/ArnoDataset.h"
+#include "storage/ArnoUtils.h"
+
+namespace vz {
+
+namespace {
+
+// Types whose all-zero slot is a value (0, False, 0.0, midnight) rather than null.
+bool ZeroIsValue(TFieldType type) {
+  switch (type) {
+    case ftSmallint:
+    case ftInteger:
+    case ftBoolean:
+    case ftFloat:
+    case ftCurrency:
+    case ftTime:
+    case ftAutoInc:
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool IsLongString(const TArnoField& field) { return field.TypeCode == TArnoFieldType::String; }
+
+}  // namespace
+
+// Only record buffers have a calculated-field area; key records, the store's records and
+// backups hold the record image alone.
+TArnoDataset::StateRecord TArnoDataset::RecordForState() {
+  switch (State()) {
+    case dsBrowse:
+      return {IsEmpty() ? nullptr : ActiveBuffer(), true};
+    case dsEdit:
+    case dsInsert:
+    case dsNewValue:
+      return {ActiveBuffer(), true};
+    case dsSetKey:
+      return {currentKey_ ? currentKey_->record.get() : nullptr, false};
+    case dsCalcFields:
+      return {lookupBuffer_ ? lookupBuffer_ : CalcBuffer(), true};
+    case dsFilter:
+      return {filterEntry_ ? filterEntry_->MutableData() : nullptr, false};
+    case dsOldValue: {
+      const TRecordBuffer active = ActiveBuffer();
+      if (!active || IsEmpty()) return {nullptr, false};
+      const TArnoEntry* entry = Cursor().FindEntry(ReadTrailer(active).entry);
+      if (entry && entry->Backup()) return {const_cast<uint8_t*>(entry->Backup()), false};
+      return {active, true};
+    }
+    default:
+      return {nullptr, false};
+  }
+}
+
+bool TArnoDataset::GetFieldData(TField* field, void* buffer) {
+  if (!store_) return false;
+  const StateRecord state = RecordForState();
+  if (!state.record) return false;
+  if (buffer) std::memset(buffer, 0, static_cast<size_t>(field->DataSize()));
+  if (field->FieldNo() <= 0) {
+    if (!state.hasCalcArea) return false;
+    const uint8_t* slot = state.record + recordSize_ + field->Offset();
+    if (slot[0] == 0) return false;
+    if (buffer) std::memcpy(buffer, slot + 1, static_cast<size_t>(field->DataSize()));
+    return true;
+  }
+  if (list_.empty() && State() != dsInsert && State() != dsFilter) return false;
+  return ReadDataField(field, state.record, buffer);
+}
+
+bool TArnoDataset::ReadDataField(TField* field, const uint8_t* record, void* buffer) const {
+  const size_t index = static_cast<size_t>(field->FieldNo() - 1);
+  if (index >= layout_.size()) return false;
+  const TArnoField& desc = layout_[index];
+  const uint8_t* slot = record + desc.Offset;
+  if (IsBlobType(desc.TypeCode)) return !BlobSlotBytes(slot).empty();
+  if (IsLongString(desc)) {
+    const std::string_view text = StrSlotText(slot);
+    if (text.empty()) return false;
+    if (buffer) {
+      const size_t length = std::min(text.size(), static_cast<size_t>(std::max(field->Size(), 0)));
+      std::memcpy(buffer, text.data(), length);
+    }
+    return true;
+  }
+  if (!ZeroIsValue(field->DataType()) && IsAllZero(slot, desc.Width)) return false;
+  if (buffer) {
+    const size_t size = std::min(static_cast<size_t>(field->DataSize()), static_cast<size_t>(desc.Width));
+    std::memcpy(buffer, slot, size);
+    // A short text keeps its terminator even when the field is wider than the slot.
+    if (field->DataType() == ftString && field->DataSize() > 0) {
+      static_cast<uint8_t*>(buffer)[std::min(size, static_cast<size_t>(field->DataSize() - 1))] = 0;
+    }
+  }
+  return true;
+}
+
+void TArnoDataset::SetFieldData(TField* field, const void* buffer) {
+  const TDataSetState state = State();
+  const bool writable = state == dsEdit || state == dsInsert || state == dsSetKey ||
+                        state == dsCalcFields || state == dsFilter || state == dsNewValue;
+  if (!writable) DatabaseError("Table is not in edit or insert mode");
+  const StateRecord target = RecordForState();
+  const bool calculated = field->FieldNo() <= 0;
+  // The filter state shows the store's own record: a write there would change a stored record
+  // behind the change count, so only edit, insert and key buffers take data-field writes.
+  if (!target.record || (calculated && !target.hasCalcArea) || (!calculated && state == dsFilter)) {
+    DatabaseError("Table is not in edit or insert mode");
+  }
+  if (calculated) {
+    uint8_t* slot = target.record + recordSize_ + field->Offset();
+    slot[0] = buffer ? 1 : 0;
+    const auto size = static_cast<size_t>(field->DataSize());
+    if (buffer) {
+      std::memcpy(slot + 1, buffer, size);
+    } else {
+      std::memset(slot + 1, 0, size);
+    }
+  } else {
+    if (state == dsCalcFields) DatabaseError("Cannot edit CalcFields");
+    if (field->ReadOnly() && state != dsSetKey) {
+      DatabaseError("Field '" + field->DisplayName() + "' is read only!");
+    }
+    // The store numbers AutoInc fields itself at the post.
+    if (field->DataType() == ftAutoInc && state != dsSetKey) return;
+    field->Validate(buffer);
+    WriteDataField(field, target.record, buffer);
+  }
+  if (state != dsSetKey && state != dsCalcFields && state != dsFilter) {
+    DataEvent(deFieldChange, reinterpret_cast<std::intptr_t>(field));
+  }
+}
+
+void TArnoDataset::WriteDataField(TField* field, uint8_t* record, const void* buffer) {
+  const size_t index = static_cast<size_t>(field->FieldNo() - 1);
+  if (index >= layout_.size()) return;
+  const TArnoField& desc = layout_[index];
+  uint8_t* slot = record + desc.Offset;
+  if (IsBlobType(desc.TypeCode)) {
+    if (!buffer) FreeHeapValue(slot, desc.TypeCode);
+    return;
+  }
+  if (IsLongString(desc)) {
+    const auto* text = static_cast<const char*>(buffer);
+    SetStrSlotText(slot, buffer ? std::string_view(text, strnlen(text, static_cast<size_t>(field->DataSize())))
+                                : std::string_view());
+    return;
+  }
+  std::memset(slot, 0, desc.Width);
+  if (!buffer) return;
+  size_t size = std::min(static_cast<size_t>(field->DataSize()), static_cast<size_t>(desc.Width));
+  // A SmallStr slot keeps its last byte as the terminator.
+  if (desc.TypeCode == TArnoFieldType::SmallStr && size == desc.Width && size > 0) --size;
+  std::memcpy(slot, buffer, size);
+}
+
+void TArnoDataset::AssignDefaultValue(TField* field) {
+  const std::string& expression = field->DefaultExpression();
+  if (expression == "TODAY" && dynamic_cast<TDateField*>(field)) {
+    field->SetAsDateTime(Date());
+  } else if (expression == "NOW" && dynamic_cast<TDateTimeField*>(field)) {
+    field->SetAsDateTime(Now());
+  } else if (expression == "UNICOD" && dynamic_cast<TStringField*>(field)) {
+    field->SetAsString(MakeUniqueCode());
+  } else {
+    field->SetAsString(expression);
+  }
+}
+
+void TArnoDataset::DoOnNewRecord() {
+  try {
+    for (int i = 0; i < FieldCount(); ++i) {
+      TField* field = Fields(i);
+      if (field->FieldNo() > 0 && !field->DefaultExpression().empty()) AssignDefaultValue(field);
+    }
+    AssignMasterValues();
+    TDataSet::DoOnNewRecord();
+  } catch (...) {
+    AbandonInsert();
+    throw;
+  }
+  insertStarting_ = false;
+}
+
+}  // namespace vz
