@@ -3,6 +3,7 @@
 #include <cstring>
 #include <optional>
 
+#include "db/DataSetGuards.h"
 #include "db/Field.h"
 #include "storage/ArnoCompare.h"
 #include "storage/ArnoDataset.h"

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "db/DataSetGuards.h"
 #include "db/Field.h"
 #include "rtl/Text.h"
 #include "storage/ArnoCompare.h"
