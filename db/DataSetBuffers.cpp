@@ -32,7 +32,6 @@ void TDataSet::SetBufListSize(int size) {
 
 void TDataSet::FreeAllBuffers() {
   SetBufListSize(0);
-  if (calcBuffer_) FreeRecordBuffer(calcBuffer_);
   calcBuffer_ = nullptr;
   bufferCount_ = 0;
 }
@@ -55,7 +54,7 @@ void TDataSet::SetBufferCount(int count) {
 }
 
 void TDataSet::UpdateBufferCount() {
-  if (!IsCursorOpen()) return;
+  if (!active_) return;
   int count = 1;
   for (TDataSource* source : dataSources_) count = std::max(count, source->MaxBufferCount());
   SetBufferCount(count);

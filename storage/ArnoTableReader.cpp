@@ -61,7 +61,10 @@ bool TArnoTableReader::ReadTableHeader(std::string& message, int32_t& recordCoun
     cursor_.fieldCount_ = in_.I32();
     int32_t descriptorLength = in_.I32();
     // Negative counts are damage; a length beyond the image would make Bytes() throw.
-    if (recordCount < 0 || cursor_.fieldCount_ < 0 || descriptorLength < 0) {
+    // Records without length bytes would occupy no bytes: only an empty table may have no
+    // fields.
+    if (recordCount < 0 || cursor_.fieldCount_ < 0 || descriptorLength < 0 ||
+        (recordCount > 0 && cursor_.fieldCount_ == 0)) {
       message = kMsgCorruption;
       return false;
     }
@@ -137,9 +140,21 @@ bool TArnoTableReader::ReadValue(uint8_t length, const TArnoField& field, uint8_
   return true;
 }
 
+namespace {
+
+// A record being read: its heap values are freed unless it reaches the store.
+struct PendingRecord {
+  explicit PendingRecord(const TArnoCursor& owner) : cursor(owner), bytes(owner.NewRecord()) {}
+  ~PendingRecord() { cursor.DisposeRecord(bytes); }
+  const TArnoCursor& cursor;
+  ArnoRecordBytes bytes;
+};
+
+}  // namespace
+
 bool TArnoTableReader::ReadStoredRecord(std::string& message) {
   message = kMsgUnexpectedEnd;
-  ArnoRecordBytes record = cursor_.NewRecord();
+  PendingRecord record(cursor_);
   bool complete = false;
   try {
     std::string_view lengths = in_.Bytes(static_cast<size_t>(cursor_.fieldCount_));
@@ -151,32 +166,23 @@ bool TArnoTableReader::ReadStoredRecord(std::string& message) {
         message = RecordMessage("Field", field, length, recordsRead_ + 1);
         complete = false;
       } else if (length != 0) {
-        complete = ReadValue(length, field, record.get(), message);
+        complete = ReadValue(length, field, record.bytes.get(), message);
       }
     }
   } catch (const EReadError&) {
     message = kMsgUnexpectedEnd;
     complete = false;
   }
-  if (!complete) {
-    cursor_.DisposeRecord(record);
-    return false;
-  }
+  if (!complete) return false;
   message.clear();
-  cursor_.AppendEntry(esUnchanged, std::move(record));
+  cursor_.AppendEntry(esUnchanged, std::move(record.bytes));
   ++recordsRead_;
   return true;
 }
 
 void TArnoTableReader::ReadRecords(int32_t recordCount, std::string& message) {
   size_t fieldCount = static_cast<size_t>(cursor_.fieldCount_);
-  // Records without length bytes would occupy no bytes at all: only an empty table may have
-  // no fields.
-  if (fieldCount == 0) {
-    if (recordCount > 0) message = kMsgCorruption;
-    return;
-  }
-  size_t fitting = in_.Remaining() / fieldCount;
+  size_t fitting = fieldCount == 0 ? 0 : in_.Remaining() / fieldCount;
   cursor_.order_.reserve(std::min(fitting, static_cast<size_t>(recordCount)));
   cursor_.owned_.reserve(std::min(fitting, static_cast<size_t>(recordCount)));
   int lastPercent = 0;
@@ -206,7 +212,7 @@ bool TArnoTableReader::Load(std::string& message) {
   if (usable) {
     ReadRecords(recordCount, message);
     // Damage found inside the records still leaves the records before it usable on request.
-    usable = message.empty() || (cursor_.partialOpen_ && message != kMsgCorruption);
+    usable = message.empty() || cursor_.partialOpen_;
   }
   if (!usable) {
     cursor_.ClearStore(true);

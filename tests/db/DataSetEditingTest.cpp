@@ -107,6 +107,22 @@ TEST(DataSetEditingTest, AFailedOpenIsClosedAgain) {
   EXPECT_EQ(ds->FieldCount(), 2);
 }
 
+TEST(DataSetEditingTest, AnEngineThatRefusesToCloseStaysOpen) {
+  auto ds = MakeDataSet();
+  Fill(*ds, 3);
+  ds->Last();
+  ds->failClose = true;
+  EXPECT_EQ(MessageOf([&] { ds->Close(); }), "Raccomanda: Cannot close");
+  EXPECT_TRUE(ds->Active());
+  EXPECT_EQ(ds->State(), dsBrowse);
+  EXPECT_EQ(ds->FieldByName("Nome")->AsString(), "R1");
+  ds->Next();
+  EXPECT_EQ(ds->FieldByName("Nome")->AsString(), "R2");
+  ds->failClose = false;
+  ds->Close();
+  EXPECT_FALSE(ds->Active());
+}
+
 TEST(DataSetEditingTest, AnExceptionInOnNewRecordLeavesBrowseState) {
   auto ds = MakeDataSet();
   Fill(*ds, 2);

@@ -167,6 +167,7 @@ void TVectorDataSet::InternalOpen() {
 
 void TVectorDataSet::InternalClose() {
   trace.push_back("InternalClose");
+  if (failClose) DatabaseError("Cannot close");
   BindFields(false);
   if (DefaultFields()) DestroyFields();
   open_ = false;

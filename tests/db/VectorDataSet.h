@@ -29,6 +29,8 @@ class TVectorDataSet : public TDataSet {
   // When set, InternalOpen fails after building its layout.
   bool failOpen = false;
   bool readOnly = false;
+  // When set, InternalClose fails before it changes anything.
+  bool failClose = false;
   // When set, InternalInsert fails.
   bool failInsert = false;
   // The row index the engine's cursor is on (-1 before the first, StoredRows() after the last).

@@ -100,6 +100,22 @@ TEST(ArnoCompareTest, FloatsIncludingNaNFormATotalOrder) {
   EXPECT_LT(cmp(1, 2), 0);  // NaN before minus infinity
 }
 
+TEST(ArnoCompareTest, CaseInsensitiveTextsFormATotalOrder) {
+  // Comparing only the common prefix by collation, then the lengths, would make these three
+  // a cycle ("c\xF4te" > "cotes" > "c\xF4tea" > "c\xF4te"); whole texts do not.
+  const std::string texts[] = {"c\xF4te", "cotes", "c\xF4tea", "COTE", "cote", "", "a", "\xC0" "b", "ab"};
+  for (const std::string& a : texts) {
+    for (const std::string& b : texts) {
+      EXPECT_EQ(Sign(CompareStrValues(a, b, true)), -Sign(CompareStrValues(b, a, true))) << a << " " << b;
+      for (const std::string& c : texts) {
+        bool ordered = CompareStrValues(a, b, true) > 0 || CompareStrValues(b, c, true) > 0 ||
+                       CompareStrValues(a, c, true) <= 0;
+        EXPECT_TRUE(ordered) << a << " " << b << " " << c;
+      }
+    }
+  }
+}
+
 TEST(ArnoCompareTest, KeysCompareTheGivenFieldCountCaseSensitively) {
   auto table = Table();
   testing::RecordBuffer a(*table), b(*table);

@@ -1,0 +1,141 @@
+#include "widgets/DBLineEdit.h"
+
+#include <QApplication>
+#include <QFocusEvent>
+#include <QKeyEvent>
+
+#include "db/Field.h"
+#include "rtl/Text.h"
+#include "widgets/ErrorGuard.h"
+#include "widgets/FieldDataLink.h"
+#include "widgets/TextConversion.h"
+
+namespace vz {
+namespace {
+
+// QLineEdit's own limit, used when nothing smaller applies.
+constexpr int kUnlimited = 32767;
+
+QString UpperCased(const QString& text) { return ToQString16(WideUpperCase(ToU16(text))); }
+
+}  // namespace
+
+DBLineEdit::DBLineEdit(QWidget* parent) : QLineEdit(parent), link_(std::make_unique<TFieldDataLink>()) {
+  link_->OnDataChange = [this] { showField(); };
+  link_->OnWriteData = [this] { writeField(); };
+  link_->OnFocusRequest = [this] { setFocus(Qt::OtherFocusReason); };
+  connect(this, &QLineEdit::textEdited, this, &DBLineEdit::onTextEdited);
+}
+
+DBLineEdit::~DBLineEdit() = default;
+
+void DBLineEdit::setDataSource(TDataSource* source) { link_->SetDataSource(source); }
+
+TDataSource* DBLineEdit::dataSource() const { return link_->DataSource(); }
+
+void DBLineEdit::setDataField(const std::string& fieldName) { link_->SetFieldName(fieldName); }
+
+std::string DBLineEdit::dataField() const { return link_->FieldName(); }
+
+TField* DBLineEdit::field() const { return link_->Field(); }
+
+void DBLineEdit::setMaxChars(int count) {
+  maxChars_ = count;
+  applyMaxLength();
+}
+
+void DBLineEdit::setUpperCase(bool value) {
+  upperCase_ = value;
+  if (upperCase_) setText(UpperCased(text()));
+}
+
+void DBLineEdit::writePending() { link_->WritePending(); }
+
+void DBLineEdit::keyPressEvent(QKeyEvent* event) {
+  if (enterMovesFocus_ && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
+    focusNextChild();
+    return;
+  }
+  if (changesText(event) && !startEditing()) {
+    QApplication::beep();
+    return;
+  }
+  QLineEdit::keyPressEvent(event);
+}
+
+void DBLineEdit::focusInEvent(QFocusEvent* event) {
+  QLineEdit::focusInEvent(event);
+  emit entered();
+}
+
+void DBLineEdit::focusOutEvent(QFocusEvent* event) {
+  QLineEdit::focusOutEvent(event);
+  // Switching to another window or opening a menu does not leave the control.
+  if (event->reason() == Qt::ActiveWindowFocusReason || event->reason() == Qt::PopupFocusReason) return;
+  if (!RunGuarded(this, [this] { link_->WritePending(); })) {
+    selectAll();
+    setFocus(Qt::OtherFocusReason);
+    return;
+  }
+  emit exited();
+}
+
+std::string DBLineEdit::textForField() const { return ToAnsi(text()); }
+
+bool DBLineEdit::changesText(const QKeyEvent* event) const {
+  if (event->matches(QKeySequence::Paste) || event->matches(QKeySequence::Cut) ||
+      event->matches(QKeySequence::Undo) || event->matches(QKeySequence::Redo) ||
+      event->matches(QKeySequence::Delete) || event->matches(QKeySequence::DeleteStartOfWord) ||
+      event->matches(QKeySequence::DeleteEndOfWord) || event->key() == Qt::Key_Backspace) {
+    return true;
+  }
+  const QString typed = event->text();
+  return !typed.isEmpty() && typed.front().isPrint();
+}
+
+bool DBLineEdit::startEditing() {
+  if (isReadOnly()) return false;
+  if (!link_->DataSource()) return true;
+  bool editing = false;
+  RunGuarded(this, [&] { editing = link_->CanModify() && link_->Edit(); });
+  return editing;
+}
+
+void DBLineEdit::showField() {
+  applyMaxLength();
+  const TField* shown = link_->Field();
+  const QString value = shown ? ToQString(shown->Text()) : QString();
+  // Rewriting an unchanged text would move the cursor under the operator's hands.
+  if (value != text()) setText(value);
+}
+
+void DBLineEdit::writeField() {
+  link_->Field()->SetText(textForField());
+}
+
+void DBLineEdit::applyMaxLength() {
+  int limit = maxChars_;
+  if (limit <= 0) {
+    const TField* bound = link_->Field();
+    const bool sized = bound && bound->Size() > 0 &&
+                       (bound->DataType() == ftString || bound->DataType() == ftFixedChar ||
+                        bound->DataType() == ftWideString);
+    limit = sized ? bound->Size() : kUnlimited;
+  }
+  // Qt sets the text again on every call, which would move the cursor.
+  if (limit != maxLength()) setMaxLength(limit);
+}
+
+void DBLineEdit::onTextEdited(const QString& typed) {
+  if (upperCase_) {
+    const QString upper = UpperCased(typed);
+    if (upper != typed) {
+      const int cursor = cursorPosition();
+      setText(upper);
+      setCursorPosition(cursor);
+    }
+  }
+  if (link_->Editing()) link_->Modified(true);
+}
+
+}  // namespace vz
