@@ -1,5 +1,6 @@
 #include "app/CardPrints.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 
@@ -19,7 +20,9 @@ const char kFoglioA4[] = "Brelico-A4.fr3";
 const char kDistinta[] = "Distinta-Italia.fr3";
 const char kIndirizzi[] = "Indirizzi.fr3";
 
-std::string Text(TDataSet& data, const char* field) { return data.FieldByName(field)->AsString(); }
+std::string Text(TDataSet& data, const char* field) {
+  return data.FieldByName(field)->AsString();
+}
 
 bool Incompleta(TDataSet& cards) {
   return Text(cards, "Destinatario").empty() || Text(cards, "Des_Indirizzo").empty();
@@ -70,7 +73,9 @@ TCardPrints::TCardPrints(TCardBatch& batch, QString programFolder)
 
 QString TCardPrints::TemplatePath(const QString& name) const {
   if (QFileInfo(name).isFile()) return name;
-  return QDir(programFolder_).filePath(name);
+  const QString folder =
+      programFolder_.isEmpty() ? QCoreApplication::applicationDirPath() : programFolder_;
+  return QDir(folder).filePath(name);
 }
 
 void TCardPrints::Load(const char* name, ReportRange range) {
@@ -101,9 +106,13 @@ void TCardPrints::PreviewBatch(const char* name) {
   report_.ShowPreparedReport(previewParent_);
 }
 
-void TCardPrints::StampaTutteLeCartoline() { PreviewBatch(kCartolina); }
+void TCardPrints::StampaTutteLeCartoline() {
+  PreviewBatch(kCartolina);
+}
 
-void TCardPrints::StampaIndirizzi() { PreviewBatch(kIndirizzi); }
+void TCardPrints::StampaIndirizzi() {
+  PreviewBatch(kIndirizzi);
+}
 
 void TCardPrints::StampaDistinta() {
   TMemData& cards = batch_.Raccomanda();

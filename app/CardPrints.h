@@ -28,12 +28,14 @@ std::string RiferimentoCartolina(TDataSet& cards);
 class TCardPrints {
  public:
   // `batch` is not owned and must outlive this object. Templates are looked up in the
-  // current directory, then in `programFolder`.
-  TCardPrints(TCardBatch& batch, QString programFolder);
+  // current directory, then in `programFolder` (empty: the folder of the program file).
+  explicit TCardPrints(TCardBatch& batch, QString programFolder = QString());
   TCardPrints(const TCardPrints&) = delete;
   TCardPrints& operator=(const TCardPrints&) = delete;
 
   Report& repReport1() { return report_; }
+
+  void SetProgramFolder(QString folder) { programFolder_ = std::move(folder); }
 
   // The company table (its current record gives `RagioneSociale` and `CodiceSAP`); not
   // owned; null, closed or empty gives empty texts.
