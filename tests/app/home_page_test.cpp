@@ -6,6 +6,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QToolButton>
 
 #include "MainWindowFixture.h"
 #include "app/AvvisoRicevimento.h"
@@ -14,6 +15,7 @@
 #include "rtl/DateTime.h"
 #include "rtl/Exception.h"
 #include "widgets/DBCheckBox.h"
+#include "widgets/DBNavigator.h"
 
 namespace vz::test {
 namespace {
@@ -32,6 +34,37 @@ TEST_F(MainWindowTest, StartsWithTheFixedWindowAndItsCommands) {
   EXPECT_TRUE(Control<QPushButton>("PulsanteStampe")->isEnabled());
   EXPECT_TRUE(Batch().Active());
   EXPECT_TRUE(Batch().IsEmpty());
+}
+
+TEST_F(MainWindowTest, AltreFunzioniAndTheNavigatorOfferTheirCommands) {
+  QStringList entries;
+  for (const QAction* action : Control<QMenu>("MenuAltreFunzioni")->actions()) {
+    entries.append(action->isSeparator() ? QStringLiteral("-") : action->text());
+  }
+  const QStringList expected = {"Stampa tutte le cartoline",
+                                "Stampa Cartoline etichette A4",
+                                "Stampa distinta",
+                                "Stampa Indirizzi",
+                                "-",
+                                "Salva tutti i bollettini in memoria",
+                                "Carica tutti i bollettini in memoria",
+                                "-",
+                                "Abilita Campo Importo Affrancatura"};
+  EXPECT_EQ(entries, expected);
+  auto* navigator = Control<DBNavigator>("Navigatore");
+  const std::pair<DBNavigator::Button, const char*> hints[] = {
+      {DBNavigator::First, "Inizio archivio"},
+      {DBNavigator::Prior, "Precedente"},
+      {DBNavigator::Next, "Prossimo"},
+      {DBNavigator::Last, "Fine Archivo"},
+      {DBNavigator::Delete, "Cancella Raccomandata selezionato"},
+      {DBNavigator::Post, "Conferma Modifiche"},
+      {DBNavigator::Cancel, "Annulla Modifiche"}};
+  for (const auto& [button, hint] : hints) {
+    EXPECT_EQ(navigator->button(button)->toolTip(), hint);
+    EXPECT_FALSE(navigator->button(button)->isHidden()) << hint;
+  }
+  EXPECT_TRUE(navigator->button(DBNavigator::Insert)->isHidden());
 }
 
 TEST(StartUpTest, AMissingTableStopsTheStartUpNamingTableAndPath) {
