@@ -47,9 +47,11 @@ Bytes BuildWorkbook() {
 
 const std::string& WorkbookPath() {
   static const std::string path = [] {
-    const std::string file = (std::filesystem::temp_directory_path() / "vz_bench_65000x10.xls").string();
+    const std::string file =
+        (std::filesystem::temp_directory_path() / "vz_bench_65000x10.xls").string();
     const Bytes bytes = BuildWorkbook();
-    std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    std::ofstream(file, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
     return file;
   }();
   return path;

@@ -1,7 +1,10 @@
 # Our own code compiles with every warning as an error.
 # GCC 12's flow-based warnings (-Wrestrict, -Wmaybe-uninitialized) report false positives inside
 # libstdc++ once the optimiser inlines it (GCC bugs 105329, 107919); they stay warnings there.
-set(VZ_WARNINGS -Wall -Wextra -Werror -Wno-error=restrict -Wno-error=maybe-uninitialized)
+set(VZ_WARNINGS -Wall -Wextra -Werror)
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  list(APPEND VZ_WARNINGS -Wno-error=restrict -Wno-error=maybe-uninitialized)
+endif()
 
 # vz_library(<folder> DEPS <targets...>)
 # One static library per folder, named vz_<folder>, made of every .cpp below the folder

@@ -321,7 +321,8 @@ class TDataSet : public TComponent {
 
   // ---- Services for engines ----
   TRecordBuffer ActiveBuffer() const;
-  // The buffer whose calculated fields are being computed (valid in dsCalcFields).
+  // The buffer whose calculated fields are being computed in dsCalcFields, or were computed last
+  // (null until then); it is one of the ring's buffers or a buffer the engine passed in.
   TRecordBuffer CalcBuffer() const { return calcBuffer_; }
   // A spare buffer of the ring, free for the engine's own use between base operations.
   TRecordBuffer TempBuffer() const;

@@ -32,7 +32,6 @@ void TDataSet::SetBufListSize(int size) {
 
 void TDataSet::FreeAllBuffers() {
   SetBufListSize(0);
-  if (calcBuffer_) FreeRecordBuffer(calcBuffer_);
   calcBuffer_ = nullptr;
   bufferCount_ = 0;
 }

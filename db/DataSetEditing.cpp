@@ -28,7 +28,6 @@ void TDataSet::SetActive(bool value) {
   } catch (...) {
     // The engine refused to close and is still open, so the dataset stays open at its first record.
     if (IsCursorOpen()) {
-      calcBuffer_ = AllocRecordBuffer();
       active_ = true;
       InternalFirst();
       UpdateBufferCount();
@@ -53,7 +52,6 @@ void TDataSet::OpenCursor() {
   defaultFields_ = fields_.empty();
   try {
     InternalOpen();
-    if (!calcBuffer_) calcBuffer_ = AllocRecordBuffer();
     active_ = true;
     bof_ = true;
     UpdateBufferCount();

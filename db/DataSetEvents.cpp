@@ -71,17 +71,10 @@ void TDataSet::EnableControls() {
 void TDataSet::GetCalcFields(TRecordBuffer buffer) {
   if (calcFieldsSize_ == 0 || !buffer) return;
   TDataSetStateGuard guard(*this, dsCalcFields);
-  TRecordBuffer saved = calcBuffer_;
   calcBuffer_ = buffer;
-  try {
-    ClearCalcFields(buffer);
-    CalculateLookupFields();
-    DoOnCalcFields();
-  } catch (...) {
-    calcBuffer_ = saved;
-    throw;
-  }
-  calcBuffer_ = saved;
+  ClearCalcFields(buffer);
+  CalculateLookupFields();
+  DoOnCalcFields();
 }
 
 void TDataSet::CalculateLookupFields() {

@@ -53,7 +53,9 @@ TCellText::Block* TCellText::Detach() noexcept {
   return block;
 }
 
-TCellText::TCellText(const TCellText& other) noexcept : block_(other.block_) { Retain(block_); }
+TCellText::TCellText(const TCellText& other) noexcept : block_(other.block_) {
+  Retain(block_);
+}
 
 TCellText& TCellText::operator=(const TCellText& other) noexcept {
   Retain(other.block_);
@@ -72,9 +74,13 @@ TCellText& TCellText::operator=(TCellText&& other) noexcept {
   return *this;
 }
 
-TCellText::~TCellText() { Release(block_); }
+TCellText::~TCellText() {
+  Release(block_);
+}
 
-bool TCellText::IsUnicode() const { return block_ != nullptr && block_->unicode; }
+bool TCellText::IsUnicode() const {
+  return block_ != nullptr && block_->unicode;
+}
 
 std::string_view TCellText::Ansi() const {
   if (block_ == nullptr || block_->unicode) return {};

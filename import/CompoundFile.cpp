@@ -55,9 +55,13 @@ constexpr std::uint8_t kTypeStorage = 1;
 constexpr std::uint8_t kTypeStream = 2;
 constexpr std::uint8_t kTypeRoot = 5;
 
-[[noreturn]] void Fail(const std::string& what) { throw EReadError("Invalid compound file: " + what); }
+[[noreturn]] void Fail(const std::string& what) {
+  throw EReadError("Invalid compound file: " + what);
+}
 
-std::uint64_t CeilDiv(std::uint64_t a, std::uint64_t b) { return a / b + (a % b != 0 ? 1 : 0); }
+std::uint64_t CeilDiv(std::uint64_t a, std::uint64_t b) {
+  return a / b + (a % b != 0 ? 1 : 0);
+}
 
 // Appends a run of `length` bytes at `offset`, merged with the previous run when adjacent.
 void AddExtent(std::vector<Extent>& extents, std::uint64_t offset, std::uint64_t length) {
@@ -85,7 +89,8 @@ void TrimExtents(std::vector<Extent>& extents, std::uint64_t size) {
 }  // namespace
 
 bool TCompoundFile::HasSignature(std::span<const std::uint8_t> firstBytes) {
-  return firstBytes.size() >= kSignature.size() && std::equal(kSignature.begin(), kSignature.end(), firstBytes.begin());
+  return firstBytes.size() >= kSignature.size() &&
+         std::equal(kSignature.begin(), kSignature.end(), firstBytes.begin());
 }
 
 TCompoundFile::TCompoundFile(const ByteSource& source) : source_(source) {
@@ -162,7 +167,8 @@ std::vector<std::uint32_t> TCompoundFile::ReadDifat() {
 }
 
 // The 32-bit entries of the given sectors, in order.
-std::vector<std::uint32_t> TCompoundFile::ReadEntries(const std::vector<std::uint32_t>& sectors) const {
+std::vector<std::uint32_t> TCompoundFile::ReadEntries(
+    const std::vector<std::uint32_t>& sectors) const {
   std::vector<std::uint32_t> entries;
   entries.reserve(sectors.size() * (sectorSize_ / 4));
   std::vector<std::uint8_t> buffer(sectorSize_);
@@ -170,7 +176,8 @@ std::vector<std::uint32_t> TCompoundFile::ReadEntries(const std::vector<std::uin
     const std::uint64_t offset = SectorOffset(sector);
     buffer.assign(sectorSize_, 0);
     // The last sector of a file that was not padded may be short; its missing bytes read as 0.
-    const std::size_t available = static_cast<std::size_t>(std::min<std::uint64_t>(sectorSize_, source_.Size() - offset));
+    const std::size_t available =
+        static_cast<std::size_t>(std::min<std::uint64_t>(sectorSize_, source_.Size() - offset));
     source_.ReadAt(offset, std::span<std::uint8_t>(buffer.data(), available));
     ByteReader reader{std::span<const std::uint8_t>(buffer)};
     for (std::uint32_t i = 0; i < sectorSize_ / 4; ++i) entries.push_back(reader.U32());
@@ -178,8 +185,9 @@ std::vector<std::uint32_t> TCompoundFile::ReadEntries(const std::vector<std::uin
   return entries;
 }
 
-std::vector<std::uint32_t> TCompoundFile::Chain(const std::vector<std::uint32_t>& table, std::uint32_t start,
-                                                std::uint64_t maxLength, const char* what) const {
+std::vector<std::uint32_t> TCompoundFile::Chain(const std::vector<std::uint32_t>& table,
+                                                std::uint32_t start, std::uint64_t maxLength,
+                                                const char* what) const {
   // A chain of the FAT holds distinct sectors of the file, so the file's size bounds its
   // length (and what a caller allocates for it), whatever the table claims.
   if (&table == &fat_) maxLength = std::min(maxLength, fileSectors_);
@@ -204,22 +212,26 @@ std::vector<std::uint32_t> TCompoundFile::ReadTable(std::uint32_t start, std::ui
 }
 
 void TCompoundFile::ReadDirectory() {
-  const std::vector<std::uint32_t> sectors = Chain(fat_, firstDirectorySector_, fat_.size(), "directory");
+  const std::vector<std::uint32_t> sectors =
+      Chain(fat_, firstDirectorySector_, fat_.size(), "directory");
   std::vector<std::uint8_t> bytes(sectors.size() * sectorSize_);
   for (std::size_t i = 0; i < sectors.size(); ++i) {
     const std::uint64_t offset = SectorOffset(sectors[i]);
-    const std::size_t available = static_cast<std::size_t>(std::min<std::uint64_t>(sectorSize_, source_.Size() - offset));
+    const std::size_t available =
+        static_cast<std::size_t>(std::min<std::uint64_t>(sectorSize_, source_.Size() - offset));
     source_.ReadAt(offset, std::span<std::uint8_t>(bytes.data() + i * sectorSize_, available));
   }
   const std::size_t count = bytes.size() / kEntrySize;
   if (count == 0) Fail("no directory");
-  auto entryAt = [&](std::size_t index, std::uint32_t* left, std::uint32_t* right, std::uint32_t* child) {
+  auto entryAt = [&](std::size_t index, std::uint32_t* left, std::uint32_t* right,
+                     std::uint32_t* child) {
     ByteReader reader(std::span<const std::uint8_t>(bytes.data() + index * kEntrySize, kEntrySize));
     TCompoundEntry entry;
     const std::string_view name = reader.Bytes(64);
     const std::size_t nameBytes = std::min<std::size_t>(reader.U16(), 64);
     for (std::size_t i = 0; i + 1 < nameBytes; i += 2) {
-      const char16_t c = static_cast<char16_t>(static_cast<std::uint8_t>(name[i]) | (static_cast<std::uint8_t>(name[i + 1]) << 8));
+      const char16_t c = static_cast<char16_t>(static_cast<std::uint8_t>(name[i]) |
+                                               (static_cast<std::uint8_t>(name[i + 1]) << 8));
       if (c == 0) break;
       entry.Name.push_back(c);
     }
@@ -239,7 +251,8 @@ void TCompoundFile::ReadDirectory() {
   if (root.Type != kTypeRoot) Fail("the first directory entry is not the root");
 
   // The mini stream: the root's chain, as the file offset of each of its sectors.
-  const auto miniSectors = Chain(fat_, root.StartSector, CeilDiv(root.Size, sectorSize_), "mini stream");
+  const auto miniSectors =
+      Chain(fat_, root.StartSector, CeilDiv(root.Size, sectorSize_), "mini stream");
   for (std::uint32_t sector : miniSectors) {
     const std::uint64_t offset = SectorOffset(sector);
     AddExtent(miniStream_, offset, std::min<std::uint64_t>(sectorSize_, source_.Size() - offset));
@@ -263,7 +276,8 @@ void TCompoundFile::ReadDirectory() {
     const std::uint32_t current = stack.back();
     stack.pop_back();
     TCompoundEntry entry = entryAt(current, &left, &right, &child);
-    if (entry.Type == kTypeStream || entry.Type == kTypeStorage) entries_.push_back(std::move(entry));
+    if (entry.Type == kTypeStream || entry.Type == kTypeStorage)
+      entries_.push_back(std::move(entry));
     node = right;
   }
 }
@@ -271,7 +285,8 @@ void TCompoundFile::ReadDirectory() {
 ExtentStream TCompoundFile::OpenStream(const TCompoundEntry& entry) const {
   std::vector<Extent> extents;
   if (entry.Size < kMiniStreamCutoff) {
-    const auto chain = Chain(miniFat_, entry.StartSector, CeilDiv(entry.Size, kMiniSectorSize), "mini FAT");
+    const auto chain =
+        Chain(miniFat_, entry.StartSector, CeilDiv(entry.Size, kMiniSectorSize), "mini FAT");
     std::uint64_t miniStreamSize = 0;
     for (const Extent& extent : miniStream_) miniStreamSize += extent.length;
     for (std::uint32_t mini : chain) {

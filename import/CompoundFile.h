@@ -45,7 +45,8 @@ class TCompoundFile {
                                    std::uint64_t maxLength, const char* what) const;
   std::vector<std::uint32_t> ReadEntries(const std::vector<std::uint32_t>& sectors) const;
   void ReadDirectory();
-  std::vector<std::uint32_t> ReadTable(std::uint32_t start, std::uint64_t maxSectors, const char* what) const;
+  std::vector<std::uint32_t> ReadTable(std::uint32_t start, std::uint64_t maxSectors,
+                                       const char* what) const;
   std::uint64_t SectorOffset(std::uint32_t sector) const;
 
   const ByteSource& source_;

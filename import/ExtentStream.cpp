@@ -16,19 +16,23 @@ namespace {
 constexpr std::size_t kWindowSize = 64 * 1024;
 
 [[noreturn]] void RaiseShortRead(std::uint64_t offset, std::size_t count, std::uint64_t size) {
-  throw EReadError("Read of " + std::to_string(count) + " bytes at offset " + std::to_string(offset) +
-                   " runs past the end of the data (" + std::to_string(size) + ")");
+  throw EReadError("Read of " + std::to_string(count) + " bytes at offset " +
+                   std::to_string(offset) + " runs past the end of the data (" +
+                   std::to_string(size) + ")");
 }
 
 }  // namespace
 
 void MemoryByteSource::ReadAt(std::uint64_t offset, std::span<std::uint8_t> out) const {
-  if (offset > bytes_.size() || out.size() > bytes_.size() - offset) RaiseShortRead(offset, out.size(), Size());
+  if (offset > bytes_.size() || out.size() > bytes_.size() - offset)
+    RaiseShortRead(offset, out.size(), Size());
   if (!out.empty()) std::memcpy(out.data(), bytes_.data() + offset, out.size());
 }
 
 StreamByteSource::StreamByteSource(TStream& stream)
-    : stream_(stream), base_(stream.Position()), size_(static_cast<std::uint64_t>(std::max<std::int64_t>(0, stream.Size() - base_))) {}
+    : stream_(stream),
+      base_(stream.Position()),
+      size_(static_cast<std::uint64_t>(std::max<std::int64_t>(0, stream.Size() - base_))) {}
 
 void StreamByteSource::ReadAt(std::uint64_t offset, std::span<std::uint8_t> out) const {
   if (offset > size_ || out.size() > size_ - offset) RaiseShortRead(offset, out.size(), size_);
@@ -48,7 +52,9 @@ ExtentStream::ExtentStream(const ByteSource& source, std::vector<Extent> extents
 
 ExtentStream::ExtentStream(const ByteSource& source) : ExtentStream(source, {{0, source.Size()}}) {}
 
-void ExtentStream::Seek(std::uint64_t position) { position_ = std::min(position, size_); }
+void ExtentStream::Seek(std::uint64_t position) {
+  position_ = std::min(position, size_);
+}
 
 void ExtentStream::Fill() {
   // The extent holding the position: the last one starting at or before it.
@@ -56,7 +62,8 @@ void ExtentStream::Fill() {
   const std::size_t index = static_cast<std::size_t>(it - starts_.begin()) - 1;
   const Extent& extent = extents_[index];
   const std::uint64_t within = position_ - starts_[index];
-  const std::size_t count = static_cast<std::size_t>(std::min<std::uint64_t>(kWindowSize, extent.length - within));
+  const std::size_t count =
+      static_cast<std::size_t>(std::min<std::uint64_t>(kWindowSize, extent.length - within));
   window_.resize(count);
   source_.ReadAt(extent.sourceOffset + within, window_);
   windowStart_ = position_;

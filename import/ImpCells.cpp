@@ -47,7 +47,9 @@ int IndexFromLetters(std::basic_string_view<Char> text, int colCount) {
 
 // ---- TImpCell ----------------------------------------------------------------------------
 
-TImpCell::TImpCell(const TImpCell& other) { CopyFrom(other); }
+TImpCell::TImpCell(const TImpCell& other) {
+  CopyFrom(other);
+}
 
 TImpCell& TImpCell::operator=(const TImpCell& other) {
   if (this != &other) {
@@ -58,7 +60,9 @@ TImpCell& TImpCell::operator=(const TImpCell& other) {
 }
 
 TImpCell::TImpCell(TImpCell&& other) noexcept
-    : payload_(other.payload_), formatIndex_(other.formatIndex_), kind_(other.kind_),
+    : payload_(other.payload_),
+      formatIndex_(other.formatIndex_),
+      kind_(other.kind_),
       alignment_(other.alignment_) {
   other.kind_ = static_cast<std::uint8_t>(VarType::Empty);
 }
@@ -75,7 +79,9 @@ TImpCell& TImpCell::operator=(TImpCell&& other) noexcept {
   return *this;
 }
 
-TImpCell::~TImpCell() { Reset(); }
+TImpCell::~TImpCell() {
+  Reset();
+}
 
 void TImpCell::Reset() noexcept {
   const VarType kind = Kind();
@@ -94,7 +100,8 @@ void TImpCell::CopyFrom(const TImpCell& other) {
     payload_.other = new Variant(*other.payload_.other);
   } else {
     payload_ = other.payload_;
-    if (kind == VarType::AnsiString || kind == VarType::UnicodeString) TCellText::Retain(payload_.text);
+    if (kind == VarType::AnsiString || kind == VarType::UnicodeString)
+      TCellText::Retain(payload_.text);
   }
   formatIndex_ = other.formatIndex_;
   alignment_ = other.alignment_;
@@ -116,7 +123,8 @@ TImpCell TImpCell::DateTime(double value, int formatIndex, TAlignment alignment)
   return cell;
 }
 
-TImpCell TImpCell::Integer(std::int64_t value, VarType type, int formatIndex, TAlignment alignment) {
+TImpCell TImpCell::Integer(std::int64_t value, VarType type, int formatIndex,
+                           TAlignment alignment) {
   TImpCell cell;
   cell.payload_.integer = value;
   cell.kind_ = static_cast<std::uint8_t>(IsIntegerKind(type) ? type : VarType::Int64);
@@ -215,7 +223,7 @@ void TImpCell::SetValue(const Variant& value) {
 
 const TImpCell* TSpreadSheetCols::Cell(int column) const {
   if (column < 0 || column >= Count()) return nullptr;
-  const TImpCell& cell = cells_[static_cast<std::size_t>(column)];
+  const TImpCell& cell = cells_[column];
   return cell.HasValue() ? &cell : nullptr;
 }
 
@@ -228,8 +236,8 @@ const TSpreadSheetRow* TSpreadSheetCells::Row(int row) const {
   return &rows_[static_cast<std::size_t>(row)];
 }
 
-void TSpreadSheetCells::SetCellValue(int row, int column, const Variant& value, TAlignment alignment,
-                                     int formatIndex) {
+void TSpreadSheetCells::SetCellValue(int row, int column, const Variant& value,
+                                     TAlignment alignment, int formatIndex) {
   if (value.IsNullOrEmpty()) return;
   TImpCell cell;
   cell.SetAlignment(alignment);
@@ -246,14 +254,19 @@ void TSpreadSheetCells::SetCell(int row, int column, TImpCell cell) {
     rows_.emplace_back();
     rows_.back().Index = Count() - 1;
   }
-  std::vector<TImpCell>& cells = rows_[static_cast<std::size_t>(row)].Cols.cells_;
-  if (cells.size() <= static_cast<std::size_t>(column)) {
-    // A new row usually fills as many columns as the rows before it; reserving them at once
-    // keeps every row at its exact size.
-    if (cells.empty()) cells.reserve(static_cast<std::size_t>(std::max(column + 1, ColCount)));
-    cells.resize(static_cast<std::size_t>(column) + 1);
+  TSpreadSheetCols& cols = rows_[static_cast<std::size_t>(row)].Cols;
+  const auto needed = static_cast<std::uint32_t>(column) + 1;
+  if (needed > cols.capacity_) {
+    // A new row usually fills as many columns as the rows before it; room for them at once
+    // keeps the row from moving. A row that outgrows its room moves to a larger one.
+    const std::uint32_t capacity = std::max({needed, cols.capacity_ * 2, static_cast<std::uint32_t>(ColCount)});
+    TImpCell* moved = AllocateCells(capacity);
+    std::move(cols.cells_, cols.cells_ + cols.count_, moved);
+    cols.cells_ = moved;
+    cols.capacity_ = capacity;
   }
-  cells[static_cast<std::size_t>(column)] = std::move(cell);
+  cols.count_ = std::max(cols.count_, needed);
+  cols.cells_[column] = std::move(cell);
   if (AutoExtent) {
     if (column >= ColCount) ColCount = column + 1;
     if (row >= RowCount) RowCount = row + 1;
@@ -270,9 +283,23 @@ Variant TSpreadSheetCells::GetCellValue(int row, int column) const {
   return cell == nullptr ? Variant::Null() : cell->Value();
 }
 
+TImpCell* TSpreadSheetCells::AllocateCells(std::size_t count) {
+  constexpr std::size_t kBlockCells = 4096;
+  if (blocks_.empty() || blockUsed_ + count > blockSize_) {
+    blockSize_ = std::max(kBlockCells, count);
+    blocks_.push_back(std::make_unique<TImpCell[]>(blockSize_));
+    blockUsed_ = 0;
+  }
+  TImpCell* cells = blocks_.back().get() + blockUsed_;
+  blockUsed_ += count;
+  return cells;
+}
+
 void TSpreadSheetCells::Clear() {
   rows_.clear();
   rows_.shrink_to_fit();  // a cleared sheet gives its memory back
+  blocks_.clear();
+  blockUsed_ = blockSize_ = 0;
   DimLastColumn = DimLastRow = ColCount = RowCount = 0;
 }
 
@@ -308,9 +335,13 @@ void TSpreadSheets::Clear() {
 
 // ---- Column letters ----------------------------------------------------------------------
 
-int ColumnIndexFromLetters(std::string_view text, int colCount) { return IndexFromLetters(text, colCount); }
+int ColumnIndexFromLetters(std::string_view text, int colCount) {
+  return IndexFromLetters(text, colCount);
+}
 
-int ColumnIndexFromLetters(std::u16string_view text, int colCount) { return IndexFromLetters(text, colCount); }
+int ColumnIndexFromLetters(std::u16string_view text, int colCount) {
+  return IndexFromLetters(text, colCount);
+}
 
 std::string ColumnLettersFromIndex(int n) {
   std::string letters;

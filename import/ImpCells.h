@@ -108,16 +108,19 @@ class TImpCell {
 };
 
 // The cells of one row, indexed by column; an entry without a value means "no cell".
+// The cells live in their sheet's cell store, which owns them.
 class TSpreadSheetCols {
  public:
-  int Count() const { return static_cast<int>(cells_.size()); }
+  int Count() const { return static_cast<int>(count_); }
   // The cell at `column`, or nullptr when the index is out of range or the entry is empty.
   const TImpCell* Cell(int column) const;
   TImpCell* Cell(int column);
 
  private:
   friend class TSpreadSheetCells;
-  std::vector<TImpCell> cells_;
+  TImpCell* cells_ = nullptr;
+  std::uint32_t count_ = 0;
+  std::uint32_t capacity_ = 0;
 };
 
 // A row of a sheet: its position and its cells (owned).
@@ -129,6 +132,10 @@ struct TSpreadSheetRow {
 // The rows of one sheet, indexed by row, with the sheet's declared and grown extent.
 class TSpreadSheetCells {
  public:
+  TSpreadSheetCells() = default;
+  TSpreadSheetCells(const TSpreadSheetCells&) = delete;
+  TSpreadSheetCells& operator=(const TSpreadSheetCells&) = delete;
+
   int DimLastColumn = 0;
   int DimLastRow = 0;
   int ColCount = 0;
@@ -146,7 +153,8 @@ class TSpreadSheetCells {
   // Stores a copy of `value` at (row, column) with its alignment and format reference; a Null
   // or Empty value stores nothing. Creates the missing rows and column entries and, with
   // AutoExtent, grows RowCount/ColCount. Raises EListError for a negative index.
-  void SetCellValue(int row, int column, const Variant& value, TAlignment alignment, int formatIndex);
+  void SetCellValue(int row, int column, const Variant& value, TAlignment alignment,
+                    int formatIndex);
   // As SetCellValue, for a cell already built; a cell without a value stores nothing.
   void SetCell(int row, int column, TImpCell cell);
   // A copy of the value at (row, column); Null when there is no row, no such column or no cell.
@@ -158,8 +166,16 @@ class TSpreadSheetCells {
   void Clear();
 
  private:
+  // Room for `count` cells in the store.
+  TImpCell* AllocateCells(std::size_t count);
+
   // A deque grows in fixed blocks: no copying and no doubled peak when a sheet has many rows.
   std::deque<TSpreadSheetRow> rows_;
+  // The rows' cells, carved from large blocks: one allocation serves thousands of rows, and a
+  // row's cells sit together.
+  std::vector<std::unique_ptr<TImpCell[]>> blocks_;
+  std::size_t blockUsed_ = 0;
+  std::size_t blockSize_ = 0;
 };
 
 // One sheet: its cells, its name and the column widths reported by the reader (gaps hold 0).

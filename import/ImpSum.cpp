@@ -35,9 +35,9 @@ struct Field {
   T TImpSummaryInformation::*member;
 };
 constexpr Field<std::string> kTexts[] = {
-    {2, &TImpSummaryInformation::Title},    {3, &TImpSummaryInformation::Subject},
-    {4, &TImpSummaryInformation::Author},   {5, &TImpSummaryInformation::Keywords},
-    {6, &TImpSummaryInformation::Comments}, {7, &TImpSummaryInformation::Template},
+    {2, &TImpSummaryInformation::Title},      {3, &TImpSummaryInformation::Subject},
+    {4, &TImpSummaryInformation::Author},     {5, &TImpSummaryInformation::Keywords},
+    {6, &TImpSummaryInformation::Comments},   {7, &TImpSummaryInformation::Template},
     {8, &TImpSummaryInformation::LastAuthor}, {9, &TImpSummaryInformation::RevNumber},
 };
 constexpr Field<int> kIntegers[] = {
@@ -67,7 +67,8 @@ void ReadProperty(ByteReader& reader, std::uint32_t id, TImpSummaryInformation& 
     if (int* target = Find(kIntegers, info, id)) *target = value;
   } else if (type == kTypeText) {
     const std::string_view bytes = reader.Bytes(reader.U32());
-    if (std::string* target = Find(kTexts, info, id)) *target = std::string(bytes.substr(0, bytes.find('\0')));
+    if (std::string* target = Find(kTexts, info, id))
+      *target = std::string(bytes.substr(0, bytes.find('\0')));
   } else if (type == kTypeFileTime) {
     const std::uint64_t fileTime = reader.U64();
     if (id == 10) {
@@ -82,7 +83,8 @@ void ReadProperty(ByteReader& reader, std::uint32_t id, TImpSummaryInformation& 
 }  // namespace
 
 TDateTime FileTimeToDateTime(std::uint64_t fileTime) {
-  const std::int64_t seconds = static_cast<std::int64_t>(fileTime / kTicksPerSecond) - kUnixEpochInFileTime;
+  const std::int64_t seconds =
+      static_cast<std::int64_t>(fileTime / kTicksPerSecond) - kUnixEpochInFileTime;
   const std::time_t unixTime = static_cast<std::time_t>(seconds);
   std::tm local{};
   if (localtime_r(&unixTime, &local) == nullptr) return 0;

@@ -33,18 +33,62 @@ constexpr std::size_t kBufferSize = 65536;  // any 16-bit record length fits
 
 // Built-in number formats 0-22 and 37-49; 23-36 are empty.
 constexpr std::array<const char16_t*, 50> kBuiltInFormats = {
-    u"General", u"0", u"0.00", u"#,##0", u"#,##0.00", u"($#,##0_);($#,##0)", u"($#,##0_);[Red]($#,##0)",
-    u"($#,##0.00_);($#,##0.00)", u"($#,##0.00_);[Red]($#,##0.00)", u"0%", u"0.00%", u"0.00E+00", u"# ?/?",
-    u"# ?\?/??", u"m/d/yy", u"d-mmm-yy", u"d-mmm", u"mmm-yy", u"h:mm AM/PM", u"h:mm:ss AM/PM", u"h:mm",
-    u"h:mm:ss", u"m/d/yy h:mm", u"", u"", u"", u"", u"", u"", u"", u"", u"", u"", u"", u"", u"", u"",
-    u"(#,##0_);(#,##0)", u"(#,##0_);[Red](#,##0)", u"(#,##0.00_);(#,##0.00)", u"(#,##0.00_);[Red](#,##0.00)",
-    u"_(* #,##0_);_(* (#,##0);_(* \"-\"_);_(@_)", u"_($* #,##0_);_($* (#,##0);_($* \"-\"_);_(@_)",
-    u"_(* #,##0.00_);_(* (#,##0.00);_(* \"-\"?\?_);_(@_)", u"_($* #,##0.00_);_($* (#,##0.00);_($* \"-\"?\?_);_(@_)",
-    u"mm:ss", u"[h]:mm:ss", u"mm:ss.0", u"##0.0E+0", u"@",
+    u"General",
+    u"0",
+    u"0.00",
+    u"#,##0",
+    u"#,##0.00",
+    u"($#,##0_);($#,##0)",
+    u"($#,##0_);[Red]($#,##0)",
+    u"($#,##0.00_);($#,##0.00)",
+    u"($#,##0.00_);[Red]($#,##0.00)",
+    u"0%",
+    u"0.00%",
+    u"0.00E+00",
+    u"# ?/?",
+    u"# ?\?/??",
+    u"m/d/yy",
+    u"d-mmm-yy",
+    u"d-mmm",
+    u"mmm-yy",
+    u"h:mm AM/PM",
+    u"h:mm:ss AM/PM",
+    u"h:mm",
+    u"h:mm:ss",
+    u"m/d/yy h:mm",
+    u"",
+    u"",
+    u"",
+    u"",
+    u"",
+    u"",
+    u"",
+    u"",
+    u"",
+    u"",
+    u"",
+    u"",
+    u"",
+    u"",
+    u"(#,##0_);(#,##0)",
+    u"(#,##0_);[Red](#,##0)",
+    u"(#,##0.00_);(#,##0.00)",
+    u"(#,##0.00_);[Red](#,##0.00)",
+    u"_(* #,##0_);_(* (#,##0);_(* \"-\"_);_(@_)",
+    u"_($* #,##0_);_($* (#,##0);_($* \"-\"_);_(@_)",
+    u"_(* #,##0.00_);_(* (#,##0.00);_(* \"-\"?\?_);_(@_)",
+    u"_($* #,##0.00_);_($* (#,##0.00);_($* \"-\"?\?_);_(@_)",
+    u"mm:ss",
+    u"[h]:mm:ss",
+    u"mm:ss.0",
+    u"##0.0E+0",
+    u"@",
 };
 
 // The BOF codes of BIFF2, 3, 4 and 5-8.
-bool IsKnownBof(std::uint16_t code) { return code == 0x0009 || code == 0x0209 || code == 0x0409 || code == 0x0809; }
+bool IsKnownBof(std::uint16_t code) {
+  return code == 0x0009 || code == 0x0209 || code == 0x0409 || code == 0x0809;
+}
 
 std::u16string AsciiUpper(std::u16string_view text) {
   std::u16string upper(text);
@@ -67,7 +111,6 @@ void TMSExcel::PrepareLoad() {
   dateFormatCache_.clear();
   numberFormats_.assign(kBuiltInFormats.begin(), kBuiltInFormats.end());
   sharedStrings_.clear();
-  fontCount_ = nameCount_ = 0;
   date1904_ = false;
   codePage_ = 1252;
   sheetIndex_ = -1;
@@ -122,14 +165,17 @@ void TMSExcel::ReadCompound(const ByteSource& source) {
   ReadWorkbookStream(stream);
 }
 
-std::size_t TMSExcel::RecordLimit() const { return IsBiff8() ? kLimitBiff8 : kLimitBefore; }
+std::size_t TMSExcel::RecordLimit() const {
+  return IsBiff8() ? kLimitBiff8 : kLimitBefore;
+}
 
 bool TMSExcel::ReadRecord(ExtentStream& stream, std::size_t limit, bool* skipped) {
   std::uint8_t head[4];
   if (stream.Read(head) != sizeof head) return false;
   header_.Code = static_cast<std::uint16_t>(head[0] | head[1] << 8);
   header_.Length = static_cast<std::uint16_t>(head[2] | head[3] << 8);
-  ReportProgress(static_cast<std::int64_t>(stream.Position()), static_cast<std::int64_t>(stream.Size()));
+  ReportProgress(static_cast<std::int64_t>(stream.Position()),
+                 static_cast<std::int64_t>(stream.Size()));
   *skipped = false;
   if (header_.Code == kSst) return true;  // read piecewise by its interpretation
   if (header_.Length > limit) {
@@ -138,8 +184,10 @@ bool TMSExcel::ReadRecord(ExtentStream& stream, std::size_t limit, bool* skipped
     return true;
   }
   // A record cut short by the end of the stream ends the reading; what came before stays.
-  if (stream.Read(std::span<std::uint8_t>(buffer_.data(), header_.Length)) != header_.Length) return false;
-  ReportProgress(static_cast<std::int64_t>(stream.Position()), static_cast<std::int64_t>(stream.Size()));
+  if (stream.Read(std::span<std::uint8_t>(buffer_.data(), header_.Length)) != header_.Length)
+    return false;
+  ReportProgress(static_cast<std::int64_t>(stream.Position()),
+                 static_cast<std::int64_t>(stream.Size()));
   return true;
 }
 
@@ -158,7 +206,8 @@ void TMSExcel::ReadWorkbookStream(ExtentStream& stream) {
   bool skipped = false;
   while (ReadRecord(stream, RecordLimit(), &skipped)) {
     if (skipped) continue;
-    const std::uint64_t recordStart = stream.Position() - 4 - (header_.Code == kSst ? 0 : header_.Length);
+    const std::uint64_t recordStart =
+        stream.Position() - 4 - (header_.Code == kSst ? 0 : header_.Length);
     if (Interpret(stream)) continue;
     if (header_.Code == kEof) {
       if (sheetIndex_ >= 0 && sheetIndex_ >= static_cast<int>(sheetList_.size()) - 1) break;
@@ -173,10 +222,12 @@ bool TMSExcel::BeginSheet(ExtentStream& stream, std::uint64_t bofOffset) {
   ++sheetIndex_;
   // The sheet's name is the one whose BOUNDSHEET points at this BOF, so chart sheets listed
   // before it do not shift the names; without such an entry, the entry at the sheet's count.
-  const auto pointing = std::find_if(sheetList_.begin(), sheetList_.end(),
-                                     [&](const SheetEntry& entry) { return entry.offset == bofOffset; });
-  const std::size_t entry = pointing != sheetList_.end() ? static_cast<std::size_t>(pointing - sheetList_.begin())
-                                                         : static_cast<std::size_t>(sheetIndex_);
+  const auto pointing =
+      std::find_if(sheetList_.begin(), sheetList_.end(),
+                   [&](const SheetEntry& entry) { return entry.offset == bofOffset; });
+  const std::size_t entry = pointing != sheetList_.end()
+                                ? static_cast<std::size_t>(pointing - sheetList_.begin())
+                                : static_cast<std::size_t>(sheetIndex_);
   const std::u16string name = entry < sheetList_.size() ? sheetList_[entry].name : std::u16string();
   bool skip = false;
   if (OnSheet) OnSheet(*this, name, sheetIndex_, skip);
@@ -197,18 +248,21 @@ void TMSExcel::ReadPlainStream(ExtentStream& stream) {
   std::uint8_t first[2] = {0, 0};
   stream.Read(first);
   stream.Seek(0);
-  if (!IsKnownBof(static_cast<std::uint16_t>(first[0] | first[1] << 8))) throw Exception("File is not a Excel file");
+  if (!IsKnownBof(static_cast<std::uint16_t>(first[0] | first[1] << 8)))
+    throw Exception("File is not a Excel file");
   bool skipped = false;
   while (ReadRecord(stream, kBufferSize, &skipped)) {
     const bool bofLike = (header_.Code & 0xFF) == 0x09;
     if (bofLike && !IsKnownBof(header_.Code)) throw Exception("File is not a Excel file");
     if (header_.Length == 0 && header_.Code != kSst) continue;
     if (Interpret(stream) || !bofLike) continue;
-    static constexpr TExcelVersion kByHigh[] = {evExcel2, evUnknown, evExcel3, evUnknown, evExcel4,
-                                                evUnknown, evUnknown, evUnknown, evExcel5};
+    static constexpr TExcelVersion kByHigh[] = {evExcel2,  evUnknown, evExcel3,
+                                                evUnknown, evExcel4,  evUnknown,
+                                                evUnknown, evUnknown, evExcel5};
     version_ = kByHigh[header_.Code >> 8];
   }
-  if (!(dimensionsSeen_ && declaredRows_ >= highestRow_ + 1 && declaredColumns_ >= highestColumn_ + 1) &&
+  if (!(dimensionsSeen_ && declaredRows_ >= highestRow_ + 1 &&
+        declaredColumns_ >= highestColumn_ + 1) &&
       OnDimensions) {
     OnDimensions(*this, sheetIndex_, 0, highestRow_ + 1, 0, highestColumn_ + 1);
   }

@@ -14,7 +14,16 @@ namespace vz {
 
 struct XlsInterpreter;
 
-enum TExcelVersion : std::uint8_t { evUnknown, evExcel2, evExcel3, evExcel4, evExcel5, evExcel7, evExcel8, evExcel9 };
+enum TExcelVersion : std::uint8_t {
+  evUnknown,
+  evExcel2,
+  evExcel3,
+  evExcel4,
+  evExcel5,
+  evExcel7,
+  evExcel8,
+  evExcel9
+};
 
 // A cell format (XF record): its number format (-1 when the record gives none) and font.
 struct TXLSFormat {
@@ -49,12 +58,7 @@ class TMSExcel : public TSpreadSheetFile {
   // As LoadFromFile, for the bytes of `stream` from its position to its end.
   void LoadFromStream(TStream& stream) override;
 
-  // The lists built from the workbook's records.
-  const std::vector<std::u16string>& NumberFormats() const { return numberFormats_; }
-  const std::vector<TXLSFormat>& CellFormats() const { return cellFormats_; }
-  const std::vector<TCellText>& SharedStrings() const { return sharedStrings_; }
-  int FontCount() const { return fontCount_; }
-  int NameCount() const { return nameCount_; }
+  // True when the workbook counts its dates from 1 January 1904 (DATEMODE).
   bool Uses1904Dates() const { return date1904_; }
 
  private:
@@ -94,8 +98,6 @@ class TMSExcel : public TSpreadSheetFile {
   std::vector<TXLSFormat> cellFormats_;
   std::vector<std::int8_t> dateFormatCache_;  // per cell format: -1 unknown, 0 no, 1 date
   std::vector<TCellText> sharedStrings_;
-  int fontCount_ = 0;
-  int nameCount_ = 0;
   bool date1904_ = false;
   int codePage_ = 1252;
 };

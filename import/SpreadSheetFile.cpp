@@ -17,7 +17,9 @@ struct StoreCellValue {
   }
 };
 
-bool IsBlankOrControl(char c) { return static_cast<unsigned char>(c) <= ' '; }
+bool IsBlankOrControl(char c) {
+  return static_cast<unsigned char>(c) <= ' ';
+}
 
 std::string Trimmed(const std::string& text) {
   auto first = std::find_if_not(text.begin(), text.end(), IsBlankOrControl);
@@ -31,7 +33,8 @@ void TSpreadSheetFile::PrepareLoad() {
   sheets_.Clear();
   TSpreadSheets* sheets = &sheets_;
   if (!OnDimensions) {
-    OnDimensions = [sheets](TCustomSpreadSheetFile&, int sheetIndex, int, int lastRow, int, int lastColumn) {
+    OnDimensions = [sheets](TCustomSpreadSheetFile&, int sheetIndex, int, int lastRow, int,
+                            int lastColumn) {
       TSpreadSheetCells& cells = sheets->GetSheet(sheetIndex).Cells();
       cells.DimLastRow = lastRow;
       cells.DimLastColumn = lastColumn;
@@ -43,7 +46,8 @@ void TSpreadSheetFile::PrepareLoad() {
   }
   if (!OnCellValue) OnCellValue = StoreCellValue{sheets};
   if (!OnGetCellValue) {
-    OnGetCellValue = [sheets](TCustomSpreadSheetFile&, int sheetIndex, int row, int column, Variant& value) {
+    OnGetCellValue = [sheets](TCustomSpreadSheetFile&, int sheetIndex, int row, int column,
+                              Variant& value) {
       value = sheets->GetSheet(sheetIndex).Cells().GetCellValue(row, column);
     };
   }
@@ -56,7 +60,8 @@ void TSpreadSheetFile::PrepareLoad() {
     OnColumnWidth = [sheets](TCustomSpreadSheetFile&, int sheetIndex, int columnNo, int width) {
       if (columnNo < 0) return;
       std::vector<int>& widths = sheets->GetSheet(sheetIndex).ColumnWidths();
-      if (widths.size() <= static_cast<std::size_t>(columnNo)) widths.resize(static_cast<std::size_t>(columnNo) + 1);
+      if (widths.size() <= static_cast<std::size_t>(columnNo))
+        widths.resize(static_cast<std::size_t>(columnNo) + 1);
       widths[static_cast<std::size_t>(columnNo)] = width;
     };
   }
@@ -74,7 +79,9 @@ void TSpreadSheetFile::LoadFromFile(const std::string& fileName) {
   PrepareLoad();
 }
 
-void TSpreadSheetFile::LoadFromStream(TStream&) { PrepareLoad(); }
+void TSpreadSheetFile::LoadFromStream(TStream&) {
+  PrepareLoad();
+}
 
 void TSpreadSheetFile::ReportProgress(std::int64_t position, std::int64_t totalSize) {
   if (ProgressProc) ProgressProc(position, totalSize);
@@ -86,7 +93,8 @@ void TSpreadSheetFile::DeliverCell(int sheetIndex, int row, int column, TImpCell
     sheets_.GetSheet(sheetIndex).Cells().SetCell(row, column, std::move(cell));
     return;
   }
-  if (OnCellValue) OnCellValue(*this, sheetIndex, row, column, cell.FormatIndex(), cell.Value(), cell.Alignment());
+  if (OnCellValue)
+    OnCellValue(*this, sheetIndex, row, column, cell.FormatIndex(), cell.Value(), cell.Alignment());
 }
 
 }  // namespace vz

@@ -27,20 +27,26 @@ struct TBIFFRecordHeader {
 // How a source names its columns: by letters (spreadsheets) or by field names (dBase).
 enum TImpColumnNameKind : std::uint8_t { nkAlphabet, nkFieldName };
 
-using TOnColumnWidth = std::function<void(TCustomSpreadSheetFile& sender, int sheetIndex, int columnNo, int width)>;
-using TOnRowHeight = std::function<void(TCustomSpreadSheetFile& sender, int sheetIndex, int rowNo, int height)>;
-using TOnDimensions = std::function<void(TCustomSpreadSheetFile& sender, int sheetIndex, int firstRow,
-                                         int lastRow, int firstColumn, int lastColumn)>;
-using TOnCellValue = std::function<void(TCustomSpreadSheetFile& sender, int sheetIndex, int row, int column,
-                                        int formatIndex, const Variant& value, TAlignment alignment)>;
-using TOnGetCellValue =
-    std::function<void(TCustomSpreadSheetFile& sender, int sheetIndex, int row, int column, Variant& value)>;
-using TOnSheet =
-    std::function<void(TCustomSpreadSheetFile& sender, const std::u16string& caption, int index, bool& skip)>;
-using TOnRecord = std::function<void(TCustomSpreadSheetFile& sender, const TBIFFRecordHeader& header,
-                                     std::span<const std::uint8_t> data)>;
+using TOnColumnWidth =
+    std::function<void(TCustomSpreadSheetFile& sender, int sheetIndex, int columnNo, int width)>;
+using TOnRowHeight =
+    std::function<void(TCustomSpreadSheetFile& sender, int sheetIndex, int rowNo, int height)>;
+using TOnDimensions =
+    std::function<void(TCustomSpreadSheetFile& sender, int sheetIndex, int firstRow, int lastRow,
+                       int firstColumn, int lastColumn)>;
+using TOnCellValue =
+    std::function<void(TCustomSpreadSheetFile& sender, int sheetIndex, int row, int column,
+                       int formatIndex, const Variant& value, TAlignment alignment)>;
+using TOnGetCellValue = std::function<void(TCustomSpreadSheetFile& sender, int sheetIndex, int row,
+                                           int column, Variant& value)>;
+using TOnSheet = std::function<void(TCustomSpreadSheetFile& sender, const std::u16string& caption,
+                                    int index, bool& skip)>;
+using TOnRecord =
+    std::function<void(TCustomSpreadSheetFile& sender, const TBIFFRecordHeader& header,
+                       std::span<const std::uint8_t> data)>;
 // `abort` is true on entry; a handler that clears it lets loading go on past the record.
-using TErrorParseRecord = std::function<void(TCustomSpreadSheetFile& sender, const Exception& error, bool& abort)>;
+using TErrorParseRecord =
+    std::function<void(TCustomSpreadSheetFile& sender, const Exception& error, bool& abort)>;
 using TOnLoadProgress = std::function<void(TCustomSpreadSheetFile& sender, std::int64_t position,
                                            std::int64_t totalSize)>;
 

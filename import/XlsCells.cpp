@@ -26,13 +26,20 @@ TAlignment Biff2Alignment(const ByteReader& body) {
 
 TCellText ErrorText(std::uint8_t code) {
   switch (code) {
-    case 0x00: return TCellText::FromUnicode(u"#NULL!");
-    case 0x07: return TCellText::FromUnicode(u"#DIV/0!");
-    case 0x0F: return TCellText::FromUnicode(u"#VALUE!");
-    case 0x17: return TCellText::FromUnicode(u"#REF!");
-    case 0x1D: return TCellText::FromUnicode(u"#NAME?");
-    case 0x24: return TCellText::FromUnicode(u"#NUM!");
-    case 0x2A: return TCellText::FromUnicode(u"#N/A");
+    case 0x00:
+      return TCellText::FromUnicode(u"#NULL!");
+    case 0x07:
+      return TCellText::FromUnicode(u"#DIV/0!");
+    case 0x0F:
+      return TCellText::FromUnicode(u"#VALUE!");
+    case 0x17:
+      return TCellText::FromUnicode(u"#REF!");
+    case 0x1D:
+      return TCellText::FromUnicode(u"#NAME?");
+    case 0x24:
+      return TCellText::FromUnicode(u"#NUM!");
+    case 0x2A:
+      return TCellText::FromUnicode(u"#N/A");
     default: {
       const std::string text = "Unknown error code " + std::to_string(code);
       return TCellText::FromUnicode(std::u16string(text.begin(), text.end()));
@@ -50,7 +57,9 @@ double DecodeRk(std::uint32_t rk) {
   return (rk & 0x01) ? value / 100 : value;
 }
 
-int Clamp(std::uint32_t value, int limit) { return static_cast<int>(std::min<std::uint32_t>(value, limit)); }
+int Clamp(std::uint32_t value, int limit) {
+  return static_cast<int>(std::min<std::uint32_t>(value, limit));
+}
 
 }  // namespace
 
@@ -82,7 +91,8 @@ void XlsInterpreter::Label2(Record& r) {
   const TAlignment alignment = Biff2Alignment(r.body);
   r.body.Seek(7);
   const std::uint8_t length = r.body.U8();
-  const TCellText text = Text8(r.excel, r.body.Bytes(std::min<std::size_t>(length, r.body.Remaining())));
+  const TCellText text =
+      Text8(r.excel, r.body.Bytes(std::min<std::size_t>(length, r.body.Remaining())));
   Deliver(r.excel, row, column, TImpCell::Text(text, -1, alignment));
 }
 
@@ -112,7 +122,9 @@ void XlsInterpreter::Formula(Record& r) {
     format = r.body.U16();
   }
   const std::string_view result = r.body.Bytes(8);
-  const auto byte = [&](int i) { return static_cast<std::uint8_t>(result[static_cast<std::size_t>(i)]); };
+  const auto byte = [&](int i) {
+    return static_cast<std::uint8_t>(result[static_cast<std::size_t>(i)]);
+  };
   if (byte(6) != 0xFF || byte(7) != 0xFF) {
     std::uint64_t bits = 0;
     for (int i = 7; i >= 0; --i) bits = bits << 8 | byte(i);
@@ -122,7 +134,8 @@ void XlsInterpreter::Formula(Record& r) {
   TCellText text;
   switch (byte(0)) {
     case 0:
-      if (ReadFormulaText(r, biff2, text)) Deliver(x, row, column, TImpCell::Text(text, format, alignment));
+      if (ReadFormulaText(r, biff2, text))
+        Deliver(x, row, column, TImpCell::Text(text, format, alignment));
       break;
     case 1:
       Deliver(x, row, column, TImpCell::Boolean(byte(2) == 1, format, alignment));
@@ -191,7 +204,8 @@ void XlsInterpreter::MulRk(Record& r) {
   for (std::size_t i = 0; i < count; ++i) {
     const int format = r.body.U16();
     const double value = DecodeRk(r.body.U32());
-    Deliver(r.excel, row, column + static_cast<int>(i), NumberCell(r.excel, value, format, taLeftJustify));
+    Deliver(r.excel, row, column + static_cast<int>(i),
+            NumberCell(r.excel, value, format, taLeftJustify));
   }
 }
 
@@ -209,9 +223,10 @@ void XlsInterpreter::MulBlank(Record& r) {
 void XlsInterpreter::Label(Record& r) {
   const int row = r.body.U16(), column = r.body.U16(), format = r.body.U16();
   const std::uint16_t count = r.body.U16();
-  const TCellText text = r.excel.IsBiff8()
-                             ? ReadChars(r, count)
-                             : Text8(r.excel, r.body.Bytes(std::min<std::size_t>(count, r.body.Remaining())));
+  const TCellText text =
+      r.excel.IsBiff8()
+          ? ReadChars(r, count)
+          : Text8(r.excel, r.body.Bytes(std::min<std::size_t>(count, r.body.Remaining())));
   Deliver(r.excel, row, column, TImpCell::Text(text, format, taLeftJustify));
 }
 
@@ -227,7 +242,8 @@ void XlsInterpreter::ColWidth(Record& r) {
   TMSExcel& x = r.excel;
   if (!x.OnColumnWidth) return;
   const int first = r.body.U8(), last = r.body.U8(), width = r.body.U16();
-  for (int column = first; column <= last; ++column) x.OnColumnWidth(x, x.sheetIndex_, column, width);
+  for (int column = first; column <= last; ++column)
+    x.OnColumnWidth(x, x.sheetIndex_, column, width);
 }
 
 void XlsInterpreter::ColInfo(Record& r) {
@@ -236,7 +252,8 @@ void XlsInterpreter::ColInfo(Record& r) {
   const int first = r.body.U16();
   const int last = std::min<int>(r.body.U16(), kMaxXlsColumns - 1);
   const int width = r.body.U16();
-  for (int column = first; column <= last; ++column) x.OnColumnWidth(x, x.sheetIndex_, column, width);
+  for (int column = first; column <= last; ++column)
+    x.OnColumnWidth(x, x.sheetIndex_, column, width);
 }
 
 void XlsInterpreter::Row(Record& r) {

@@ -41,14 +41,13 @@ struct XlsInterpreter {
   static void Label(Record& r);
   static void LabelSst(Record& r);
   static void Sst(Record& r);
-  static void Name(Record& r);
-  static void FormatOld(Record& r);
+  // Records that count as handled but give nothing the reader keeps (NAME, FONT, BIFF2-3 FORMAT).
+  static void Ignored(Record& r);
   static void Format(Record& r);
   static void Xf2(Record& r);
   static void Xf3(Record& r);
   static void Xf4(Record& r);
   static void Xf(Record& r);
-  static void Font(Record& r);
   static void ColWidth(Record& r);
   static void ColInfo(Record& r);
   static void Row(Record& r);

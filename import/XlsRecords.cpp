@@ -62,10 +62,11 @@ bool ContainsDatePart(std::u16string_view text) {
 // Code pages as a CODEPAGE record names them, mapped to the ones the converter knows.
 int NormalizeCodePage(int codePage) {
   switch (codePage) {
-    case 32768: return 10000;  // Apple Roman
-    case 32769:                // Windows ANSI Latin I
-    case 367:                  // ASCII
-    case 1200:                 // UTF-16: only BIFF8 says so, and its texts carry their own form
+    case 32768:
+      return 10000;  // Apple Roman
+    case 32769:      // Windows ANSI Latin I
+    case 367:        // ASCII
+    case 1200:       // UTF-16: only BIFF8 says so, and its texts carry their own form
       return 1252;
     default:
       break;
@@ -103,15 +104,18 @@ bool XlsInterpreter::IsDateFormat(TMSExcel& excel, int formatIndex) {
     const int numberFormat = excel.cellFormats_[xf].NumberFormat;
     formatIndex = numberFormat;
   }
-  const bool date = formatIndex > 0 && static_cast<std::size_t>(formatIndex) < excel.numberFormats_.size() &&
+  const bool date = formatIndex > 0 &&
+                    static_cast<std::size_t>(formatIndex) < excel.numberFormats_.size() &&
                     ContainsDatePart(excel.numberFormats_[static_cast<std::size_t>(formatIndex)]);
   if (cached != nullptr) *cached = date ? 1 : 0;
   return date;
 }
 
-TImpCell XlsInterpreter::NumberCell(TMSExcel& excel, double value, int formatIndex, TAlignment alignment) {
+TImpCell XlsInterpreter::NumberCell(TMSExcel& excel, double value, int formatIndex,
+                                    TAlignment alignment) {
   if (IsDateFormat(excel, formatIndex)) {
-    return TImpCell::DateTime(excel.date1904_ ? value + k1904Offset : value, formatIndex, alignment);
+    return TImpCell::DateTime(excel.date1904_ ? value + k1904Offset : value, formatIndex,
+                              alignment);
   }
   return TImpCell::Number(value, formatIndex, alignment);
 }
@@ -139,21 +143,24 @@ bool XlsInterpreter::Interpret(TMSExcel& excel, ExtentStream& stream) {
     Handler handler;
   };
   static constexpr Entry kHandlers[] = {
-      {0x0001, Blank2},     {0x0002, Integer2}, {0x0003, Number2},    {0x0004, Label2},   {0x0005, BoolErr},
-      {0x0006, Formula},    {0x0018, Name},     {0x001E, FormatOld},  {0x0022, DateMode}, {0x0024, ColWidth},
-      {0x002F, FilePass},   {0x0031, Font},     {0x0042, CodePage},   {0x0043, Xf2},      {0x007D, ColInfo},
-      {0x007E, Rk},         {0x0085, BoundSheet}, {0x00BD, MulRk},    {0x00BE, MulBlank}, {0x00D6, Label},
-      {0x00E0, Xf},         {0x00FC, Sst},      {0x00FD, LabelSst},   {0x01C0, Excel9},   {0x0200, Dimensions},
-      {0x0203, Number},     {0x0204, Label},    {0x0205, BoolErr},    {0x0206, Formula},  {0x0208, Row},
-      {0x0218, Name},       {0x0231, Font},     {0x0243, Xf3},        {0x027E, Rk},       {0x0406, Formula},
-      {0x041E, Format},     {0x0443, Xf4},
+      {0x0001, Blank2},     {0x0002, Integer2}, {0x0003, Number2},  {0x0004, Label2},
+      {0x0005, BoolErr},    {0x0006, Formula},  {0x0018, Ignored},  {0x001E, Ignored},
+      {0x0022, DateMode},   {0x0024, ColWidth}, {0x002F, FilePass}, {0x0031, Ignored},
+      {0x0042, CodePage},   {0x0043, Xf2},      {0x007D, ColInfo},  {0x007E, Rk},
+      {0x0085, BoundSheet}, {0x00BD, MulRk},    {0x00BE, MulBlank}, {0x00D6, Label},
+      {0x00E0, Xf},         {0x00FC, Sst},      {0x00FD, LabelSst}, {0x01C0, Excel9},
+      {0x0200, Dimensions}, {0x0203, Number},   {0x0204, Label},    {0x0205, BoolErr},
+      {0x0206, Formula},    {0x0208, Row},      {0x0218, Ignored},  {0x0231, Ignored},
+      {0x0243, Xf3},        {0x027E, Rk},       {0x0406, Formula},  {0x041E, Format},
+      {0x0443, Xf4},
   };
   const TBIFFRecordHeader header = excel.header_;
   const std::size_t length = header.Code == 0x00FC ? 0 : header.Length;
   const std::span<const std::uint8_t> body(excel.buffer_.data(), length);
   if (excel.OnRecord) excel.OnRecord(excel, header, body);
-  const auto it = std::lower_bound(std::begin(kHandlers), std::end(kHandlers), header.Code,
-                                   [](const Entry& entry, std::uint16_t code) { return entry.code < code; });
+  const auto it =
+      std::lower_bound(std::begin(kHandlers), std::end(kHandlers), header.Code,
+                       [](const Entry& entry, std::uint16_t code) { return entry.code < code; });
   if (it == std::end(kHandlers) || it->code != header.Code) return false;
   Record record{excel, stream, header.Code, ByteReader(body)};
   it->handler(record);
@@ -162,13 +169,11 @@ bool XlsInterpreter::Interpret(TMSExcel& excel, ExtentStream& stream) {
 
 // ---- Workbook-level records -------------------------------------------------------------
 
-void XlsInterpreter::Sst(Record& r) { ReadSharedStrings(r.stream, r.excel.header_.Length, r.excel.sharedStrings_); }
+void XlsInterpreter::Sst(Record& r) {
+  ReadSharedStrings(r.stream, r.excel.header_.Length, r.excel.sharedStrings_);
+}
 
-void XlsInterpreter::Name(Record& r) { ++r.excel.nameCount_; }
-
-void XlsInterpreter::Font(Record& r) { ++r.excel.fontCount_; }
-
-void XlsInterpreter::FormatOld(Record&) {}
+void XlsInterpreter::Ignored(Record&) {}
 
 void XlsInterpreter::Format(Record& r) {
   TMSExcel& x = r.excel;
@@ -191,7 +196,9 @@ void XlsInterpreter::Xf2(Record& r) {
   r.excel.cellFormats_.push_back({r.body.U8() & 0x3F, font});
 }
 
-void XlsInterpreter::Xf3(Record& r) { r.excel.cellFormats_.push_back({-1, r.body.U8()}); }
+void XlsInterpreter::Xf3(Record& r) {
+  r.excel.cellFormats_.push_back({-1, r.body.U8()});
+}
 
 void XlsInterpreter::Xf4(Record& r) {
   const std::uint8_t font = r.body.U8();
@@ -212,17 +219,26 @@ void XlsInterpreter::BoundSheet(Record& r) {
   if (x.IsBiff8()) {
     entry.name = std::u16string(ReadChars(r, length).Unicode());
   } else {
-    entry.name = std::u16string(Text8(x, r.body.Bytes(std::min<std::size_t>(length, r.body.Remaining()))).Unicode());
+    entry.name = std::u16string(
+        Text8(x, r.body.Bytes(std::min<std::size_t>(length, r.body.Remaining()))).Unicode());
   }
   x.sheetList_.push_back(std::move(entry));
 }
 
-void XlsInterpreter::FilePass(Record&) { throw Exception("Could not read the password protected file"); }
+void XlsInterpreter::FilePass(Record&) {
+  throw Exception("Could not read the password protected file");
+}
 
-void XlsInterpreter::Excel9(Record& r) { r.excel.version_ = evExcel9; }
+void XlsInterpreter::Excel9(Record& r) {
+  r.excel.version_ = evExcel9;
+}
 
-void XlsInterpreter::DateMode(Record& r) { r.excel.date1904_ = r.body.U16() == 1; }
+void XlsInterpreter::DateMode(Record& r) {
+  r.excel.date1904_ = r.body.U16() == 1;
+}
 
-void XlsInterpreter::CodePage(Record& r) { r.excel.codePage_ = NormalizeCodePage(r.body.U16()); }
+void XlsInterpreter::CodePage(Record& r) {
+  r.excel.codePage_ = NormalizeCodePage(r.body.U16());
+}
 
 }  // namespace vz

@@ -49,7 +49,8 @@ class RecordCursor {
   // the record holds fewer.
   ByteReader Take(std::size_t count) {
     const std::uint8_t* at = body_.data() + position_;
-    if (count > Left()) ByteReader(std::span<const std::uint8_t>(at, Left()), origin_ + position_).Skip(count);
+    if (count > Left())
+      ByteReader(std::span<const std::uint8_t>(at, Left()), origin_ + position_).Skip(count);
     position_ += count;
     return ByteReader(std::span<const std::uint8_t>(at, count), origin_ + position_ - count);
   }
@@ -91,7 +92,8 @@ void AppendPiece(std::u16string& text, ByteReader piece, bool wide) {
 [[noreturn]] void RaiseOptions(std::uint8_t options) {
   char hex[3];
   std::snprintf(hex, sizeof hex, "%.2x", options);
-  throw Exception(std::string("String in SST (Options byte is 0x") + hex + ") can not be processed.");
+  throw Exception(std::string("String in SST (Options byte is 0x") + hex +
+                  ") can not be processed.");
 }
 
 TCellText ReadString(RecordCursor& cursor) {
@@ -127,7 +129,8 @@ TCellText ReadString(RecordCursor& cursor) {
 
 }  // namespace
 
-void ReadSharedStrings(ExtentStream& stream, std::uint16_t length, std::vector<TCellText>& strings) {
+void ReadSharedStrings(ExtentStream& stream, std::uint16_t length,
+                       std::vector<TCellText>& strings) {
   RecordCursor cursor(stream, length);
   ByteReader counts = cursor.Take(8);
   counts.Skip(4);

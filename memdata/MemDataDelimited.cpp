@@ -61,6 +61,36 @@ class TPositionRestorer {
   int uncaught_;
 };
 
+// The field each column of the file goes to (null: skipped), from the header line. Checks all
+// that needs no field conversion before any row is touched: raises when no column names a field
+// or when a line has more values than the header has names.
+std::vector<TField*> FileTargets(const TDataSet& dataSet, const std::vector<std::string_view>& lines,
+                                 char delimiter, const std::string& sourceName) {
+  std::vector<std::string_view> names;
+  SplitDelimitedLine(lines[0], delimiter, names);
+  std::vector<TField*> targets(names.size());
+  bool anyTarget = false;
+  for (std::size_t k = 0; k < names.size(); ++k) {
+    TField* field = dataSet.FindField(std::string(names[k]));
+    if (IsFileColumn(field)) {
+      targets[k] = field;
+      anyTarget = true;
+    }
+  }
+  if (!anyTarget) {
+    DatabaseError(FormatMessage("File \"%s\" has no column named after a field", {sourceName}),
+                  dataSet.Name());
+  }
+  std::vector<std::string_view> tokens;
+  for (std::size_t i = 1; i < lines.size(); ++i) {
+    SplitDelimitedLine(lines[i], delimiter, tokens);
+    if (tokens.size() > names.size()) {
+      throw EListError("List index out of bounds (" + std::to_string(names.size()) + ")");
+    }
+  }
+  return targets;
+}
+
 std::string ReadWholeFile(const std::string& fileName) {
   TFileStream file(fileName, fmOpenRead | fmShareDenyWrite);
   const std::int64_t size = file.Size();
@@ -113,29 +143,8 @@ void TCustomMemData::LoadFromDelimitedBytes(std::string_view bytes, const std::s
   const std::vector<std::string_view>& lines = text.Lines();
   if (lines.empty()) return;
 
-  // Everything that can be checked without the fields is checked before any row is touched.
-  std::vector<std::string_view> names;
-  SplitDelimitedLine(lines[0], delimiter_, names);
-  std::vector<TField*> targets(names.size());
-  bool anyTarget = false;
-  for (std::size_t k = 0; k < names.size(); ++k) {
-    TField* field = FindField(std::string(names[k]));
-    if (IsFileColumn(field)) {
-      targets[k] = field;
-      anyTarget = true;
-    }
-  }
-  if (!anyTarget) {
-    DatabaseError(FormatMessage("File \"%s\" has no column named after a field", {sourceName}));
-  }
+  const std::vector<TField*> targets = FileTargets(*this, lines, delimiter_, sourceName);
   std::vector<std::string_view> tokens;
-  for (std::size_t i = 1; i < lines.size(); ++i) {
-    SplitDelimitedLine(lines[i], delimiter_, tokens);
-    if (tokens.size() > names.size()) {
-      throw EListError("List index out of bounds (" + std::to_string(names.size()) + ")");
-    }
-  }
-
   TControlsDisabler controls(*this);
   {
     TMemDataLoading loading(*this);

@@ -1,8 +1,7 @@
-#include "import/CompoundFile.h"
-
 #include <gtest/gtest.h>
 
 #include "XlsWriter.h"
+#include "import/CompoundFile.h"
 #include "rtl/Exception.h"
 
 namespace vz {
@@ -12,7 +11,8 @@ using test::Bytes;
 
 Bytes Pattern(std::size_t size, unsigned seed) {
   Bytes bytes(size);
-  for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<std::uint8_t>((i * 31 + seed) ^ (i >> 8));
+  for (std::size_t i = 0; i < size; ++i)
+    bytes[i] = static_cast<std::uint8_t>((i * 31 + seed) ^ (i >> 8));
   return bytes;
 }
 
@@ -83,7 +83,9 @@ struct DamageCase {
   void (*damage)(test::CompoundLayout& layout);
 };
 
-std::size_t FatEntry(const test::CompoundLayout& l, std::uint32_t sector) { return l.SectorOffset(0) + 4 * sector; }
+std::size_t FatEntry(const test::CompoundLayout& l, std::uint32_t sector) {
+  return l.SectorOffset(0) + 4 * sector;
+}
 
 const DamageCase kDamageCases[] = {
     {"bad signature", [](test::CompoundLayout& l) { l.file[0] = 0; }},
@@ -91,8 +93,10 @@ const DamageCase kDamageCases[] = {
     {"sector shift 10", [](test::CompoundLayout& l) { test::PutU16(l.file, 30, 10); }},
     {"mini sector shift 7", [](test::CompoundLayout& l) { test::PutU16(l.file, 32, 7); }},
     {"truncated header", [](test::CompoundLayout& l) { l.file.resize(300); }},
-    {"huge FAT sector count", [](test::CompoundLayout& l) { test::PutU32(l.file, 44, 0x7FFFFFFF); }},
-    {"FAT sector beyond the file", [](test::CompoundLayout& l) { test::PutU32(l.file, 76, 0x00FFFFFF); }},
+    {"huge FAT sector count",
+     [](test::CompoundLayout& l) { test::PutU32(l.file, 44, 0x7FFFFFFF); }},
+    {"FAT sector beyond the file",
+     [](test::CompoundLayout& l) { test::PutU32(l.file, 76, 0x00FFFFFF); }},
     {"DIFAT chain loops",
      [](test::CompoundLayout& l) {
        test::PutU32(l.file, 44, 240);  // needs two DIFAT sectors past the header
@@ -101,23 +105,30 @@ const DamageCase kDamageCases[] = {
        test::PutU32(l.file, l.SectorOffset(0) + l.sectorSize - 4, 0);  // ... and points back to it
      }},
     {"directory chain loops",
-     [](test::CompoundLayout& l) { test::PutU32(l.file, FatEntry(l, l.firstDirectorySector), l.firstDirectorySector); }},
-    {"directory sector beyond the file", [](test::CompoundLayout& l) { test::PutU32(l.file, 48, 0x00100000); }},
-    {"root entry missing", [](test::CompoundLayout& l) { l.file[l.SectorOffset(l.firstDirectorySector) + 66] = 2; }},
+     [](test::CompoundLayout& l) {
+       test::PutU32(l.file, FatEntry(l, l.firstDirectorySector), l.firstDirectorySector);
+     }},
+    {"directory sector beyond the file",
+     [](test::CompoundLayout& l) { test::PutU32(l.file, 48, 0x00100000); }},
+    {"root entry missing",
+     [](test::CompoundLayout& l) { l.file[l.SectorOffset(l.firstDirectorySector) + 66] = 2; }},
     {"directory tree loops",
      [](test::CompoundLayout& l) {
        // The second stream's right sibling points back at the first.
        test::PutU32(l.file, l.SectorOffset(l.firstDirectorySector) + 2 * 128 + 72, 1);
      }},
     {"sibling index out of range",
-     [](test::CompoundLayout& l) { test::PutU32(l.file, l.SectorOffset(l.firstDirectorySector) + 128 + 72, 5000); }},
+     [](test::CompoundLayout& l) {
+       test::PutU32(l.file, l.SectorOffset(l.firstDirectorySector) + 128 + 72, 5000);
+     }},
 };
 
 TEST(CompoundFile, DamagedStructuresRaiseReadError) {
   for (const DamageCase& c : kDamageCases) {
     SCOPED_TRACE(c.name);
     // B spans more sectors than the header's 109 FAT sector numbers, so a DIFAT walk can be forced.
-    test::CompoundLayout layout = test::BuildCompoundFile({{u"A", Pattern(100, 1)}, {u"B", Pattern(130000, 2)}});
+    test::CompoundLayout layout =
+        test::BuildCompoundFile({{u"A", Pattern(100, 1)}, {u"B", Pattern(130000, 2)}});
     c.damage(layout);
     MemoryByteSource source(layout.file);
     EXPECT_THROW(TCompoundFile compound(source), EReadError);
@@ -130,8 +141,16 @@ TEST(CompoundFile, DamagedStreamChainsRaiseReadErrorWhenOpened) {
     void (*damage)(test::CompoundLayout& l);
     std::size_t stream;
   } kCases[] = {
-      {"FAT chain loops", [](test::CompoundLayout& l) { test::PutU32(l.file, FatEntry(l, l.streamStart[1] + 3), l.streamStart[1]); }, 1},
-      {"FAT chain leaves the table", [](test::CompoundLayout& l) { test::PutU32(l.file, FatEntry(l, l.streamStart[1]), 0x00FFFFF0); }, 1},
+      {"FAT chain loops",
+       [](test::CompoundLayout& l) {
+         test::PutU32(l.file, FatEntry(l, l.streamStart[1] + 3), l.streamStart[1]);
+       },
+       1},
+      {"FAT chain leaves the table",
+       [](test::CompoundLayout& l) {
+         test::PutU32(l.file, FatEntry(l, l.streamStart[1]), 0x00FFFFF0);
+       },
+       1},
       {"mini sector beyond the mini stream",
        [](test::CompoundLayout& l) {
          const std::size_t entry = l.SectorOffset(l.firstDirectorySector) + 128;
@@ -142,7 +161,8 @@ TEST(CompoundFile, DamagedStreamChainsRaiseReadErrorWhenOpened) {
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.name);
-    test::CompoundLayout layout = test::BuildCompoundFile({{u"A", Pattern(100, 1)}, {u"B", Pattern(9000, 2)}});
+    test::CompoundLayout layout =
+        test::BuildCompoundFile({{u"A", Pattern(100, 1)}, {u"B", Pattern(9000, 2)}});
     c.damage(layout);
     MemoryByteSource source(layout.file);
     TCompoundFile compound(source);

@@ -13,7 +13,9 @@ constexpr std::uint32_t kFree = 0xFFFFFFFF;
 constexpr std::uint32_t kFatSect = 0xFFFFFFFD;
 constexpr std::uint32_t kDifSect = 0xFFFFFFFC;
 
-std::uint32_t CeilDiv(std::size_t a, std::size_t b) { return static_cast<std::uint32_t>((a + b - 1) / b); }
+std::uint32_t CeilDiv(std::size_t a, std::size_t b) {
+  return static_cast<std::uint32_t>((a + b - 1) / b);
+}
 
 void DirectoryEntry(ByteBuffer& dir, std::u16string_view name, unsigned type, std::uint32_t right,
                     std::uint32_t child, std::uint32_t start, std::uint64_t size) {
@@ -23,7 +25,9 @@ void DirectoryEntry(ByteBuffer& dir, std::u16string_view name, unsigned type, st
   entry.U16(name.empty() ? 0 : static_cast<unsigned>(name.size() + 1) * 2).U8(type).U8(1);
   entry.U32(0xFFFFFFFF).U32(right).U32(child);
   while (entry.Size() < 116) entry.U8(0);
-  entry.U32(start).U32(static_cast<std::uint32_t>(size)).U32(static_cast<std::uint32_t>(size >> 32));
+  entry.U32(start)
+      .U32(static_cast<std::uint32_t>(size))
+      .U32(static_cast<std::uint32_t>(size >> 32));
   dir.Raw(entry.bytes);
 }
 
@@ -44,7 +48,8 @@ CompoundLayout BuildCompoundFile(const std::vector<NamedStream>& streams, int se
     if (data.size() >= 4096 || data.empty()) continue;
     const std::uint32_t first = static_cast<std::uint32_t>(mini.size() / 64);
     const std::uint32_t count = CeilDiv(data.size(), 64);
-    for (std::uint32_t k = 0; k < count; ++k) miniFat.push_back(k + 1 < count ? first + k + 1 : kEnd);
+    for (std::uint32_t k = 0; k < count; ++k)
+      miniFat.push_back(k + 1 < count ? first + k + 1 : kEnd);
     Append(mini, data);
     mini.resize(std::size_t(first + count) * 64, 0);
     start[i] = first;
@@ -68,7 +73,8 @@ CompoundLayout BuildCompoundFile(const std::vector<NamedStream>& streams, int se
   std::uint32_t next = 0;
   auto chain = [&](std::uint32_t count, std::uint32_t marker) {
     const std::uint32_t first = next;
-    for (std::uint32_t k = 0; k < count; ++k, ++next) fat[next] = marker != 0 ? marker : (k + 1 < count ? next + 1 : kEnd);
+    for (std::uint32_t k = 0; k < count; ++k, ++next)
+      fat[next] = marker != 0 ? marker : (k + 1 < count ? next + 1 : kEnd);
     return count == 0 ? kEnd : first;
   };
   chain(fatSectors, kFatSect);
@@ -110,9 +116,11 @@ CompoundLayout BuildCompoundFile(const std::vector<NamedStream>& streams, int se
     put(firstDifat + d, difat.bytes);
   }
   ByteBuffer dir;
-  DirectoryEntry(dir, u"Root Entry", 5, 0xFFFFFFFF, streams.empty() ? 0xFFFFFFFF : 1, firstMini, mini.size());
+  DirectoryEntry(dir, u"Root Entry", 5, 0xFFFFFFFF, streams.empty() ? 0xFFFFFFFF : 1, firstMini,
+                 mini.size());
   for (std::size_t i = 0; i < streams.size(); ++i) {
-    const std::uint32_t right = i + 1 < streams.size() ? static_cast<std::uint32_t>(i + 2) : 0xFFFFFFFF;
+    const std::uint32_t right =
+        i + 1 < streams.size() ? static_cast<std::uint32_t>(i + 2) : 0xFFFFFFFF;
     DirectoryEntry(dir, streams[i].name, 2, right, 0xFFFFFFFF, start[i], streams[i].data.size());
   }
   put(firstDir, dir.bytes);

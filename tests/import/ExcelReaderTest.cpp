@@ -13,7 +13,9 @@ namespace {
 
 using namespace test;
 
-Bytes OneNumber(double value) { return Number(0, 0, 0, value); }
+Bytes OneNumber(double value) {
+  return Number(0, 0, 0, value);
+}
 
 TEST(ExcelReader, ContainerDecision) {
   const Bytes book5 = Workbook(5, {}, {{u"Book", OneNumber(5)}});
@@ -36,7 +38,8 @@ TEST(ExcelReader, ContainerDecision) {
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.name);
     TMSExcel reader;
-    EXPECT_EQ(LoadError([&] { LoadBytes(reader, CompoundFile(c.streams, c.sectorShift)); }), c.error);
+    EXPECT_EQ(LoadError([&] { LoadBytes(reader, CompoundFile(c.streams, c.sectorShift)); }),
+              c.error);
     EXPECT_EQ(reader.Version(), c.version);
     if (*c.error == 0) {
       EXPECT_EQ(CellOf(reader, 0, 0, 0).ToDouble(), c.value);
@@ -57,7 +60,8 @@ TEST(ExcelReader, LargeWorkbookStreamOutsideTheMiniStream) {
 }
 
 Bytes ThreeSheets(Bytes tail = {}) {
-  Bytes book = Workbook(8, {}, {{u"Uno", OneNumber(1)}, {u"Due", OneNumber(2)}, {u"Tre", OneNumber(3)}});
+  Bytes book =
+      Workbook(8, {}, {{u"Uno", OneNumber(1)}, {u"Due", OneNumber(2)}, {u"Tre", OneNumber(3)}});
   Append(book, tail);
   return book;
 }
@@ -85,7 +89,8 @@ TEST(ExcelReader, SkippedSheetsAreNotRead) {
     SCOPED_TRACE(c.skip);
     TMSExcel reader;
     std::vector<std::u16string> seen;
-    reader.OnSheet = [&](TCustomSpreadSheetFile&, const std::u16string& caption, int index, bool& skip) {
+    reader.OnSheet = [&](TCustomSpreadSheetFile&, const std::u16string& caption, int index,
+                         bool& skip) {
       seen.push_back(caption);
       reader.Sheets().GetSheet(index).SetName(caption);
       skip = index == c.skip;
@@ -100,7 +105,8 @@ TEST(ExcelReader, SkippedSheetsAreNotRead) {
 }
 
 TEST(ExcelReader, ChartSheetsDoNotShiftTheNamesOfLaterSheets) {
-  const Bytes book = Workbook(8, {}, {{u"Grafico", {}, 0x0020}, {u"Dati", OneNumber(7)}, {u"Altro", OneNumber(8)}});
+  const Bytes book = Workbook(
+      8, {}, {{u"Grafico", {}, 0x0020}, {u"Dati", OneNumber(7)}, {u"Altro", OneNumber(8)}});
   TMSExcel reader;
   LoadBytes(reader, CompoundFile({{u"Workbook", book}}));
   ASSERT_EQ(reader.Sheets().Count(), 2);
@@ -139,7 +145,9 @@ TEST(ExcelReader, PlainStreams) {
     const Bytes* cells;
     TExcelVersion version;
     double b1;
-  } kCases[] = {{2, &biff2Cells, evExcel2, 2.5}, {3, &laterCells, evExcel3, 1}, {4, &laterCells, evExcel4, 1}};
+  } kCases[] = {{2, &biff2Cells, evExcel2, 2.5},
+                {3, &laterCells, evExcel3, 1},
+                {4, &laterCells, evExcel4, 1}};
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.biff);
     Bytes stream = Bof(c.biff);
@@ -147,7 +155,9 @@ TEST(ExcelReader, PlainStreams) {
     Append(stream, Eof());
     TMSExcel reader;
     int sheetEvents = 0;
-    reader.OnSheet = [&](TCustomSpreadSheetFile&, const std::u16string&, int, bool&) { ++sheetEvents; };
+    reader.OnSheet = [&](TCustomSpreadSheetFile&, const std::u16string&, int, bool&) {
+      ++sheetEvents;
+    };
     LoadBytes(reader, stream);
     EXPECT_EQ(reader.Version(), c.version);
     EXPECT_EQ(sheetEvents, 0);
@@ -158,7 +168,8 @@ TEST(ExcelReader, PlainStreams) {
     EXPECT_EQ(CellOf(reader, 0, 1, 0).ToUnicode(), u"abc");
     EXPECT_EQ(CellOf(reader, 0, 1, 1).Type(), VarType::Boolean);
     EXPECT_EQ(CellOf(reader, 0, 0, 0).Type(), c.biff == 2 ? VarType::Int32 : VarType::Double);
-    EXPECT_EQ(reader.Sheets().Items(0).Cells().DimLastRow, 2);  // from the cells, without DIMENSIONS
+    EXPECT_EQ(reader.Sheets().Items(0).Cells().DimLastRow,
+              2);  // from the cells, without DIMENSIONS
   }
 }
 
@@ -166,7 +177,8 @@ TEST(ExcelReader, BiffTwoAlignmentComesFromTheAttributes) {
   const struct {
     unsigned attribute;
     TAlignment expected;
-  } kCases[] = {{0x00, taLeftJustify}, {0x01, taLeftJustify}, {0x02, taCenter}, {0x03, taRightJustify}};
+  } kCases[] = {
+      {0x00, taLeftJustify}, {0x01, taLeftJustify}, {0x02, taCenter}, {0x03, taRightJustify}};
   for (const auto& c : kCases) {
     Bytes stream = Bof(2);
     Append(stream, Record(0x0003, ByteBuffer().U16(0).U16(0).U8(0).U8(0).U8(c.attribute).F64(1)));
@@ -184,7 +196,8 @@ TEST(ExcelReader, NonWorkbooksAreRefused) {
       {"zip", {'P', 'K', 3, 4, 20, 0, 0, 0, 8, 0}},
       {"text", {'N', 'o', 'm', 'e', ';', 'C', 'i', 't', 't', 'a', '\n'}},
       {"BOF-like code 0109", Record(0x0109, Bytes(4, 0))},
-      {"unknown BOF after a valid one", [] {
+      {"unknown BOF after a valid one",
+       [] {
          Bytes b = Bof(4);
          Append(b, Record(0x0109, Bytes(4, 0)));
          return b;
@@ -216,7 +229,8 @@ TEST(ExcelReader, PasswordProtectedWorkbook) {
 TEST(ExcelReader, LoadFromFile) {
   const std::string path = ::testing::TempDir() + "excel_reader_test.xls";
   const Bytes file = Biff8Book({}, Label(2, 3, 0, u"ciao", true));
-  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(file.data()), std::streamsize(file.size()));
+  std::ofstream(path, std::ios::binary)
+      .write(reinterpret_cast<const char*>(file.data()), std::streamsize(file.size()));
   TMSExcel reader;
   reader.LoadFromFile(path);
   EXPECT_EQ(reader.FileName(), path);
@@ -230,16 +244,18 @@ TEST(ExcelReader, SummaryProperties) {
   tzset();
   // 1 March 2024 10:20:31 UTC as a file time.
   const std::uint64_t march = (1709288431ull + 11644473600ull) * 10000000ull;
-  const Bytes summary = SummaryStream({{2, 30, "abc"},
-                                       {4, 30, std::string("Mario\0junk", 10)},
-                                       {14, 3, "", 3},
-                                       {10, 64, "", 95ull * 60 * 10000000},  // 95 minutes of editing
-                                       {12, 64, "", march},
-                                       {11, 64, "", 0},  // before 1980: cannot be converted
-                                       {99, 3, "", 5},
-                                       {3, 7, "", 1}});
+  const Bytes summary =
+      SummaryStream({{2, 30, "abc"},
+                     {4, 30, std::string("Mario\0junk", 10)},
+                     {14, 3, "", 3},
+                     {10, 64, "", 95ull * 60 * 10000000},  // 95 minutes of editing
+                     {12, 64, "", march},
+                     {11, 64, "", 0},  // before 1980: cannot be converted
+                     {99, 3, "", 5},
+                     {3, 7, "", 1}});
   TMSExcel reader;
-  LoadBytes(reader, CompoundFile({{u"Workbook", Workbook(8, {}, {})}, {u"\005SummaryInformation", summary}}));
+  LoadBytes(reader, CompoundFile({{u"Workbook", Workbook(8, {}, {})},
+                                  {u"\005SummaryInformation", summary}}));
   const TImpSummaryInformation& info = reader.SummaryInformation();
   EXPECT_EQ(info.Title, "abc");
   EXPECT_EQ(info.Author, "Mario");
@@ -251,10 +267,11 @@ TEST(ExcelReader, SummaryProperties) {
 
   // Damaged offsets and counts keep what came before and never fail the workbook.
   Bytes damaged = summary;
-  PutU32(damaged, 48 + 4, 0x7FFFFFFF);             // property count
+  PutU32(damaged, 48 + 4, 0x7FFFFFFF);              // property count
   PutU32(damaged, 48 + 8 + 8 * 1 + 4, 0xFFFFFFF0);  // second property's offset
   TMSExcel again;
-  LoadBytes(again, CompoundFile({{u"Workbook", Workbook(8, {}, {})}, {u"\005SummaryInformation", damaged}}));
+  LoadBytes(again, CompoundFile(
+                       {{u"Workbook", Workbook(8, {}, {})}, {u"\005SummaryInformation", damaged}}));
   EXPECT_EQ(again.SummaryInformation().Title, "abc");
   EXPECT_EQ(again.SummaryInformation().Author, "");
 
@@ -302,10 +319,14 @@ TEST(ExcelReader, WorkbookOfARealWriter) {
     int sheet, row, column;
     Variant expected;
   } kCells[] = {
-      {0, 0, 3, Variant(u"Citt\u00E0")},      {0, 1, 2, Variant(20121.0)},
-      {0, 1, 4, Variant(12.5)},               {0, 1, 5, Variant::FromDate(EncodeDate(2024, 3, 1))},
-      {0, 3, 0, Variant(u"\u00C8lena D'Amico")}, {0, 3, 4, Variant(-3.75)},
-      {0, 3, 5, Variant::FromDate(EncodeDate(2000, 2, 29))}, {1, 0, 0, Variant(u"Prezzo \u20AC")},
+      {0, 0, 3, Variant(u"Citt\u00E0")},
+      {0, 1, 2, Variant(20121.0)},
+      {0, 1, 4, Variant(12.5)},
+      {0, 1, 5, Variant::FromDate(EncodeDate(2024, 3, 1))},
+      {0, 3, 0, Variant(u"\u00C8lena D'Amico")},
+      {0, 3, 4, Variant(-3.75)},
+      {0, 3, 5, Variant::FromDate(EncodeDate(2000, 2, 29))},
+      {1, 0, 0, Variant(u"Prezzo \u20AC")},
       {1, 2, 0, Variant(true)},
   };
   for (const auto& c : kCells) {
@@ -344,7 +365,8 @@ TEST(ExcelReader, PlainStreamReportsItsExtent) {
     TMSExcel reader;
     std::vector<std::string> events;
     reader.OnDimensions = [&](TCustomSpreadSheetFile&, int sheet, int, int rows, int, int columns) {
-      events.push_back(std::to_string(sheet) + ": " + std::to_string(rows) + " x " + std::to_string(columns));
+      events.push_back(std::to_string(sheet) + ": " + std::to_string(rows) + " x " +
+                       std::to_string(columns));
     };
     test::LoadBytes(reader, stream);
     EXPECT_EQ(events, c.expected);

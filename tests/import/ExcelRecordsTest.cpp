@@ -19,18 +19,20 @@ TEST(ExcelRecords, RkValues) {
     std::uint32_t rk;
     double expected;
   } kCases[] = {
-      {0x3FF00000, 1.0},                           // a double's upper half
-      {0x3FF00000 | 1, 0.01},                      // the same, divided by 100
-      {(12345u << 2) | 3, 123.45},                 // integer, divided by 100
-      {(12345u << 2) | 2, 12345},                  // integer
+      {0x3FF00000, 1.0},                              // a double's upper half
+      {0x3FF00000 | 1, 0.01},                         // the same, divided by 100
+      {(12345u << 2) | 3, 123.45},                    // integer, divided by 100
+      {(12345u << 2) | 2, 12345},                     // integer
       {static_cast<std::uint32_t>(-5 << 2) | 2, -5},  // negative integer
       {0xC0590000, -100.0},
   };
-  for (const auto& c : kCases) EXPECT_DOUBLE_EQ(A1({}, Rk(0, 0, 0, c.rk)).ToDouble(), c.expected) << std::hex << c.rk;
+  for (const auto& c : kCases)
+    EXPECT_DOUBLE_EQ(A1({}, Rk(0, 0, 0, c.rk)).ToDouble(), c.expected) << std::hex << c.rk;
 }
 
 TEST(ExcelRecords, MulRkAndMulBlank) {
-  const Bytes mulrk = Record(0x00BD, ByteBuffer().U16(2).U16(3).U16(0).U32((7u << 2) | 2).U16(0).U32(0x3FF00000).U16(4));
+  const Bytes mulrk = Record(
+      0x00BD, ByteBuffer().U16(2).U16(3).U16(0).U32((7u << 2) | 2).U16(0).U32(0x3FF00000).U16(4));
   const Bytes mulblank = Record(0x00BE, ByteBuffer().U16(4).U16(0).U16(21).U16(22).U16(23).U16(2));
   Bytes records = mulrk;
   Append(records, mulblank);
@@ -45,7 +47,8 @@ TEST(ExcelRecords, MulRkAndMulBlank) {
 
   TMSExcel withNulls;
   withNulls.SetLoadNULLs(true);
-  withNulls.OnCellValue = [&](TCustomSpreadSheetFile&, int, int, int, int format, const Variant& value, TAlignment) {
+  withNulls.OnCellValue = [&](TCustomSpreadSheetFile&, int, int, int, int format,
+                              const Variant& value, TAlignment) {
     if (value.IsNull()) {
       ++nulls;
       nullFormats.push_back(format);
@@ -89,7 +92,8 @@ TEST(ExcelRecords, SharedStringsAcrossContinueRecords) {
     Append(records, LabelSst(9, 0, 0, 99));  // beyond the table: an empty text, still stored
     TMSExcel reader;
     LoadBytes(reader, Biff8Book(Sst(strings, maxBody), records));
-    for (unsigned i = 0; i < strings.size(); ++i) EXPECT_EQ(CellOf(reader, 0, static_cast<int>(i), 0).ToUnicode(), strings[i].text) << i;
+    for (unsigned i = 0; i < strings.size(); ++i)
+      EXPECT_EQ(CellOf(reader, 0, static_cast<int>(i), 0).ToUnicode(), strings[i].text) << i;
     EXPECT_EQ(CellOf(reader, 0, 9, 0).Type(), VarType::UnicodeString);
     EXPECT_EQ(CellOf(reader, 0, 9, 0).ToUnicode(), u"");
   }
@@ -98,7 +102,8 @@ TEST(ExcelRecords, SharedStringsAcrossContinueRecords) {
 TEST(ExcelRecords, SharedStringsSkipRichTextAndPhoneticData) {
   ByteBuffer sst;
   sst.U32(2).U32(2);
-  sst.U16(3).U8(0x0C).U16(2).U32(5).Ansi("abc").U32(0).U32(0).Ansi("phone");  // runs and phonetic data
+  sst.U16(3).U8(0x0C).U16(2).U32(5).Ansi("abc").U32(0).U32(0).Ansi(
+      "phone");  // runs and phonetic data
   sst.U16(2).U8(0x08).U16(1).Ansi("de").U8(0).U8(0);
   Bytes globals = Record(0x00FC, sst);
   Append(globals, Record(0x003C, ByteBuffer().U8(0).U8(0)));  // the last run ends here
@@ -116,9 +121,11 @@ TEST(ExcelRecords, DamagedSharedStrings) {
     Bytes globals;
     const char* error;
   } kCases[] = {
-      {"string runs past its record", Record(0x00FC, ByteBuffer().U32(1).U32(1).U16(10).U8(0).Ansi("abc")),
+      {"string runs past its record",
+       Record(0x00FC, ByteBuffer().U32(1).U32(1).U16(10).U8(0).Ansi("abc")),
        "CONTINUE record is not found in the stream"},
-      {"unique count far beyond the strings", Record(0x00FC, ByteBuffer().U32(1).U32(0xFFFFFFFF).U16(1).U8(0).Ansi("a")),
+      {"unique count far beyond the strings",
+       Record(0x00FC, ByteBuffer().U32(1).U32(0xFFFFFFFF).U16(1).U8(0).Ansi("a")),
        "CONTINUE record is not found in the stream"},
       {"option byte 02", Record(0x00FC, ByteBuffer().U32(1).U32(1).U16(1).U8(2).Ansi("a")),
        "String in SST (Options byte is 0x02) can not be processed."},
@@ -127,7 +134,9 @@ TEST(ExcelRecords, DamagedSharedStrings) {
   };
   for (const auto& c : kCases) {
     TMSExcel reader;
-    EXPECT_EQ(LoadError([&] { LoadBytes(reader, Biff8Book(c.globals, Number(0, 0, 0, 1))); }), c.error) << c.name;
+    EXPECT_EQ(LoadError([&] { LoadBytes(reader, Biff8Book(c.globals, Number(0, 0, 0, 1))); }),
+              c.error)
+        << c.name;
   }
 }
 
@@ -150,27 +159,35 @@ TEST(ExcelRecords, FormulaResults) {
       {"error 07", FormulaSpecial(0, 0, 0, 2, 0x07), Variant(u"#DIV/0!")},
       {"error 63", FormulaSpecial(0, 0, 0, 2, 0x63), Variant(u"Unknown error code 99")},
       {"empty text", FormulaSpecial(0, 0, 0, 3, 0), Variant()},
-      {"text in STRING", [] {
+      {"text in STRING",
+       [] {
          Bytes b = FormulaSpecial(0, 0, 0, 0, 0);
          Append(b, StringRecord(u"Rossi \u20AC", true));
          return b;
-       }(), Variant(u"Rossi \u20AC")},
-      {"text after SHRFMLA", [] {
+       }(),
+       Variant(u"Rossi \u20AC")},
+      {"text after SHRFMLA",
+       [] {
          Bytes b = FormulaSpecial(0, 0, 0, 0, 0);
          Append(b, Record(0x04BC, Bytes(10, 0)));
          Append(b, StringRecord(u"condivisa", true));
          return b;
-       }(), Variant(u"condivisa")},
-      {"text without STRING", [] {
+       }(),
+       Variant(u"condivisa")},
+      {"text without STRING",
+       [] {
          Bytes b = FormulaSpecial(0, 0, 0, 0, 0);
          Append(b, Number(0, 0, 0, 4));  // read normally by the record loop
          return b;
-       }(), Variant(4.0)},
-      {"STRING longer than a record may be", [] {
+       }(),
+       Variant(4.0)},
+      {"STRING longer than a record may be",
+       [] {
          Bytes b = FormulaSpecial(0, 0, 0, 0, 0);
          Append(b, Record(0x0207, Bytes(9000, 'x')));
          return b;
-       }(), Variant()},
+       }(),
+       Variant()},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.name);
@@ -188,9 +205,13 @@ TEST(ExcelRecords, BoolErrCells) {
   const struct {
     unsigned value, flag;
     Variant expected;
-  } kCases[] = {{1, 0, Variant(true)}, {0, 0, Variant(false)}, {0x07, 1, Variant(u"#DIV/0!")}, {0x17, 1, Variant(u"#REF!")}};
+  } kCases[] = {{1, 0, Variant(true)},
+                {0, 0, Variant(false)},
+                {0x07, 1, Variant(u"#DIV/0!")},
+                {0x17, 1, Variant(u"#REF!")}};
   for (const auto& c : kCases) {
-    EXPECT_EQ(A1({}, Record(0x0205, ByteBuffer().U16(0).U16(0).U16(0).U8(c.value).U8(c.flag))), c.expected);
+    EXPECT_EQ(A1({}, Record(0x0205, ByteBuffer().U16(0).U16(0).U16(0).U8(c.value).U8(c.flag))),
+              c.expected);
   }
 }
 
@@ -206,16 +227,20 @@ TEST(ExcelRecords, DateRecognition) {
       {"h:mm", Xf(20), 0, true},
       {"[h]:mm:ss", Xf(46), 0, true},
       {"0.00%", Xf(10), 0, false},
-      {"custom dd/mm/yyyy", [] {
+      {"custom dd/mm/yyyy",
+       [] {
          Bytes b = Format(164, "DD/MM/YYYY", true);
          Append(b, Xf(164));
          return b;
-       }(), 0, true},
-      {"custom currency", [] {
+       }(),
+       0, true},
+      {"custom currency",
+       [] {
          Bytes b = Format(165, "#,##0.00 \"EUR\"", true);
          Append(b, Xf(165));
          return b;
-       }(), 0, false},
+       }(),
+       0, false},
       {"XF index beyond the XF list names a number format", {}, 14, true},
       {"XF index beyond every list", {}, 500, false},
   };
@@ -244,10 +269,12 @@ TEST(ExcelRecords, DatesOfThe1904System) {
 TEST(ExcelRecords, EarlyVersionsNeverMakeDates) {
   for (int biff : {2, 3}) {
     Bytes stream = Bof(biff);
-    Append(stream, Record(biff == 2 ? 0x0043 : 0x0243, ByteBuffer().U8(0).U8(14).U8(14).U8(0).U32(0).U32(0)));
+    Append(stream, Record(biff == 2 ? 0x0043 : 0x0243,
+                          ByteBuffer().U8(0).U8(14).U8(14).U8(0).U32(0).U32(0)));
     // Each version's own number record, with XF 0 (format 14) where the record has one.
-    Append(stream, biff == 2 ? Record(0x0003, ByteBuffer().U16(0).U16(0).U8(0).U8(0).U8(0).F64(45351))
-                             : Number(0, 0, 0, 45351));
+    Append(stream, biff == 2
+                       ? Record(0x0003, ByteBuffer().U16(0).U16(0).U8(0).U8(0).U8(0).F64(45351))
+                       : Number(0, 0, 0, 45351));
     TMSExcel reader;
     LoadBytes(reader, stream);
     EXPECT_EQ(CellOf(reader, 0, 0, 0).Type(), VarType::Double) << biff;
@@ -270,7 +297,8 @@ TEST(ExcelRecords, EightBitTextsOfBiff5) {
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.name);
-    const Bytes label = Record(c.code, ByteBuffer().U16(0).U16(0).U16(0).U16(2).U8(0x80).U8(0xE0).U16(0));
+    const Bytes label =
+        Record(c.code, ByteBuffer().U16(0).U16(0).U16(0).U16(2).U8(0x80).U8(0xE0).U16(0));
     const Bytes book = Workbook(5, c.globals, {{u"Foglio", label}});
     TMSExcel reader;
     LoadBytes(reader, CompoundFile({{u"Book", book}}));
@@ -279,7 +307,8 @@ TEST(ExcelRecords, EightBitTextsOfBiff5) {
 }
 
 TEST(ExcelRecords, SheetNamesAndLabelsKeepUtf16) {
-  const Bytes book = Workbook(8, {}, {{u"\u0414\u0430\u043D\u043D\u044B\u0435", Label(0, 0, 0, u"\u4E2D\u6587", true)}});
+  const Bytes book = Workbook(
+      8, {}, {{u"\u0414\u0430\u043D\u043D\u044B\u0435", Label(0, 0, 0, u"\u4E2D\u6587", true)}});
   TMSExcel reader;
   LoadBytes(reader, CompoundFile({{u"Workbook", book}}));
   EXPECT_EQ(reader.Sheets().Items(0).Name(), u"\u0414\u0430\u043D\u043D\u044B\u0435");
@@ -288,19 +317,24 @@ TEST(ExcelRecords, SheetNamesAndLabelsKeepUtf16) {
 
 TEST(ExcelRecords, SheetLevelEvents) {
   Bytes records = Dimensions(10, 4, true);
-  Append(records, Record(0x0208, ByteBuffer().U16(3).U16(0).U16(4).U16(300).U16(0).U16(0).U16(0).U16(0)));
+  Append(records,
+         Record(0x0208, ByteBuffer().U16(3).U16(0).U16(4).U16(300).U16(0).U16(0).U16(0).U16(0)));
   Append(records, Record(0x007D, ByteBuffer().U16(1).U16(2).U16(3000).U16(0).U16(0).U16(0)));
   TMSExcel reader;
   std::vector<std::string> events;
   reader.OnRowHeight = [&](TCustomSpreadSheetFile&, int sheet, int row, int height) {
-    events.push_back("row " + std::to_string(sheet) + " " + std::to_string(row) + " " + std::to_string(height));
+    events.push_back("row " + std::to_string(sheet) + " " + std::to_string(row) + " " +
+                     std::to_string(height));
   };
-  reader.OnDimensions = [&](TCustomSpreadSheetFile&, int sheet, int firstRow, int rows, int firstColumn, int columns) {
-    events.push_back("dim " + std::to_string(sheet) + " " + std::to_string(firstRow) + " " + std::to_string(rows) +
-                     " " + std::to_string(firstColumn) + " " + std::to_string(columns));
+  reader.OnDimensions = [&](TCustomSpreadSheetFile&, int sheet, int firstRow, int rows,
+                            int firstColumn, int columns) {
+    events.push_back("dim " + std::to_string(sheet) + " " + std::to_string(firstRow) + " " +
+                     std::to_string(rows) + " " + std::to_string(firstColumn) + " " +
+                     std::to_string(columns));
   };
   std::vector<unsigned> codes;
-  reader.OnRecord = [&](TCustomSpreadSheetFile&, const TBIFFRecordHeader& header, std::span<const std::uint8_t> data) {
+  reader.OnRecord = [&](TCustomSpreadSheetFile&, const TBIFFRecordHeader& header,
+                        std::span<const std::uint8_t> data) {
     codes.push_back(header.Code);
     EXPECT_EQ(data.size(), header.Length);
   };

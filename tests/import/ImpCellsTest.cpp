@@ -1,7 +1,6 @@
-#include "import/ImpCells.h"
-
 #include <gtest/gtest.h>
 
+#include "import/ImpCells.h"
 #include "rtl/Exception.h"
 
 namespace vz {
@@ -41,20 +40,28 @@ TEST(SpreadSheetCells, StoringCreatesRowsUpToTheCellAndGrowsTheExtent) {
 TEST(SpreadSheetCells, GetCellValueIsNullWhereThereIsNoCell) {
   TSpreadSheetCells cells;
   cells.SetCellValue(1, 1, Variant(1.5), taLeftJustify, 0);
-  const struct {
-    int row, column;
-  } kMissing[] = {{0, 0}, {1, 0}, {1, 2}, {2, 1}, {1000, 1000}};
-  for (const auto& c : kMissing) EXPECT_TRUE(cells.GetCellValue(c.row, c.column).IsNull()) << c.row << "," << c.column;
+  const struct { int row, column; } kMissing[] = {{0, 0}, {1, 0}, {1, 2}, {2, 1}, {1000, 1000}};
+  for (const auto& c : kMissing)
+    EXPECT_TRUE(cells.GetCellValue(c.row, c.column).IsNull()) << c.row << "," << c.column;
   EXPECT_EQ(cells.GetCellValue(1, 1).ToDouble(), 1.5);
 }
 
 TEST(SpreadSheetCells, ValuesKeepTheirKind) {
   const Variant kValues[] = {
-      Variant(int8_t(-5)),        Variant(int16_t(-300)),         Variant(int32_t(-70000)),
-      Variant(uint32_t(4000000000u)), Variant(int64_t(1) << 40), Variant(2.25),
-      Variant::FromCurrency(12345), Variant::FromDate(45351.5),   Variant(true),
-      Variant(false),             Variant::FromAnsi("caf\xE9"),   Variant::FromUnicode(u"\u20AC uro"),
-      Variant::FromAnsi(""),      Variant::ArrayOf({Variant(1.0), Variant(u"x")}),
+      Variant(int8_t(-5)),
+      Variant(int16_t(-300)),
+      Variant(int32_t(-70000)),
+      Variant(uint32_t(4000000000u)),
+      Variant(int64_t(1) << 40),
+      Variant(2.25),
+      Variant::FromCurrency(12345),
+      Variant::FromDate(45351.5),
+      Variant(true),
+      Variant(false),
+      Variant::FromAnsi("caf\xE9"),
+      Variant::FromUnicode(u"\u20AC uro"),
+      Variant::FromAnsi(""),
+      Variant::ArrayOf({Variant(1.0), Variant(u"x")}),
   };
   TSpreadSheetCells cells;
   for (int i = 0; i < static_cast<int>(std::size(kValues)); ++i) {
@@ -127,9 +134,20 @@ TEST(ColumnLetters, FromLetters) {
     int colCount;
     int expected;
   } kCases[] = {
-      {"A", 256, 0},   {"Z", 256, 25},   {"AA", 256, 26},  {"ab", 30, 27},     {"AZ", 256, 51},
-      {"IV", 256, 255}, {"ZZ", 702, 701}, {"AAA", 703, 702}, {"", 1, 0},        {"", 0, -1},
-      {"A1", 30, -1},  {"C", 2, -1},     {"B C", 30, -1},  {"\xC0", 30, -1},
+      {"A", 256, 0},
+      {"Z", 256, 25},
+      {"AA", 256, 26},
+      {"ab", 30, 27},
+      {"AZ", 256, 51},
+      {"IV", 256, 255},
+      {"ZZ", 702, 701},
+      {"AAA", 703, 702},
+      {"", 1, 0},
+      {"", 0, -1},
+      {"A1", 30, -1},
+      {"C", 2, -1},
+      {"B C", 30, -1},
+      {"\xC0", 30, -1},
       // A long run of letters must not overflow into a small or negative number.
       {"ZZZZZZZZZZZZZZZZZZZZ", 2147483647, -1},
   };
@@ -144,7 +162,8 @@ TEST(ColumnLetters, FromIndex) {
   const struct {
     int n;
     const char* expected;
-  } kCases[] = {{1, "A"}, {26, "Z"}, {27, "AA"}, {52, "AZ"}, {53, "BA"}, {256, "IV"}, {702, "ZZ"}, {703, "AAA"}, {0, ""}, {-3, ""}};
+  } kCases[] = {{1, "A"},    {26, "Z"},   {27, "AA"},   {52, "AZ"}, {53, "BA"},
+                {256, "IV"}, {702, "ZZ"}, {703, "AAA"}, {0, ""},    {-3, ""}};
   for (const auto& c : kCases) EXPECT_EQ(ColumnLettersFromIndex(c.n), c.expected) << c.n;
   for (int n = 1; n <= 20000; n += 37) {
     EXPECT_EQ(ColumnIndexFromLetters(ColumnLettersFromIndex(n), 20000), n - 1) << n;

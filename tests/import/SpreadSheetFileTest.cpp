@@ -1,9 +1,9 @@
-#include "import/SpreadSheetFile.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
+
+#include "import/SpreadSheetFile.h"
 
 namespace vz {
 namespace {
@@ -79,10 +79,11 @@ TEST(SpreadSheetFile, DimensionsDecideTheExtentWithoutAutoExtent) {
 TEST(SpreadSheetFile, UserHandlersStayAndReceiveVariants) {
   FakeReader reader;
   std::vector<std::string> seen;
-  reader.OnCellValue = [&](TCustomSpreadSheetFile&, int sheet, int row, int column, int format, const Variant& value,
-                           TAlignment) {
-    seen.push_back(std::to_string(sheet) + ":" + std::to_string(row) + ":" + std::to_string(column) + ":" +
-                   std::to_string(format) + ":" + (value.IsNull() ? "null" : value.ToAnsi()));
+  reader.OnCellValue = [&](TCustomSpreadSheetFile&, int sheet, int row, int column, int format,
+                           const Variant& value, TAlignment) {
+    seen.push_back(std::to_string(sheet) + ":" + std::to_string(row) + ":" +
+                   std::to_string(column) + ":" + std::to_string(format) + ":" +
+                   (value.IsNull() ? "null" : value.ToAnsi()));
   };
   reader.PrepareLoad();
   reader.PrepareLoad();

@@ -10,8 +10,12 @@ ByteBuffer& ByteBuffer::U8(unsigned value) {
   bytes.push_back(static_cast<std::uint8_t>(value));
   return *this;
 }
-ByteBuffer& ByteBuffer::U16(unsigned value) { return U8(value & 0xFF).U8((value >> 8) & 0xFF); }
-ByteBuffer& ByteBuffer::U32(std::uint32_t value) { return U16(value & 0xFFFF).U16(value >> 16); }
+ByteBuffer& ByteBuffer::U16(unsigned value) {
+  return U8(value & 0xFF).U8((value >> 8) & 0xFF);
+}
+ByteBuffer& ByteBuffer::U32(std::uint32_t value) {
+  return U16(value & 0xFFFF).U16(value >> 16);
+}
 ByteBuffer& ByteBuffer::F64(double value) {
   const auto bits = std::bit_cast<std::uint64_t>(value);
   return U32(static_cast<std::uint32_t>(bits)).U32(static_cast<std::uint32_t>(bits >> 32));
@@ -34,8 +38,12 @@ Bytes Record(unsigned code, const Bytes& body) {
   out.U16(code).U16(static_cast<unsigned>(body.size())).Raw(body);
   return out.bytes;
 }
-Bytes Record(unsigned code, const ByteBuffer& body) { return Record(code, body.bytes); }
-void Append(Bytes& to, const Bytes& more) { to.insert(to.end(), more.begin(), more.end()); }
+Bytes Record(unsigned code, const ByteBuffer& body) {
+  return Record(code, body.bytes);
+}
+void Append(Bytes& to, const Bytes& more) {
+  to.insert(to.end(), more.begin(), more.end());
+}
 
 namespace {
 
@@ -71,11 +79,14 @@ Bytes Bof(int biff, unsigned sheetType) {
     case 5:
       return Record(0x0809, body.U16(0x0500).U16(sheetType).U16(0x0DBB).U16(0x07CC));
     default:
-      return Record(0x0809, body.U16(0x0600).U16(sheetType).U16(0x0DBB).U16(0x07CC).U32(0x80C9).U32(0x0206));
+      return Record(
+          0x0809, body.U16(0x0600).U16(sheetType).U16(0x0DBB).U16(0x07CC).U32(0x80C9).U32(0x0206));
   }
 }
 
-Bytes Eof() { return Record(0x000A, Bytes{}); }
+Bytes Eof() {
+  return Record(0x000A, Bytes{});
+}
 
 Bytes Number(unsigned row, unsigned col, unsigned xf, double value) {
   return Record(0x0203, ByteBuffer().U16(row).U16(col).U16(xf).F64(value));
@@ -150,7 +161,8 @@ Bytes FormulaNumber(unsigned row, unsigned col, unsigned xf, double value) {
 }
 
 Bytes FormulaSpecial(unsigned row, unsigned col, unsigned xf, unsigned type, unsigned value) {
-  return Formula(row, col, xf, ByteBuffer().U8(type).U8(0).U8(value).U8(0).U16(0).U16(0xFFFF).bytes);
+  return Formula(row, col, xf,
+                 ByteBuffer().U8(type).U8(0).U8(value).U8(0).U16(0).U16(0xFFFF).bytes);
 }
 
 Bytes StringRecord(std::u16string_view text, bool biff8) {
@@ -168,7 +180,8 @@ Bytes Sst(const std::vector<SstString>& strings, std::size_t maxBody) {
   Bytes out;
   ByteBuffer body;
   unsigned code = 0x00FC;
-  body.U32(static_cast<std::uint32_t>(strings.size())).U32(static_cast<std::uint32_t>(strings.size()));
+  body.U32(static_cast<std::uint32_t>(strings.size()))
+      .U32(static_cast<std::uint32_t>(strings.size()));
   auto flush = [&] {
     Append(out, Record(code, body));
     body = ByteBuffer();
@@ -235,7 +248,8 @@ Bytes SummaryStream(const std::vector<SummaryProperty>& properties) {
       values.U32(static_cast<std::uint32_t>(p.text.size() + 1)).Ansi(p.text).U8(0);
       while (values.Size() % 4 != 0) values.U8(0);
     } else if (p.type == 64) {
-      values.U32(static_cast<std::uint32_t>(p.number)).U32(static_cast<std::uint32_t>(p.number >> 32));
+      values.U32(static_cast<std::uint32_t>(p.number))
+          .U32(static_cast<std::uint32_t>(p.number >> 32));
     } else {
       values.U32(static_cast<std::uint32_t>(p.number));
     }
@@ -246,7 +260,8 @@ Bytes SummaryStream(const std::vector<SummaryProperty>& properties) {
   out.U32(1);
   for (int i = 0; i < 16; ++i) out.U8(0xE0 + i % 4);  // format identifier
   out.U32(48);
-  out.U32(headerSize + static_cast<std::uint32_t>(values.Size())).U32(static_cast<std::uint32_t>(properties.size()));
+  out.U32(headerSize + static_cast<std::uint32_t>(values.Size()))
+      .U32(static_cast<std::uint32_t>(properties.size()));
   for (std::size_t i = 0; i < properties.size(); ++i) out.U32(properties[i].id).U32(offsets[i]);
   out.Raw(values.bytes);
   return out.bytes;

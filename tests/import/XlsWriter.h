@@ -18,8 +18,8 @@ struct ByteBuffer {
   ByteBuffer& U16(unsigned value);
   ByteBuffer& U32(std::uint32_t value);
   ByteBuffer& F64(double value);
-  ByteBuffer& Ansi(std::string_view text);         // raw 8-bit characters
-  ByteBuffer& Wide(std::u16string_view text);      // raw UTF-16LE characters
+  ByteBuffer& Ansi(std::string_view text);     // raw 8-bit characters
+  ByteBuffer& Wide(std::u16string_view text);  // raw UTF-16LE characters
   ByteBuffer& Raw(const Bytes& more);
   std::size_t Size() const { return bytes.size(); }
 };
@@ -80,7 +80,9 @@ struct CompoundLayout {
   std::uint32_t sectorSize = 0;
   std::uint32_t firstDirectorySector = 0;
   std::vector<std::uint32_t> streamStart;  // first (mini) sector of each stream
-  std::uint64_t SectorOffset(std::uint32_t sector) const { return (std::uint64_t(sector) + 1) * sectorSize; }
+  std::uint64_t SectorOffset(std::uint32_t sector) const {
+    return (std::uint64_t(sector) + 1) * sectorSize;
+  }
 };
 CompoundLayout BuildCompoundFile(const std::vector<NamedStream>& streams, int sectorShift = 9);
 Bytes CompoundFile(const std::vector<NamedStream>& streams, int sectorShift = 9);
