@@ -10,7 +10,6 @@
 
 #include "MainWindowFixture.h"
 #include "app/AvvisoRicevimento.h"
-#include "app/PostOfficeList.h"
 #include "rtl/Clock.h"
 #include "rtl/DateTime.h"
 #include "rtl/Exception.h"
@@ -126,32 +125,40 @@ TEST_F(MainWindowTest, EnteringATypeBoxClearsTheOtherTwo) {
 }
 
 TEST_F(MainWindowTest, APickedPostOfficeGoesOnTheCardAndIntoLaterRuns) {
-  auto* list = Control<TPostOfficeList>("TeDBLookupComboBox1");
-  EXPECT_EQ(list->Items(), QStringList({"Roma Centro", "Milano Cordusio"}));
-  EXPECT_FALSE(list->Choose("Napoli"));
+  PickOffice(1, Qt::Key_Escape);
   EXPECT_TRUE(Batch().IsEmpty());
-  ASSERT_TRUE(list->Choose("Milano Cordusio"));
+  EXPECT_EQ(Window().StoreUfficio(), "");
+  PickOffice(1, Qt::Key_Return);
   EXPECT_EQ(F("UfficioPostale").AsString(), "Milano Cordusio");
-  EXPECT_EQ(Window().Batch().StoreUfficio(), "Milano Cordusio");
+  EXPECT_EQ(Window().StoreUfficio(), "Milano Cordusio");
   Batch().Post();
   Restart();
   Batch().Append();
   EXPECT_EQ(F("UfficioPostale").AsString(), "Milano Cordusio");
 }
 
-TEST_F(MainWindowTest, AnEmptyPostOfficeListOffersNothing) {
+TEST_F(MainWindowTest, ClosingTheListWithoutAChoiceChangesNothing) {
+  Window().SetStoreUfficio("Roma Centro");
+  Batch().Append();
+  F("UfficioPostale").SetAsString("Ufficio scritto a mano");
+  Batch().Post();
+  PickOffice(1, Qt::Key_Escape);
   PostOffices none;
   none.data.Close();
   none.data.Open();
   Window().SetUfficioSource(&none.source);
-  EXPECT_TRUE(Control<TPostOfficeList>("TeDBLookupComboBox1")->Items().isEmpty());
+  PickOffice(0, Qt::Key_Return);
+  EXPECT_EQ(Control<DBLookupComboBox>("TeDBLookupComboBox1")->count(), 0);
   Window().SetUfficioSource(nullptr);
-  EXPECT_FALSE(Control<TPostOfficeList>("TeDBLookupComboBox1")->Choose("Roma Centro"));
+  EXPECT_EQ(Batch().State(), dsBrowse);
+  EXPECT_EQ(F("UfficioPostale").AsString(), "Ufficio scritto a mano");
+  EXPECT_EQ(Window().StoreUfficio(), "Roma Centro");
+  EXPECT_TRUE(boxes_.empty());
 }
 
 TEST_F(MainWindowTest, NuovaContinuesTheLastCard) {
   ScopedClock clock(EncodeDate(2026, 12, 12));
-  Control<TPostOfficeList>("TeDBLookupComboBox1")->Choose("Roma Centro");
+  PickOffice(0, Qt::Key_Return);
   F("NumRaccomandata").SetAsString("12345678901");
   F("Pacco").SetAsBoolean(true);
   F("Destinatario").SetAsString("Mario Rossi");
@@ -167,14 +174,14 @@ TEST_F(MainWindowTest, NuovaContinuesTheLastCard) {
   EXPECT_EQ(F("DataSpedizione").AsDateTime(), EncodeDate(2026, 12, 12));
   EXPECT_TRUE(F("Destinatario").IsNull());
   EXPECT_TRUE(Control("DBDestinatario")->hasFocus());
-  EXPECT_EQ(Control("RecIdRaccomanda")->text(), "2");
+  EXPECT_EQ(Control<QLabel>("RecIdRaccomanda")->text(), "2");
   Batch().First();
   EXPECT_EQ(F("DataSpedizione").AsDateTime(), EncodeDate(2026, 12, 12));
-  EXPECT_EQ(Control("RecIdRaccomanda")->text(), "1");
+  EXPECT_EQ(Control<QLabel>("RecIdRaccomanda")->text(), "1");
 }
 
 TEST_F(MainWindowTest, NuovaOnAnEmptyBatchStartsACardWithTheLastOffice) {
-  Window().Batch().SetStoreUfficio("Roma Centro");
+  Window().SetStoreUfficio("Roma Centro");
   Control<QPushButton>("tefxSpeedButton4")->click();
   EXPECT_EQ(Batch().State(), dsInsert);
   EXPECT_EQ(F("UfficioPostale").AsString(), "Roma Centro");
@@ -231,9 +238,8 @@ TEST_F(MainWindowTest, ThePostageSwitchIsKeptForTheNextRun) {
 }
 
 TEST_F(MainWindowTest, ABatchIsSavedAndLoadedByteForByte) {
-  const QString file = QString::fromStdString((Folder() / "lotto.bck").string());
-  Window().SetFileChoosers([&](QWidget*) { return file; }, [&](QWidget*) { return file; });
-  Window().Batch().SetStoreUfficio("Roma Centro");
+  dialogAnswer_ = QString::fromStdString((Folder() / "lotto.bck").string());
+  Window().SetStoreUfficio("Roma Centro");
   Batch().Append();
   F("NumRaccomandata").SetAsString("12345678901");
   F("Destinatario").SetAsString("Citt\xE0 di Prova");
@@ -245,7 +251,11 @@ TEST_F(MainWindowTest, ABatchIsSavedAndLoadedByteForByte) {
   F("Des_Cap").SetAsString("00184");
   Batch().Post();
   Control<QAction>("Salvatuttiibollettiniinmemoria1")->trigger();
-  QFile saved(file);
+  ASSERT_EQ(dialogs_.size(), 1u);
+  EXPECT_TRUE(dialogs_[0].save);
+  EXPECT_EQ(dialogs_[0].filters, QStringList{"bck (*.bck)"});
+  EXPECT_EQ(dialogs_[0].defaultSuffix, "bck");
+  QFile saved(dialogAnswer_);
   ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
   std::string header;
   for (const TLayoutField& field : CardFields())
@@ -259,9 +269,13 @@ TEST_F(MainWindowTest, ABatchIsSavedAndLoadedByteForByte) {
   EXPECT_EQ(saved.readAll().toStdString(), expected);
 
   // Loaded cards keep their own office and digit whatever the window holds now.
-  Window().Batch().SetStoreUfficio("Milano Cordusio");
+  Window().SetStoreUfficio("Milano Cordusio");
   Control<QPushButton>("TeButton7")->click();
   Control<QAction>("Caricatuttiibollettiniinmemoria1")->trigger();
+  ASSERT_EQ(dialogs_.size(), 2u);
+  EXPECT_FALSE(dialogs_[1].save);
+  EXPECT_EQ(dialogs_[1].filters, QStringList{"File Salvati (*.bck)"});
+  EXPECT_EQ(dialogs_[1].selectedFilter, 0);
   ASSERT_EQ(Batch().RecordCount(), 2);
   EXPECT_EQ(F("NumRaccomandata").AsString(), "12345678901");
   EXPECT_EQ(F("UfficioPostale").AsString(), "Roma Centro");
@@ -270,7 +284,6 @@ TEST_F(MainWindowTest, ABatchIsSavedAndLoadedByteForByte) {
 }
 
 TEST_F(MainWindowTest, ACancelledFileDialogDoesNothing) {
-  Window().SetFileChoosers([](QWidget*) { return QString(); }, [](QWidget*) { return QString(); });
   Batch().Append();
   F("Destinatario").SetAsString("Anna");
   Batch().Post();
@@ -294,7 +307,7 @@ TEST_F(MainWindowTest, F5AnywhereInTheWindowRunsTheCardPrint) {
 // The card area is the picture of the form with the card written on it; the grab is left in
 // the temporary folder for a look.
 TEST_F(MainWindowTest, TheCardIsWrittenOnThePictureOfTheForm) {
-  Window().Batch().SetStoreUfficio("Roma Centro");
+  Window().SetStoreUfficio("Roma Centro");
   Batch().Append();
   F("NumRaccomandata").SetAsString("12345678901");
   F("Raccomandata").SetAsBoolean(true);
