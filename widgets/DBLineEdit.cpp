@@ -22,7 +22,7 @@ QString UpperCased(const QString& text) { return ToQString16(WideUpperCase(ToU16
 
 DBLineEdit::DBLineEdit(QWidget* parent) : QLineEdit(parent), link_(std::make_unique<TFieldDataLink>()) {
   link_->OnDataChange = [this] { showField(); };
-  link_->OnWriteData = [this] { writeField(); };
+  link_->OnWriteData = [this] { link_->Field()->SetText(ToAnsi(text())); };
   link_->OnFocusRequest = [this] { setFocus(Qt::OtherFocusReason); };
   connect(this, &QLineEdit::textEdited, this, &DBLineEdit::onTextEdited);
 }
@@ -80,7 +80,12 @@ void DBLineEdit::focusOutEvent(QFocusEvent* event) {
   emit exited();
 }
 
-std::string DBLineEdit::textForField() const { return ToAnsi(text()); }
+bool DBLineEdit::typeText(const QString& value) {
+  if (!startEditing()) return false;
+  setText(value);
+  if (link_->Editing()) link_->Modified(true);
+  return RunGuarded(this, [this] { link_->WritePending(); });
+}
 
 bool DBLineEdit::changesText(const QKeyEvent* event) const {
   if (event->matches(QKeySequence::Paste) || event->matches(QKeySequence::Cut) ||
@@ -107,10 +112,6 @@ void DBLineEdit::showField() {
   const QString value = shown ? ToQString(shown->Text()) : QString();
   // Rewriting an unchanged text would move the cursor under the operator's hands.
   if (value != text()) setText(value);
-}
-
-void DBLineEdit::writeField() {
-  link_->Field()->SetText(textForField());
 }
 
 void DBLineEdit::applyMaxLength() {

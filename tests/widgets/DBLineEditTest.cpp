@@ -30,7 +30,7 @@ class DBLineEditTest : public ::testing::Test {
     QApplication::processEvents();
   }
 
-  Batch batch;
+  BoundBatch batch;
   TestWindow window;
   DBLineEdit* edit = new DBLineEdit;
   DBLineEdit* next = new DBLineEdit;

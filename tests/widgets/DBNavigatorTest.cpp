@@ -19,7 +19,7 @@ std::string Enabled(const DBNavigator& navigator) {
 }
 
 TEST(DBNavigatorTest, EnablingFollowsTheEndsAndTheEditingState) {
-  Batch batch;
+  BoundBatch batch;
   DBNavigator navigator;
   navigator.setDataSource(&batch.source);
   //                      F P N L I D S C
@@ -53,7 +53,7 @@ TEST(DBNavigatorTest, EnablingFollowsTheEndsAndTheEditingState) {
 }
 
 TEST(DBNavigatorTest, DeleteAsksFirstAndPostErrorsGoToTheErrorBox) {
-  Batch batch;
+  BoundBatch batch;
   batch.AddNames({"A", "B"});
   DBNavigator navigator;
   navigator.setDataSource(&batch.source);
