@@ -38,6 +38,7 @@ TVorzano::TVorzano(const QString& programFolder) {
   SetMachineSettingsFolder(programFolder);
   formPrincipale_ = std::make_unique<TFormPrincipale>();
   OpenDataModule(programFolder);
+  formPrincipale_->Prints().SetProgramFolder(programFolder);
 }
 
 TVorzano::~TVorzano() = default;

@@ -26,9 +26,13 @@ QDate ToQDate(TDateTime value) {
   return QDate(year, month, day);
 }
 
-TDateTime FromQDate(const QDate& date) { return EncodeDate(date.year(), date.month(), date.day()); }
+TDateTime FromQDate(const QDate& date) {
+  return EncodeDate(date.year(), date.month(), date.day());
+}
 
-QString DateText(const QDate& date) { return date.isValid() ? ToQString(DateToStr(FromQDate(date))) : QString(); }
+QString DateText(const QDate& date) {
+  return date.isValid() ? ToQString(DateToStr(FromQDate(date))) : QString();
+}
 
 }  // namespace
 
@@ -51,7 +55,8 @@ DBDateEdit::DBDateEdit(QWidget* parent)
   connect(calendar_, &QCalendarWidget::clicked, this, &DBDateEdit::pick);
   connect(calendar_, &QCalendarWidget::activated, this, &DBDateEdit::pick);
   connect(today_, &QPushButton::clicked, this, [this] { pick(ToQDate(vz::Date())); });
-  QAction* drop = addAction(style()->standardIcon(QStyle::SP_ArrowDown), QLineEdit::TrailingPosition);
+  QAction* drop =
+      addAction(style()->standardIcon(QStyle::SP_ArrowDown), QLineEdit::TrailingPosition);
   connect(drop, &QAction::triggered, this, &DBDateEdit::showCalendar);
 }
 
@@ -61,9 +66,13 @@ QDate DBDateEdit::date() const {
   return ToQDate(value);
 }
 
-void DBDateEdit::setDate(const QDate& date) { setText(DateText(date)); }
+void DBDateEdit::setDate(const QDate& date) {
+  setText(DateText(date));
+}
 
-bool DBDateEdit::chooseDate(const QDate& date) { return typeText(DateText(date)); }
+bool DBDateEdit::chooseDate(const QDate& date) {
+  return typeText(DateText(date));
+}
 
 void DBDateEdit::showCalendar() {
   const QDate shown = date();
@@ -76,7 +85,8 @@ void DBDateEdit::showCalendar() {
 }
 
 void DBDateEdit::keyPressEvent(QKeyEvent* event) {
-  if (event->key() == Qt::Key_F4 || (event->key() == Qt::Key_Down && (event->modifiers() & Qt::AltModifier))) {
+  if (event->key() == Qt::Key_F4 ||
+      (event->key() == Qt::Key_Down && (event->modifiers() & Qt::AltModifier))) {
     showCalendar();
     return;
   }

@@ -16,12 +16,20 @@ DBLabel::DBLabel(QWidget* parent) : QLabel(parent), link_(std::make_unique<TFiel
 
 DBLabel::~DBLabel() = default;
 
-void DBLabel::setDataSource(TDataSource* source) { link_->SetDataSource(source); }
+void DBLabel::setDataSource(TDataSource* source) {
+  link_->SetDataSource(source);
+}
 
-TDataSource* DBLabel::dataSource() const { return link_->DataSource(); }
+TDataSource* DBLabel::dataSource() const {
+  return link_->DataSource();
+}
 
-void DBLabel::setDataField(const std::string& fieldName) { link_->SetFieldName(fieldName); }
+void DBLabel::setDataField(const std::string& fieldName) {
+  link_->SetFieldName(fieldName);
+}
 
-TField* DBLabel::field() const { return link_->Field(); }
+TField* DBLabel::field() const {
+  return link_->Field();
+}
 
 }  // namespace vz

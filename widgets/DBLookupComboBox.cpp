@@ -12,10 +12,13 @@ namespace vz {
 namespace {
 
 QByteArray ToBytes(const TBookmark& bookmark) {
-  return QByteArray(reinterpret_cast<const char*>(bookmark.data()), static_cast<qsizetype>(bookmark.size()));
+  return QByteArray(reinterpret_cast<const char*>(bookmark.data()),
+                    static_cast<qsizetype>(bookmark.size()));
 }
 
-TBookmark ToBookmark(const QByteArray& bytes) { return TBookmark(bytes.begin(), bytes.end()); }
+TBookmark ToBookmark(const QByteArray& bytes) {
+  return TBookmark(bytes.begin(), bytes.end());
+}
 
 // Keeps the data-aware controls of a dataset still while the list walks it.
 class ControlsDisabled {
@@ -39,11 +42,17 @@ DBLookupComboBox::DBLookupComboBox(QWidget* parent)
 
 DBLookupComboBox::~DBLookupComboBox() = default;
 
-void DBLookupComboBox::setListSource(TDataSource* source) { link_->SetDataSource(source); }
+void DBLookupComboBox::setListSource(TDataSource* source) {
+  link_->SetDataSource(source);
+}
 
-TDataSource* DBLookupComboBox::listSource() const { return link_->DataSource(); }
+TDataSource* DBLookupComboBox::listSource() const {
+  return link_->DataSource();
+}
 
-void DBLookupComboBox::setListField(const std::string& fieldName) { link_->SetFieldName(fieldName); }
+void DBLookupComboBox::setListField(const std::string& fieldName) {
+  link_->SetFieldName(fieldName);
+}
 
 void DBLookupComboBox::showPopup() {
   if (!RunGuarded(window(), [this] { loadList(); })) return;
@@ -80,7 +89,8 @@ void DBLookupComboBox::loadList() {
 void DBLookupComboBox::choose(int index) {
   TDataSet* dataSet = link_->DataSet();
   if (!dataSet || index < 0) return;
-  chosen_ = RunGuarded(window(), [&] { dataSet->GotoBookmark(ToBookmark(itemData(index).toByteArray())); });
+  chosen_ = RunGuarded(window(),
+                       [&] { dataSet->GotoBookmark(ToBookmark(itemData(index).toByteArray())); });
 }
 
 }  // namespace vz

@@ -7,7 +7,8 @@ namespace vz {
 namespace {
 
 QValidator* MakeValidator(bool wholeNumbers, QObject* parent) {
-  const QString pattern = wholeNumbers ? QStringLiteral("-?[0-9]*") : QStringLiteral("-?[0-9]*(,[0-9]*)?");
+  const QString pattern =
+      wholeNumbers ? QStringLiteral("-?[0-9]*") : QStringLiteral("-?[0-9]*(,[0-9]*)?");
   return new QRegularExpressionValidator(QRegularExpression(pattern), parent);
 }
 

@@ -12,13 +12,14 @@ namespace vz {
 
 struct FileDialogRequest {
   bool save = false;
-  QStringList filters;      // in Qt's form, "File Salvati (*.bck)"
-  int selectedFilter = 0;   // index into filters
-  QString defaultSuffix;    // added to a saved name without one ("bck"); may be empty
+  QStringList filters;     // in Qt's form, "File Salvati (*.bck)"
+  int selectedFilter = 0;  // index into filters
+  QString defaultSuffix;   // added to a saved name without one ("bck"); may be empty
 };
 
 // Answers the chosen file's path, or an empty text when the operator cancelled.
-using FileDialogPresenter = std::function<QString(QWidget* parent, const FileDialogRequest& request)>;
+using FileDialogPresenter =
+    std::function<QString(QWidget* parent, const FileDialogRequest& request)>;
 
 // Installs `presenter` (empty: Qt's file dialogs) and returns the one installed before.
 FileDialogPresenter SetFileDialogPresenter(FileDialogPresenter presenter);

@@ -35,7 +35,8 @@ void WriteProperty(QObject* control, const QByteArray& property, const QVariant&
     static_cast<QWidget*>(control)->setVisible(stored.toBool());
     return;
   }
-  const QMetaProperty meta = control->metaObject()->property(control->metaObject()->indexOfProperty(property));
+  const QMetaProperty meta =
+      control->metaObject()->property(control->metaObject()->indexOfProperty(property));
   QVariant value = stored;
   // INI files give back text; a value that does not fit the property is left alone.
   if (value.convert(meta.metaType())) meta.write(control, value);
@@ -45,26 +46,33 @@ void WriteProperty(QObject* control, const QByteArray& property, const QVariant&
 
 QString SettingsFile(SettingsScope scope) {
   if (scope == SettingsScope::User) {
-    return QSettings(QSettings::IniFormat, QSettings::UserScope, QCoreApplication::organizationName(),
-                     QCoreApplication::applicationName())
+    return QSettings(QSettings::IniFormat, QSettings::UserScope,
+                     QCoreApplication::organizationName(), QCoreApplication::applicationName())
         .fileName();
   }
-  const QString folder = MachineFolder().isEmpty() ? QCoreApplication::applicationDirPath() : MachineFolder();
+  const QString folder =
+      MachineFolder().isEmpty() ? QCoreApplication::applicationDirPath() : MachineFolder();
   return QDir(folder).filePath(QCoreApplication::applicationName() + QStringLiteral(".ini"));
 }
 
-void SetMachineSettingsFolder(const QString& folder) { MachineFolder() = folder; }
+void SetMachineSettingsFolder(const QString& folder) {
+  MachineFolder() = folder;
+}
 
-FormStorage::FormStorage(QWidget* window, SettingsScope scope, const QStringList& properties, bool storePlacement)
+FormStorage::FormStorage(QWidget* window, SettingsScope scope, const QStringList& properties,
+                         bool storePlacement)
     : QObject(window), window_(window), scope_(scope), storePlacement_(storePlacement) {
   for (const QString& key : properties) {
     const QString controlName = key.section(QLatin1Char('.'), 0, 0);
     const QString propertyName = key.section(QLatin1Char('.'), 1);
     QObject* control = window->findChild<QObject*>(controlName);
-    QByteArray property = propertyName.left(1).toLower().toLatin1() + propertyName.mid(1).toLatin1();
-    const bool visibility = propertyName == QStringLiteral("Visible") && control && control->isWidgetType();
+    QByteArray property =
+        propertyName.left(1).toLower().toLatin1() + propertyName.mid(1).toLatin1();
+    const bool visibility =
+        propertyName == QStringLiteral("Visible") && control && control->isWidgetType();
     if (visibility) property.clear();
-    if (!control || (!visibility && control->metaObject()->indexOfProperty(property.constData()) < 0))
+    if (!control ||
+        (!visibility && control->metaObject()->indexOfProperty(property.constData()) < 0))
       throw EInvalidOperation("No control property " + key.toStdString() + " to store");
     entries_.append(Entry{key, control, property});
   }
@@ -75,7 +83,8 @@ void FormStorage::restore() {
   const auto settings = OpenSettings(scope_);
   settings->beginGroup(window_->objectName());
   for (const Entry& entry : entries_) {
-    if (settings->contains(entry.key)) WriteProperty(entry.control, entry.property, settings->value(entry.key));
+    if (settings->contains(entry.key))
+      WriteProperty(entry.control, entry.property, settings->value(entry.key));
   }
   if (storePlacement_ && settings->contains(kPlacementKey))
     window_->restoreGeometry(settings->value(kPlacementKey).toByteArray());
@@ -84,7 +93,8 @@ void FormStorage::restore() {
 void FormStorage::save() {
   const auto settings = OpenSettings(scope_);
   settings->beginGroup(window_->objectName());
-  for (const Entry& entry : entries_) settings->setValue(entry.key, ReadProperty(entry.control, entry.property));
+  for (const Entry& entry : entries_)
+    settings->setValue(entry.key, ReadProperty(entry.control, entry.property));
   if (storePlacement_) settings->setValue(kPlacementKey, window_->saveGeometry());
   settings->endGroup();
   settings->sync();

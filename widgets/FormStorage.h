@@ -34,7 +34,8 @@ class FormStorage : public QObject {
   // control's own visibility), and with `storePlacement` the window's position and state too.
   // The storage is owned by `window`. Raises EInvalidOperation when an entry names no child or
   // no property, so create it after the controls.
-  FormStorage(QWidget* window, SettingsScope scope, const QStringList& properties, bool storePlacement = false);
+  FormStorage(QWidget* window, SettingsScope scope, const QStringList& properties,
+              bool storePlacement = false);
 
   // Applies the stored values now.
   void restore();

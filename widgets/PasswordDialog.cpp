@@ -15,8 +15,8 @@ constexpr int kMaxPasswordChars = 255;
 
 }  // namespace
 
-PasswordDialog::PasswordDialog(const QString& caption, const QString& prompt, const std::string& password,
-                               QWidget* parent)
+PasswordDialog::PasswordDialog(const QString& caption, const QString& prompt,
+                               const std::string& password, QWidget* parent)
     : QDialog(parent), entry_(new QLineEdit(this)) {
   setWindowTitle(caption);
   setModal(true);
@@ -39,9 +39,12 @@ PasswordDialog::PasswordDialog(const QString& caption, const QString& prompt, co
   setFixedSize(sizeHint());
 }
 
-std::string PasswordDialog::password() const { return ToAnsi(entry_->text()); }
+std::string PasswordDialog::password() const {
+  return ToAnsi(entry_->text());
+}
 
-bool RequestPassword(std::string& password, QWidget* parent, const QString& caption, const QString& prompt) {
+bool RequestPassword(std::string& password, QWidget* parent, const QString& caption,
+                     const QString& prompt) {
   PasswordDialog dialog(caption, prompt, password, parent);
   if (dialog.exec() != QDialog::Accepted) return false;
   password = dialog.password();

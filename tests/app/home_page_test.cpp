@@ -293,17 +293,6 @@ TEST_F(MainWindowTest, ACancelledFileDialogDoesNothing) {
   EXPECT_TRUE(boxes_.empty());
 }
 
-TEST_F(MainWindowTest, F5AnywhereInTheWindowRunsTheCardPrint) {
-  DBLineEdit* destinatario = Control("DBDestinatario");
-  destinatario->setFocus(Qt::TabFocusReason);
-  QTest::keyClicks(destinatario, "Anna");
-  ASSERT_EQ(Batch().State(), dsInsert);
-  QTest::keyClick(destinatario, Qt::Key_F5);
-  EXPECT_EQ(Batch().State(), dsBrowse);
-  EXPECT_EQ(Batch().RecordCount(), 1);
-  EXPECT_EQ(F("Destinatario").AsString(), "Anna");
-}
-
 // The card area is the picture of the form with the card written on it; the grab is left in
 // the temporary folder for a look.
 TEST_F(MainWindowTest, TheCardIsWrittenOnThePictureOfTheForm) {

@@ -16,7 +16,8 @@ class DBLookupComboBoxTest : public ::testing::Test {
     offices.data.First();
     box->setListSource(&offices.source);
     box->setListField("Nome");
-    QObject::connect(box, &DBLookupComboBox::closedUp, [this](bool chosen) { closings.push_back(chosen); });
+    QObject::connect(box, &DBLookupComboBox::closedUp,
+                     [this](bool chosen) { closings.push_back(chosen); });
   }
 
   // Opens the list, moves down `steps` entries and closes it with `key`.

@@ -79,7 +79,8 @@ TEST(DBNavigatorTest, DeleteAsksFirstAndPostErrorsGoToTheErrorBox) {
 
 TEST(DBNavigatorTest, VisibleSetAndHints) {
   DBNavigator navigator;
-  navigator.setVisibleButtons({B::First, B::Prior, B::Next, B::Last, B::Delete, B::Post, B::Cancel});
+  navigator.setVisibleButtons(
+      {B::First, B::Prior, B::Next, B::Last, B::Delete, B::Post, B::Cancel});
   navigator.setHints({"Inizio archivio", "Precedente"});
   EXPECT_TRUE(navigator.button(B::First)->isVisibleTo(&navigator));
   EXPECT_FALSE(navigator.button(B::Insert)->isVisibleTo(&navigator));

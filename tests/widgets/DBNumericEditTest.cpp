@@ -17,12 +17,9 @@ TEST(DBNumericEditTest, TakesItalianNumbersOnly) {
     const char* shown;
   };
   const Case kCases[] = {
-      {false, "12,50", "12,50"},
-      {false, "12.5", "12,5"},  // the keypad point is the decimal comma
-      {false, "1,2,3", "1,23"},
-      {false, "-7a", "-7"},
-      {true, "12,5", "125"},
-      {true, "0123456789012", "0123456789012"},
+      {false, "12,50", "12,50"}, {false, "12.5", "12,5"},  // the keypad point is the decimal comma
+      {false, "1,2,3", "1,23"},  {false, "-7a", "-7"},
+      {true, "12,5", "125"},     {true, "0123456789012", "0123456789012"},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.keys);

@@ -31,10 +31,11 @@ TEST(FileDialogsTest, PipeFiltersBecomeQtFilters) {
 TEST(FileDialogsTest, RequestsCarryTheirOptionsAndCancelGivesNothing) {
   std::vector<FileDialogRequest> seen;
   QString answer = "/tmp/lotto.bck";
-  const FileDialogPresenter previous = SetFileDialogPresenter([&](QWidget*, const FileDialogRequest& r) {
-    seen.push_back(r);
-    return answer;
-  });
+  const FileDialogPresenter previous =
+      SetFileDialogPresenter([&](QWidget*, const FileDialogRequest& r) {
+        seen.push_back(r);
+        return answer;
+      });
   EXPECT_EQ(RunSaveDialog(nullptr, "bck|*.bck", "bck"), "/tmp/lotto.bck");
   answer.clear();
   EXPECT_EQ(RunOpenDialog(nullptr, "Excel (xls)|*.xls|Excel (xlsx)|*.xlsx", 1), "");

@@ -31,10 +31,9 @@ struct SettingsWindow : QWidget {
     postage->setObjectName("LabelAffrancatura");
     postage->setVisible(false);
     fromRecipients->setObjectName("CheckImportoEsecutori");
-    storage = new FormStorage(this,
-                              scope,
-                              {"StoreUfficio.Text", "NumPrimaRiga.Value", "LabelAffrancatura.Visible",
-                               "CheckImportoEsecutori.Checked"},
+    storage = new FormStorage(this, scope,
+                              {"StoreUfficio.Text", "NumPrimaRiga.Value",
+                               "LabelAffrancatura.Visible", "CheckImportoEsecutori.Checked"},
                               placement);
   }
 };
@@ -73,7 +72,9 @@ TEST_F(FormStorageTest, EachScopeWritesItsOwnFileAndTheNextRunGetsTheValuesBack)
     EXPECT_EQ(next.firstRow->value(), 5);
     EXPECT_TRUE(next.postage->isVisible());
     EXPECT_TRUE(next.fromRecipients->isChecked());
-    EXPECT_EQ(QSettings(file, QSettings::IniFormat).value("FormPrincipale/NumPrimaRiga.Value").toInt(), 5);
+    EXPECT_EQ(
+        QSettings(file, QSettings::IniFormat).value("FormPrincipale/NumPrimaRiga.Value").toInt(),
+        5);
     QFile::remove(file);
   }
 }
