@@ -11,7 +11,10 @@
 #include "rtl/Stream.h"
 #include "rtl/TempFolder.h"
 #include "rtl/Text.h"
+#include "db/Field.h"
 #include "storage/ArnoCursor.h"
+#include "storage/ArnoDatabase.h"
+#include "storage/ArnoTable.h"
 #include "storage/ArnoValueText.h"
 
 namespace vz {
@@ -85,6 +88,25 @@ TEST(ProgramTables, ComuniHoldsEveryMunicipalityAndPostcodeInOrderOfName) {
     romaFound |= Text(cursor, i, 1) == "ROMA" && Text(cursor, i, 2) == "RM" && Text(cursor, i, 3) == "00118";
   }
   EXPECT_TRUE(romaFound);
+}
+
+TEST(ProgramTables, TheTableEngineFindsAMunicipalityInComuni) {
+  TempFolder folder;
+  WriteComuniTable(ReadComuni(TempFolder::Read(kComuniCsv)), folder.File(""));
+  TArnoDatabase database;
+  database.SetDatabasePath(folder.File(""));
+  TArnoTable comuni;
+  comuni.SetName("Comuni");
+  comuni.SetDatabase(&database);
+  comuni.SetTableName("Comuni.d");
+  comuni.Open();
+  EXPECT_EQ(comuni.RecordCount(), 8570);
+  ASSERT_TRUE(comuni.Locate("COMUNE;PROVINCIA;CODAVVPOST",
+                            Variant::ArrayOf({Variant::FromAnsi("ROMA"), Variant::FromAnsi("RM"),
+                                              Variant::FromAnsi("00118")}),
+                            {}));
+  EXPECT_EQ(comuni.FieldByName("COMUNE")->AsString(), "ROMA");
+  EXPECT_GT(comuni.FieldByName("Progressivo")->AsInteger(), 0);
 }
 
 TEST(ProgramTables, ExistingPersistentTablesAreKept) {
