@@ -1,11 +1,5 @@
-#include <QApplication>
-#include <QMainWindow>
+#include "app/StartUp.h"
 
 int main(int argc, char** argv) {
-  QApplication application(argc, argv);
-  QApplication::setApplicationName("Vorzano");
-  QMainWindow window;
-  window.setWindowTitle("Vorzano");
-  window.show();
-  return application.exec();
+  return vz::RunVorzano(argc, argv);
 }

@@ -375,3 +375,37 @@ TEST(ExcelReader, PlainStreamReportsItsExtent) {
 
 }  // namespace
 }  // namespace vz
+
+namespace vz {
+namespace {
+
+// A record too short for the fields it must hold fails with the offset named; the cells
+// delivered before it stay.
+TEST(ExcelReader, ShortRecordFailsKeepingEarlierCells) {
+  Bytes records = test::Number(0, 0, 0, 1);
+  test::Append(records, test::Record(0x0203, test::ByteBuffer().U16(1).U16(0).U16(0).U32(0)));
+  TMSExcel reader;
+  const std::string error = test::LoadError([&] { test::LoadBytes(reader, test::Biff8Book({}, records)); });
+  EXPECT_NE(error.find("runs past the end"), std::string::npos) << error;
+  EXPECT_EQ(test::CellOf(reader, 0, 0, 0).ToDouble(), 1);
+}
+
+// Skipping a sheet seeks only forward: a BOUNDSHEET offset pointing back ends the reading
+// instead of reading the same records again and again.
+TEST(ExcelReader, SkipNeverSeeksBackwards) {
+  Bytes book = test::Workbook(8, {}, {{u"Uno", test::Number(0, 0, 0, 1)}, {u"Due", test::Number(0, 0, 0, 2)}});
+  // The second BOUNDSHEET record follows the globals' BOF (20 bytes) and the first one (15).
+  test::PutU32(book, 20 + 15 + 4, 0);
+  TMSExcel reader;
+  int sheets = 0;
+  reader.OnSheet = [&](TCustomSpreadSheetFile&, const std::u16string&, int, bool& skip) {
+    ++sheets;
+    skip = true;
+  };
+  test::LoadBytes(reader, test::CompoundFile({{u"Workbook", book}}));
+  EXPECT_EQ(sheets, 1);
+  EXPECT_EQ(reader.Sheets().Count(), 0);
+}
+
+}  // namespace
+}  // namespace vz

@@ -1,0 +1,97 @@
+// The main window's commands: the number-field rule, the post-office list, "Nuova",
+// "Azzera tutto", the postage switch, the batch file and the print key.
+#include <QAction>
+#include <QLabel>
+#include <QMenu>
+
+#include "app/CardNumber.h"
+#include "app/HomePage.h"
+#include "app/PostOfficeList.h"
+#include "db/Field.h"
+#include "rtl/Clock.h"
+#include "widgets/DBLineEdit.h"
+#include "widgets/MessageBoxes.h"
+#include "widgets/TextConversion.h"
+
+namespace vz {
+
+void TFormPrincipale::PDJDNumRaccomaExit() {
+  const std::string number = Raccomanda().FieldByName("NumRaccomandata")->AsString();
+  if (number.size() >= static_cast<size_t>(kCardNumberDigits)) {
+    batch_.CalcolaCodice();
+    return;
+  }
+  // Taking the focus back while Qt is still moving it away would be undone by the move.
+  QMetaObject::invokeMethod(
+      numero_, [edit = numero_] { edit->setFocus(Qt::OtherFocusReason); }, Qt::QueuedConnection);
+}
+
+void TFormPrincipale::TeDBLookupComboBox1CloseUp(const QString& /*ufficio*/) {
+  const std::string ufficio = uffici_->ListSource()->DataSet()->FieldByName("Ufficio")->AsString();
+  Raccomanda().Edit();
+  Raccomanda().FieldByName("UfficioPostale")->SetAsString(ufficio);
+  batch_.SetStoreUfficio(ufficio);
+}
+
+void TFormPrincipale::tefxSpeedButton4Click() {
+  TMemData& batch = Raccomanda();
+  // The card on screen gets today's date and the last office used where it has none, so an
+  // operator who typed only a recipient still leaves a complete card behind.
+  if (!batch.IsEmpty() || batch.State() == dsInsert) {
+    TField& data = *batch.FieldByName("DataSpedizione");
+    TField& ufficio = *batch.FieldByName("UfficioPostale");
+    const bool noDate = data.IsNull();
+    const bool noOffice = ufficio.AsString().empty();
+    if (noDate || noOffice) batch.Edit();
+    if (noDate) data.SetAsDateTime(Date());
+    if (noOffice) ufficio.SetAsString(batch_.StoreUfficio());
+  }
+  batch.Last();
+  // With no card to continue, the new card only takes the last office used on insertion.
+  if (batch.IsEmpty()) {
+    batch.Append();
+  } else {
+    batch_.Nuovo();
+  }
+  destinatario_->setFocus(Qt::OtherFocusReason);
+}
+
+void TFormPrincipale::TeButton7Click() {
+  if (!AskYesNo(this, QStringLiteral("Sei sicuro di voler azzera tutti le cartoline in memeoria?")))
+    return;
+  if (Raccomanda().IsEmpty()) {
+    ShowInformation(this, QStringLiteral("Nessuna cartolina presente."));
+    return;
+  }
+  Raccomanda().Close();
+  Raccomanda().Open();
+}
+
+void TFormPrincipale::CampoImportoaffrancatura1Click() {
+  labelAffrancatura_->setVisible(labelAffrancatura_->isHidden());
+  affrancatura_->setVisible(affrancatura_->isHidden());
+  FormActivate();
+}
+
+void TFormPrincipale::FormActivate() {
+  const bool shown = !labelAffrancatura_->isHidden();
+  campoAffrancatura_->setText(shown ? QStringLiteral("Disabilita Campo Importo Affrancatura")
+                                    : QStringLiteral("Abilita Campo Importo Affrancatura"));
+  altreFunzioni_->setDefaultAction(shown ? campoAffrancatura_ : nullptr);
+}
+
+void TFormPrincipale::PulsanteStampeClick() {
+  Raccomanda().CheckBrowseMode();
+}
+
+void TFormPrincipale::Salvatuttiibollettiniinmemoria1Click() {
+  const QString file = chooseSaveFile_(this);
+  if (!file.isEmpty()) Raccomanda().SaveToDelimitedFile(file.toStdString());
+}
+
+void TFormPrincipale::Caricatuttiibollettiniinmemoria1Click() {
+  const QString file = chooseOpenFile_(this);
+  if (!file.isEmpty()) Raccomanda().LoadFromDelimitedFile(file.toStdString());
+}
+
+}  // namespace vz

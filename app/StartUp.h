@@ -1,0 +1,35 @@
+#pragma once
+// The program's start-up: the application object with its title, the windows in their order
+// of creation over the program's folder, and the message loop.
+#include <QString>
+#include <memory>
+
+namespace vz {
+
+class TFormPrincipale;
+
+// The running program: its windows, created in the start-up order over one program folder,
+// which holds the table files and the machine-wide settings file "Vorzano.ini".
+class TVorzano {
+ public:
+  // Creates the main window, then opens the persistent tables of `programFolder`. Raises the
+  // table's EDatabaseError "<table>: Error opening file <path>" for the first table file that
+  // cannot be opened, with nothing left behind.
+  explicit TVorzano(const QString& programFolder);
+  ~TVorzano();
+  TVorzano(const TVorzano&) = delete;
+  TVorzano& operator=(const TVorzano&) = delete;
+
+  TFormPrincipale& FormPrincipale() { return *formPrincipale_; }
+
+ private:
+  std::unique_ptr<TFormPrincipale> formPrincipale_;
+};
+
+// The program: sets the application title "Vorzano", creates the windows over the folder of
+// the program file and shows the main window, then runs the message loop until the main
+// window closes. A failing start-up shows its error and ends the program. Answers the
+// process exit code.
+int RunVorzano(int argc, char** argv);
+
+}  // namespace vz

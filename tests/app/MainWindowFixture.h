@@ -1,0 +1,112 @@
+#pragma once
+// The real start-up over a temporary program folder holding the build's table files, with
+// the main window shown and active, its message boxes recorded instead of shown, and a small
+// list of post offices standing in for the post-office table.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QTemporaryDir>
+#include <QTest>
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+#include "app/HomePage.h"
+#include "app/StartUp.h"
+#include "db/DataSource.h"
+#include "db/Field.h"
+#include "db/StringFields.h"
+#include "memdata/MemData.h"
+#include "widgets/DBLineEdit.h"
+#include "widgets/MessageBoxes.h"
+#include "widgets/TextConversion.h"
+
+namespace vz::test {
+
+// The post offices "Roma Centro" and "Milano Cordusio" in field `Ufficio`.
+struct PostOffices {
+  TMemData data;
+  TDataSource source;
+
+  PostOffices() {
+    data.SetName("UfficioPostale");
+    auto* ufficio = new TStringField(&data);
+    ufficio->SetFieldName("Ufficio");
+    ufficio->SetSize(40);
+    ufficio->SetDataSet(&data);
+    data.Open();
+    for (const char* name : {"Roma Centro", "Milano Cordusio"}) {
+      data.Append();
+      ufficio->SetAsString(name);
+      data.Post();
+    }
+    source.SetDataSet(&data);
+  }
+};
+
+class MainWindowTest : public testing::Test {
+ protected:
+  MainWindowTest() {
+    for (const char* table : {"Clienti.d", "UfficioPostale.d", "AnagaAzienda.d"}) {
+      std::filesystem::copy_file(std::filesystem::path(VZ_PROGRAM_DIR) / table, Folder() / table);
+    }
+    Start();
+  }
+  ~MainWindowTest() override { Stop(); }
+
+  std::filesystem::path Folder() const { return folder_.path().toStdString(); }
+
+  // Starts the program as at launch and shows its main window, active.
+  void Start() {
+    program_ = std::make_unique<TVorzano>(folder_.path());
+    Window().SetUfficioSource(&offices_.source);
+    Window().show();
+    Window().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&Window()));
+  }
+  // Ends the program as closing its main window does.
+  void Stop() {
+    if (!program_) return;
+    Window().close();
+    program_.reset();
+  }
+  void Restart() {
+    Stop();
+    Start();
+  }
+
+  TFormPrincipale& Window() { return program_->FormPrincipale(); }
+  TMemData& Batch() { return Window().Raccomanda(); }
+  TField& F(const char* name) { return *Batch().FieldByName(name); }
+  template <typename W = DBLineEdit>
+  W* Control(const char* name) {
+    W* control = Window().findChild<W*>(QLatin1String(name));
+    EXPECT_NE(control, nullptr) << name;
+    return control;
+  }
+
+  // Lets queued focus changes take place.
+  static void Settle() {
+    for (int i = 0; i < 3; ++i) QApplication::processEvents();
+  }
+  // Types `text` into the control after giving it the focus, then presses Tab.
+  void TypeAndTab(QWidget* control, const QString& text) {
+    control->setFocus(Qt::TabFocusReason);
+    Settle();
+    QTest::keyClicks(control, text);
+    QTest::keyClick(control, Qt::Key_Tab);
+    Settle();
+  }
+
+  QTemporaryDir folder_;
+  PostOffices offices_;
+  std::vector<MessageRequest> boxes_;
+  bool answer_ = true;
+  ScopedMessagePresenter presenter_{[this](QWidget*, const MessageRequest& request) {
+    boxes_.push_back(request);
+    return answer_;
+  }};
+  std::unique_ptr<TVorzano> program_;
+};
+
+}  // namespace vz::test

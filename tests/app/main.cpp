@@ -1,0 +1,11 @@
+// The window tests create widgets, which need a GUI application object; the other tests of
+// the folder run under it as well.
+#include <gtest/gtest.h>
+
+#include "widgets/ErrorGuard.h"
+
+int main(int argc, char** argv) {
+  vz::GuardedApplication application(argc, argv);
+  ::testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}
