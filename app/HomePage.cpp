@@ -102,6 +102,7 @@ TFormPrincipale::TFormPrincipale(const QString& settingsFile, QWidget* parent)
   f5->setContext(Qt::WindowShortcut);
   connect(f5, &QShortcut::activated, this, Guarded(this, &TFormPrincipale::PulsanteStampeClick));
 
+  BuildPrints();
   BindNumberRule();
   LoadSettings();
 }
@@ -162,10 +163,22 @@ void TFormPrincipale::BuildTopBar() {
 void TFormPrincipale::BuildMenu(QWidget* button) {
   altreFunzioni_ = new QMenu(button);
   altreFunzioni_->setObjectName(QStringLiteral("MenuAltreFunzioni"));
-  // The prints arrive with the printing commands.
-  for (const char* text : {"Stampa tutte le cartoline", "Stampa Cartoline etichette A4",
-                           "Stampa distinta", "Stampa Indirizzi"}) {
-    altreFunzioni_->addAction(QString::fromUtf8(text))->setEnabled(false);
+  const struct {
+    const char* text;
+    const char* name;
+    void (TFormPrincipale::*handler)();
+  } kPrints[] = {
+      {"Stampa tutte le cartoline", "Duplicabollettino1", &TFormPrincipale::Duplicabollettino1Click},
+      {"Stampa Cartoline etichette A4", "StampaCartolinefoglioA41",
+       &TFormPrincipale::StampaCartolinefoglioA41Click},
+      {"Stampa distinta", "MenuItem1", &TFormPrincipale::MenuItem1Click},
+      {"Stampa Indirizzi", "StampaIndirizzi1", &TFormPrincipale::StampaIndirizzi1Click},
+  };
+  for (const auto& print : kPrints) {
+    QAction* action = altreFunzioni_->addAction(QString::fromUtf8(print.text));
+    action->setObjectName(QLatin1String(print.name));
+    connect(action, &QAction::triggered, this,
+            [this, handler = print.handler] { RunGuarded(this, [&] { (this->*handler)(); }); });
   }
   altreFunzioni_->addSeparator();
   QAction* salva = altreFunzioni_->addAction(QStringLiteral("Salva tutti i bollettini in memoria"));

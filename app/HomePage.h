@@ -15,11 +15,14 @@
 #include <functional>
 
 #include "app/CardBatch.h"
+#include "app/CardPrints.h"
 #include "db/DataSource.h"
 
 class QAction;
 class QMenu;
 class QLabel;
+class QFrame;
+class QSpinBox;
 
 namespace vz {
 
@@ -38,6 +41,7 @@ class TFormPrincipale : public QWidget {
   TCardBatch& Batch() { return batch_; }
   TMemData& Raccomanda() { return batch_.Raccomanda(); }
   TDataSource& RaccomandaSou() { return raccomandaSou_; }
+  TCardPrints& Prints() { return prints_; }
 
   // The post offices the list offers: rows of `source`'s dataset, field `Ufficio`. Not owned;
   // must outlive the window or be unset first.
@@ -69,8 +73,20 @@ class TFormPrincipale : public QWidget {
   void CampoImportoaffrancatura1Click();
   // The window became active: the postage switch's caption follows the label's visibility.
   void FormActivate();
-  // "Cartolina Corrente (F5)" and the F5 key: posts the card being edited, then prints it.
+  // "Cartolina Corrente (F5)" and the F5 key: posts the card being edited, prints it, and
+  // after the last card moves the focus to the recipient of the card that follows it.
   void PulsanteStampeClick();
+  // "Stampa tutte le cartoline".
+  void Duplicabollettino1Click();
+  // "Stampa Cartoline etichette A4": shows the A4 panel, the focus in its number of blanks.
+  void StampaCartolinefoglioA41Click();
+  // The A4 panel's "Chiudi" and "Stampa" (which closes the panel once the sheet is printed).
+  void TeButton8Click();
+  void TeButton9Click();
+  // "Stampa distinta".
+  void MenuItem1Click();
+  // "Stampa Indirizzi".
+  void StampaIndirizzi1Click();
   void Salvatuttiibollettiniinmemoria1Click();
   void Caricatuttiibollettiniinmemoria1Click();
 
@@ -83,6 +99,7 @@ class TFormPrincipale : public QWidget {
   QWidget* BuildCardArea();
   void BuildBottomBar();
   void BuildMenu(QWidget* button);
+  void BuildPrints();
   DBLineEdit* AddEdit(QWidget* area, const char* field, const QRect& place,
                       const char* name = nullptr);
   void BindNumberRule();
@@ -91,6 +108,7 @@ class TFormPrincipale : public QWidget {
 
   TCardBatch batch_;
   TDataSource raccomandaSou_;
+  TCardPrints prints_{batch_};
   QString settingsFile_;
   bool destinatariCaricati_ = false;
   FileChooser chooseSaveFile_;
@@ -103,6 +121,8 @@ class TFormPrincipale : public QWidget {
   TPostOfficeList* uffici_ = nullptr;
   QMenu* altreFunzioni_ = nullptr;
   QAction* campoAffrancatura_ = nullptr;
+  QFrame* pannelloA4_ = nullptr;
+  QSpinBox* numeroBrelico_ = nullptr;
 };
 
 }  // namespace vz

@@ -1,5 +1,5 @@
 // The main window's commands: the number-field rule, the post-office list, "Nuova",
-// "Azzera tutto", the postage switch, the batch file and the print key.
+// "Azzera tutto", the postage switch and the batch file.
 #include <QAction>
 #include <QLabel>
 #include <QMenu>
@@ -78,10 +78,6 @@ void TFormPrincipale::FormActivate() {
   campoAffrancatura_->setText(shown ? QStringLiteral("Disabilita Campo Importo Affrancatura")
                                     : QStringLiteral("Abilita Campo Importo Affrancatura"));
   altreFunzioni_->setDefaultAction(shown ? campoAffrancatura_ : nullptr);
-}
-
-void TFormPrincipale::PulsanteStampeClick() {
-  Raccomanda().CheckBrowseMode();
 }
 
 void TFormPrincipale::Salvatuttiibollettiniinmemoria1Click() {

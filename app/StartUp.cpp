@@ -37,6 +37,7 @@ TVorzano::TVorzano(const QString& programFolder)
     : formPrincipale_(std::make_unique<TFormPrincipale>(
           QDir(programFolder).filePath(QStringLiteral("Vorzano.ini")))) {
   OpenDataModule(programFolder);
+  formPrincipale_->Prints().SetProgramFolder(programFolder);
 }
 
 TVorzano::~TVorzano() = default;

@@ -92,6 +92,7 @@ std::shared_ptr<TArnoSharedStore> TArnoDataset::MakeStore() {
       if (OnCallback) OnCallback(*this, percent);
     });
   }
+  PrepareStore(store->cursor);
   return store;
 }
 

@@ -217,6 +217,12 @@ class TArnoDataset : public TDataSet {
   void LoadStoreFromStream(TStream& stream, bool keepStream);
   // Shares `source`'s store (clones).
   void ShareStoreOf(const TArnoDataset& source) { store_ = source.store_; }
+  // Called on every store this dataset creates, before anything is loaded into it (the binding
+  // installs its password check here). Nothing by default.
+  virtual void PrepareStore(TArnoCursor& /*cursor*/) {}
+  // Drops the database reference without closing and without calling the database, which is
+  // going away.
+  void ForgetDatabase() { database_ = nullptr; }
   // The table password handed to a store when it is created.
   const std::string& PasswordText() const { return password_; }
   void SetPasswordText(const std::string& password) { password_ = password; }

@@ -17,15 +17,25 @@ DBCheckBox::DBCheckBox(const QString& text, QWidget* parent)
 
 DBCheckBox::~DBCheckBox() = default;
 
-void DBCheckBox::setDataSource(TDataSource* source) { link_->SetDataSource(source); }
+void DBCheckBox::setDataSource(TDataSource* source) {
+  link_->SetDataSource(source);
+}
 
-TDataSource* DBCheckBox::dataSource() const { return link_->DataSource(); }
+TDataSource* DBCheckBox::dataSource() const {
+  return link_->DataSource();
+}
 
-void DBCheckBox::setDataField(const std::string& fieldName) { link_->SetFieldName(fieldName); }
+void DBCheckBox::setDataField(const std::string& fieldName) {
+  link_->SetFieldName(fieldName);
+}
 
-std::string DBCheckBox::dataField() const { return link_->FieldName(); }
+std::string DBCheckBox::dataField() const {
+  return link_->FieldName();
+}
 
-TField* DBCheckBox::field() const { return link_->Field(); }
+TField* DBCheckBox::field() const {
+  return link_->Field();
+}
 
 void DBCheckBox::nextCheckState() {
   const Qt::CheckState next = checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked;

@@ -16,28 +16,41 @@ namespace {
 // QLineEdit's own limit, used when nothing smaller applies.
 constexpr int kUnlimited = 32767;
 
-QString UpperCased(const QString& text) { return ToQString16(WideUpperCase(ToU16(text))); }
+QString UpperCased(const QString& text) {
+  return ToQString16(WideUpperCase(ToU16(text)));
+}
 
 }  // namespace
 
-DBLineEdit::DBLineEdit(QWidget* parent) : QLineEdit(parent), link_(std::make_unique<TFieldDataLink>()) {
+DBLineEdit::DBLineEdit(QWidget* parent)
+    : QLineEdit(parent), link_(std::make_unique<TFieldDataLink>()) {
   link_->OnDataChange = [this] { showField(); };
-  link_->OnWriteData = [this] { writeField(); };
+  link_->OnWriteData = [this] { link_->Field()->SetText(ToAnsi(text())); };
   link_->OnFocusRequest = [this] { setFocus(Qt::OtherFocusReason); };
   connect(this, &QLineEdit::textEdited, this, &DBLineEdit::onTextEdited);
 }
 
 DBLineEdit::~DBLineEdit() = default;
 
-void DBLineEdit::setDataSource(TDataSource* source) { link_->SetDataSource(source); }
+void DBLineEdit::setDataSource(TDataSource* source) {
+  link_->SetDataSource(source);
+}
 
-TDataSource* DBLineEdit::dataSource() const { return link_->DataSource(); }
+TDataSource* DBLineEdit::dataSource() const {
+  return link_->DataSource();
+}
 
-void DBLineEdit::setDataField(const std::string& fieldName) { link_->SetFieldName(fieldName); }
+void DBLineEdit::setDataField(const std::string& fieldName) {
+  link_->SetFieldName(fieldName);
+}
 
-std::string DBLineEdit::dataField() const { return link_->FieldName(); }
+std::string DBLineEdit::dataField() const {
+  return link_->FieldName();
+}
 
-TField* DBLineEdit::field() const { return link_->Field(); }
+TField* DBLineEdit::field() const {
+  return link_->Field();
+}
 
 void DBLineEdit::setMaxChars(int count) {
   maxChars_ = count;
@@ -49,7 +62,9 @@ void DBLineEdit::setUpperCase(bool value) {
   if (upperCase_) setText(UpperCased(text()));
 }
 
-void DBLineEdit::writePending() { link_->WritePending(); }
+void DBLineEdit::writePending() {
+  link_->WritePending();
+}
 
 void DBLineEdit::keyPressEvent(QKeyEvent* event) {
   if (enterMovesFocus_ && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
@@ -71,7 +86,8 @@ void DBLineEdit::focusInEvent(QFocusEvent* event) {
 void DBLineEdit::focusOutEvent(QFocusEvent* event) {
   QLineEdit::focusOutEvent(event);
   // Switching to another window or opening a menu does not leave the control.
-  if (event->reason() == Qt::ActiveWindowFocusReason || event->reason() == Qt::PopupFocusReason) return;
+  if (event->reason() == Qt::ActiveWindowFocusReason || event->reason() == Qt::PopupFocusReason)
+    return;
   if (!RunGuarded(this, [this] { link_->WritePending(); })) {
     selectAll();
     setFocus(Qt::OtherFocusReason);
@@ -80,7 +96,12 @@ void DBLineEdit::focusOutEvent(QFocusEvent* event) {
   emit exited();
 }
 
-std::string DBLineEdit::textForField() const { return ToAnsi(text()); }
+bool DBLineEdit::typeText(const QString& value) {
+  if (!startEditing()) return false;
+  setText(value);
+  if (link_->Editing()) link_->Modified(true);
+  return RunGuarded(this, [this] { link_->WritePending(); });
+}
 
 bool DBLineEdit::changesText(const QKeyEvent* event) const {
   if (event->matches(QKeySequence::Paste) || event->matches(QKeySequence::Cut) ||
@@ -109,10 +130,6 @@ void DBLineEdit::showField() {
   if (value != text()) setText(value);
 }
 
-void DBLineEdit::writeField() {
-  link_->Field()->SetText(textForField());
-}
-
 void DBLineEdit::applyMaxLength() {
   int limit = maxChars_;
   if (limit <= 0) {
@@ -127,13 +144,16 @@ void DBLineEdit::applyMaxLength() {
 }
 
 void DBLineEdit::onTextEdited(const QString& typed) {
-  if (upperCase_) {
-    const QString upper = UpperCased(typed);
-    if (upper != typed) {
-      const int cursor = cursorPosition();
-      setText(upper);
-      setCursorPosition(cursor);
-    }
+  const QString value = upperCase_ ? UpperCased(typed) : typed;
+  // A paste or drop by mouse reaches here without a keystroke: it must start editing too.
+  if (link_->DataSource() && !link_->Editing() && !startEditing()) {
+    showField();
+    return;
+  }
+  if (value != text()) {
+    const int cursor = cursorPosition();
+    setText(value);
+    setCursorPosition(cursor);
   }
   if (link_->Editing()) link_->Modified(true);
 }

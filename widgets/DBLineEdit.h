@@ -53,15 +53,15 @@ class DBLineEdit : public QLineEdit {
   void keyPressEvent(QKeyEvent* event) override;
   void focusInEvent(QFocusEvent* event) override;
   void focusOutEvent(QFocusEvent* event) override;
-  // Turns the typed text into the text written into the field; the numeric edits refine it.
-  virtual std::string textForField() const;
-  TFieldDataLink& link() { return *link_; }
+  // Puts `value` into the edit as if the operator had typed it: starts editing the dataset and
+  // writes the field. False when the dataset cannot be edited or the field refused the value
+  // (the error box was shown then).
+  bool typeText(const QString& value);
 
  private:
   bool changesText(const QKeyEvent* event) const;
   bool startEditing();
   void showField();
-  void writeField();
   void applyMaxLength();
   void onTextEdited(const QString& text);
 

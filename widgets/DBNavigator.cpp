@@ -34,10 +34,10 @@ struct ButtonLook {
 
 // Standard icons where the style has them; the text stands in otherwise.
 constexpr ButtonLook kLooks[DBNavigator::kButtonCount] = {
-    {QStyle::SP_MediaSkipBackward, "|<"}, {QStyle::SP_MediaSeekBackward, "<"},
-    {QStyle::SP_MediaSeekForward, ">"},   {QStyle::SP_MediaSkipForward, ">|"},
+    {QStyle::SP_MediaSkipBackward, "|<"},  {QStyle::SP_MediaSeekBackward, "<"},
+    {QStyle::SP_MediaSeekForward, ">"},    {QStyle::SP_MediaSkipForward, ">|"},
     {QStyle::SP_FileDialogNewFolder, "+"}, {QStyle::SP_TrashIcon, "-"},
-    {QStyle::SP_DialogApplyButton, "OK"}, {QStyle::SP_DialogCancelButton, "X"},
+    {QStyle::SP_DialogApplyButton, "OK"},  {QStyle::SP_DialogCancelButton, "X"},
 };
 
 }  // namespace
@@ -66,7 +66,9 @@ void DBNavigator::setDataSource(TDataSource* source) {
   updateButtons();
 }
 
-TDataSource* DBNavigator::dataSource() const { return link_->DataSource(); }
+TDataSource* DBNavigator::dataSource() const {
+  return link_->DataSource();
+}
 
 void DBNavigator::setVisibleButtons(std::initializer_list<Button> shown) {
   for (QToolButton* tool : buttons_) tool->setVisible(false);
@@ -82,16 +84,31 @@ void DBNavigator::runAction(Button which) {
   if (!dataSet) return;
   const bool done = RunGuarded(window(), [&] {
     switch (which) {
-      case First: dataSet->First(); break;
-      case Prior: dataSet->Prior(); break;
-      case Next: dataSet->Next(); break;
-      case Last: dataSet->Last(); break;
-      case Insert: dataSet->Insert(); break;
-      case Delete:
-        if (!confirmDelete_ || AskYesNo(window(), QStringLiteral("Eliminare il record?"))) dataSet->Delete();
+      case First:
+        dataSet->First();
         break;
-      case Post: dataSet->Post(); break;
-      case Cancel: dataSet->Cancel(); break;
+      case Prior:
+        dataSet->Prior();
+        break;
+      case Next:
+        dataSet->Next();
+        break;
+      case Last:
+        dataSet->Last();
+        break;
+      case Insert:
+        dataSet->Insert();
+        break;
+      case Delete:
+        if (!confirmDelete_ || AskYesNo(window(), QStringLiteral("Eliminare il record?")))
+          dataSet->Delete();
+        break;
+      case Post:
+        dataSet->Post();
+        break;
+      case Cancel:
+        dataSet->Cancel();
+        break;
     }
   });
   updateButtons();
@@ -106,7 +123,8 @@ void DBNavigator::updateButtons() {
   const bool atStart = !active || dataSet->Bof();
   const bool atEnd = !active || dataSet->Eof();
   const bool enabled[kButtonCount] = {
-      !atStart, !atStart, !atEnd, !atEnd, canModify, canModify && !dataSet->IsEmpty(), editing, editing,
+      !atStart, !atStart, !atEnd, !atEnd, canModify, canModify && !dataSet->IsEmpty(),
+      editing,  editing,
   };
   for (int i = 0; i < kButtonCount; ++i) buttons_[i]->setEnabled(enabled[i]);
 }

@@ -18,9 +18,13 @@ void TFieldDataLink::WritePending() {
   if (modified_) UpdateRecord();
 }
 
-void TFieldDataLink::ActiveChanged() { BindField(); }
+void TFieldDataLink::ActiveChanged() {
+  BindField();
+}
 
-void TFieldDataLink::LayoutChanged() { BindField(); }
+void TFieldDataLink::LayoutChanged() {
+  BindField();
+}
 
 void TFieldDataLink::EditingChanged() {
   if (OnEditingChange) OnEditingChange();

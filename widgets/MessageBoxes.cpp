@@ -14,17 +14,22 @@ MessagePresenter& InstalledPresenter() {
 
 QMessageBox::Icon IconOf(MessageKind kind) {
   switch (kind) {
-    case MessageKind::Question: return QMessageBox::Question;
-    case MessageKind::Information: return QMessageBox::Information;
-    case MessageKind::Warning: return QMessageBox::Warning;
-    case MessageKind::Error: return QMessageBox::Critical;
+    case MessageKind::Question:
+      return QMessageBox::Question;
+    case MessageKind::Information:
+      return QMessageBox::Information;
+    case MessageKind::Warning:
+      return QMessageBox::Warning;
+    case MessageKind::Error:
+      return QMessageBox::Critical;
   }
   return QMessageBox::NoIcon;
 }
 
 // The modal box with the Italian button texts (Qt's own would follow the process locale).
 bool ShowModalBox(QWidget* parent, const MessageRequest& request) {
-  QMessageBox box(IconOf(request.kind), request.caption, request.text, QMessageBox::NoButton, parent);
+  QMessageBox box(IconOf(request.kind), request.caption, request.text, QMessageBox::NoButton,
+                  parent);
   if (request.kind != MessageKind::Question) {
     box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
     box.exec();
@@ -65,8 +70,12 @@ void ShowWarning(QWidget* parent, const QString& text) {
   Present(parent, MessageKind::Warning, text);
 }
 
-void ShowError(QWidget* parent, const QString& text) { Present(parent, MessageKind::Error, text); }
+void ShowError(QWidget* parent, const QString& text) {
+  Present(parent, MessageKind::Error, text);
+}
 
-void WarningBeep() { QApplication::beep(); }
+void WarningBeep() {
+  QApplication::beep();
+}
 
 }  // namespace vz

@@ -4,8 +4,12 @@
 
 namespace vz {
 
-QString ToQString(std::string_view ansi) { return ToQString16(AnsiToWide(ansi)); }
+QString ToQString(std::string_view ansi) {
+  return ToQString16(AnsiToWide(ansi));
+}
 
-std::string ToAnsi(const QString& text) { return WideToAnsi(ToU16(text)); }
+std::string ToAnsi(const QString& text) {
+  return WideToAnsi(ToU16(text));
+}
 
 }  // namespace vz

@@ -8,7 +8,8 @@
 namespace vz {
 
 inline std::u16string ToU16(const QString& text) {
-  return std::u16string(reinterpret_cast<const char16_t*>(text.utf16()), static_cast<size_t>(text.size()));
+  return std::u16string(reinterpret_cast<const char16_t*>(text.utf16()),
+                        static_cast<size_t>(text.size()));
 }
 
 inline QString ToQString16(std::u16string_view text) {

@@ -137,6 +137,18 @@ TEST(DelimitedFileTest, LoadMatchesHeaderNamesInAnyOrderAndCaseAndSkipsOthers) {
   EXPECT_TRUE(batch.giorno->IsNull());
 }
 
+TEST(DelimitedFileTest, LoadedAutoIncValuesAreKept) {
+  TMemData data;
+  auto* counter = test::AddField<TAutoIncField>(data, "Contatore");
+  data.Open();
+  data.LoadFromDelimitedBytes("Contatore\r\n5\r\n3\r\n\r\n", "a.bck");
+  data.Append();
+  data.Post();
+  std::vector<int> values;
+  for (data.First(); !data.Eof(); data.Next()) values.push_back(counter->AsInteger());
+  EXPECT_THAT(values, ElementsAre(5, 3, 6, 7));
+}
+
 TEST(DelimitedFileTest, Utf8FilesWithAByteOrderMarkAreConverted) {
   Batch batch;
   batch.data.Open();

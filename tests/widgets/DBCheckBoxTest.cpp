@@ -10,7 +10,7 @@ namespace vz::test {
 namespace {
 
 TEST(DBCheckBoxTest, ShowsTrueFalseAndNullAndWritesAClickAtOnce) {
-  Batch batch;
+  BoundBatch batch;
   batch.AddNames({"Vero", "Falso", "Nullo"});
   batch.data.First();
   batch.data.Edit();
@@ -47,7 +47,7 @@ TEST(DBCheckBoxTest, ShowsTrueFalseAndNullAndWritesAClickAtOnce) {
 }
 
 TEST(DBCheckBoxTest, EnteringRunsBeforeTheClickChangesTheField) {
-  Batch batch;
+  BoundBatch batch;
   TestWindow window;
   auto* first = new DBCheckBox("Raccomandata");
   auto* second = new DBCheckBox("Pacco");
@@ -77,7 +77,7 @@ TEST(DBCheckBoxTest, EnteringRunsBeforeTheClickChangesTheField) {
 }
 
 TEST(DBCheckBoxTest, ReadOnlyDatasetKeepsTheBoxAndTheField) {
-  Batch batch;
+  BoundBatch batch;
   batch.AddNames({"Uno"});
   batch.data.SetReadOnly(true);
   DBCheckBox box;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QClipboard>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -22,7 +23,8 @@ class DBLineEditTest : public ::testing::Test {
 
   // Types `text` one character at a time, as keys without a key code (QTest knows only ASCII).
   static void Type(QWidget* widget, const QString& text) {
-    for (QChar c : text) QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    for (QChar c : text)
+      QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
   }
 
   void Focus(QWidget* widget) {
@@ -30,7 +32,7 @@ class DBLineEditTest : public ::testing::Test {
     QApplication::processEvents();
   }
 
-  Batch batch;
+  BoundBatch batch;
   TestWindow window;
   DBLineEdit* edit = new DBLineEdit;
   DBLineEdit* next = new DBLineEdit;
@@ -103,6 +105,16 @@ TEST_F(DBLineEditTest, UpperCaseAndMaximumLength) {
     Focus(next);
     EXPECT_EQ(batch.nome->AsString(), ToAnsi(QString::fromUtf8(c.stored)));
   }
+}
+
+TEST_F(DBLineEditTest, PastingByMouseStartsEditingLikeTyping) {
+  batch.AddNames({"Neri"});
+  QGuiApplication::clipboard()->setText("Gialli");
+  edit->selectAll();
+  edit->paste();  // what the context menu runs
+  EXPECT_EQ(batch.data.State(), dsEdit);
+  batch.data.Post();
+  EXPECT_EQ(batch.nome->AsString(), "Gialli");
 }
 
 TEST_F(DBLineEditTest, ReadOnlyEditNeverStartsEditing) {

@@ -19,7 +19,7 @@ std::string Enabled(const DBNavigator& navigator) {
 }
 
 TEST(DBNavigatorTest, EnablingFollowsTheEndsAndTheEditingState) {
-  Batch batch;
+  BoundBatch batch;
   DBNavigator navigator;
   navigator.setDataSource(&batch.source);
   //                      F P N L I D S C
@@ -53,7 +53,7 @@ TEST(DBNavigatorTest, EnablingFollowsTheEndsAndTheEditingState) {
 }
 
 TEST(DBNavigatorTest, DeleteAsksFirstAndPostErrorsGoToTheErrorBox) {
-  Batch batch;
+  BoundBatch batch;
   batch.AddNames({"A", "B"});
   DBNavigator navigator;
   navigator.setDataSource(&batch.source);
@@ -79,7 +79,8 @@ TEST(DBNavigatorTest, DeleteAsksFirstAndPostErrorsGoToTheErrorBox) {
 
 TEST(DBNavigatorTest, VisibleSetAndHints) {
   DBNavigator navigator;
-  navigator.setVisibleButtons({B::First, B::Prior, B::Next, B::Last, B::Delete, B::Post, B::Cancel});
+  navigator.setVisibleButtons(
+      {B::First, B::Prior, B::Next, B::Last, B::Delete, B::Post, B::Cancel});
   navigator.setHints({"Inizio archivio", "Precedente"});
   EXPECT_TRUE(navigator.button(B::First)->isVisibleTo(&navigator));
   EXPECT_FALSE(navigator.button(B::Insert)->isVisibleTo(&navigator));

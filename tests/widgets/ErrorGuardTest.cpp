@@ -28,8 +28,8 @@ TEST(ErrorGuardTest, EachKindOfFailureGivesOneErrorBoxOrNone) {
   };
   const Case kCases[] = {
       {"normal end", [] {}, true, nullptr},
-      {"engine error", [] { throw EConvertError("'1a' is not a valid integer value"); },
-       false, "'1a' is not a valid integer value"},
+      {"engine error", [] { throw EConvertError("'1a' is not a valid integer value"); }, false,
+       "'1a' is not a valid integer value"},
       {"library error", [] { throw std::out_of_range("vector"); }, false, "vector"},
       {"silent abort", [] { Abort(); }, false, nullptr},
       {"anything else", [] { throw 42; }, false, "Unknown error"},
@@ -80,7 +80,8 @@ TEST(ErrorGuardTest, AFailedStartUpEndsWithoutTheEventLoop) {
   auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
   EXPECT_EQ(RunApplication(*app, [] { throw EFOpenError("Cannot open file \"Comuni.d\""); }), 1);
   EXPECT_EQ(log.boxes.size(), 1u);
-  const int code = RunApplication(*app, [] { QTimer::singleShot(0, [] { QCoreApplication::exit(7); }); });
+  const int code =
+      RunApplication(*app, [] { QTimer::singleShot(0, [] { QCoreApplication::exit(7); }); });
   EXPECT_EQ(code, 7);
   EXPECT_EQ(log.boxes.size(), 1u);
 }
@@ -94,8 +95,8 @@ TEST(MessageBoxesTest, KindsTextsAndAnswers) {
   ShowInformation(nullptr, "Nessuna cartolina presente.");
   ShowWarning(nullptr, "Attenzione");
   ShowError(nullptr, "Errore");
-  const MessageKind kinds[] = {MessageKind::Question, MessageKind::Question, MessageKind::Information,
-                               MessageKind::Warning, MessageKind::Error};
+  const MessageKind kinds[] = {MessageKind::Question, MessageKind::Question,
+                               MessageKind::Information, MessageKind::Warning, MessageKind::Error};
   ASSERT_EQ(log.boxes.size(), std::size(kinds));
   for (size_t i = 0; i < std::size(kinds); ++i) EXPECT_EQ(log.boxes[i].kind, kinds[i]);
   EXPECT_EQ(log.boxes[2].text, "Nessuna cartolina presente.");

@@ -1,60 +1,31 @@
 #pragma once
-// A small card batch over the in-memory dataset, a window to put controls in, and a message
-// presenter that records the boxes instead of showing them.
+// A small batch over the in-memory dataset bound to a data source, a window to put controls in,
+// and a message presenter that records the boxes instead of showing them.
 #include <QTest>
 #include <QWidget>
 #include <string>
 #include <vector>
 
-#include "db/BooleanField.h"
 #include "db/DataSource.h"
-#include "db/DateTimeFields.h"
-#include "db/NumericFields.h"
-#include "db/StringFields.h"
-#include "memdata/MemData.h"
+#include "tests/memdata/MemDataFixture.h"
 #include "widgets/MessageBoxes.h"
 
 namespace vz::test {
 
-template <typename F>
-F* AddField(TDataSet& dataSet, const std::string& name, int size = 0) {
-  auto* field = new F(&dataSet);
-  field->SetFieldName(name);
-  if (size > 0) field->SetSize(size);
-  field->SetDataSet(&dataSet);
-  return field;
-}
-
-// An open dataset "Batch" (Nome string 12, Urgente Boolean, Importo currency, Pezzi integer,
-// Giorno date) shown through `source`.
-struct Batch {
-  TMemData data;
+// The memdata tests' batch (Nome string 12, Importo currency, Pezzi integer, Urgente Boolean,
+// Giorno date), open and shown through `source`.
+struct BoundBatch : Batch {
   TDataSource source;
-  TStringField* nome;
-  TBooleanField* urgente;
-  TCurrencyField* importo;
-  TIntegerField* pezzi;
-  TDateField* giorno;
 
-  Batch() {
-    data.SetName("Batch");
-    nome = AddField<TStringField>(data, "Nome", 12);
-    urgente = AddField<TBooleanField>(data, "Urgente");
-    importo = AddField<TCurrencyField>(data, "Importo");
-    pezzi = AddField<TIntegerField>(data, "Pezzi");
-    giorno = AddField<TDateField>(data, "Giorno");
+  BoundBatch() {
     data.Open();
     source.SetDataSet(&data);
   }
-  ~Batch() { source.SetDataSet(nullptr); }
+  ~BoundBatch() { source.SetDataSet(nullptr); }
 
   // Appends and posts rows with the given names.
   void AddNames(std::initializer_list<const char*> names) {
-    for (const char* name : names) {
-      data.Append();
-      nome->SetAsString(name);
-      data.Post();
-    }
+    for (const char* name : names) Add(name);
   }
 };
 
