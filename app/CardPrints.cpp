@@ -60,7 +60,7 @@ void PulisciEstremi(TDataSet& cards) {
 std::string RiferimentoCartolina(TDataSet& cards) {
   const TField& digit = *cards.FieldByName("CodiceControllo");
   std::string reference = Text(cards, "NumRaccomandata");
-  if (!digit.IsNull()) reference += "-" + IntToStr(digit.AsInteger());
+  if (!digit.IsNull()) reference.append("-").append(IntToStr(digit.AsInteger()));
   return reference;
 }
 

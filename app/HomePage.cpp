@@ -1,13 +1,10 @@
 #include "app/HomePage.h"
 
-#include <QCloseEvent>
-#include <QFileDialog>
+#include <QAbstractItemView>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
-#include <QSettings>
 #include <QShortcut>
 #include <QStatusBar>
 #include <QStyle>
@@ -16,12 +13,15 @@
 
 #include "app/AvvisoRicevimento.h"
 #include "app/CardNumber.h"
-#include "app/PostOfficeList.h"
 #include "db/Field.h"
 #include "widgets/DBCheckBox.h"
-#include "widgets/DBLineEdit.h"
+#include "widgets/DBDateEdit.h"
+#include "widgets/DBLabel.h"
+#include "widgets/DBLookupComboBox.h"
 #include "widgets/DBNavigator.h"
+#include "widgets/DBNumericEdit.h"
 #include "widgets/ErrorGuard.h"
+#include "widgets/FormStorage.h"
 #include "widgets/TextConversion.h"
 
 namespace vz {
@@ -30,12 +30,6 @@ namespace {
 
 constexpr int kClientWidth = 687;
 constexpr int kClientHeight = 506;
-
-// The window's section of the machine-wide settings file, and its entries (control.property).
-const QString kSettingsGroup = QStringLiteral("FormPrincipale");
-const QString kStoreUfficio = QStringLiteral("StoreUfficio.Text");
-const QString kLabelAffrancaturaVisible = QStringLiteral("LabelAffrancatura.Visible");
-const QString kAffrancaturaVisible = QStringLiteral("PDJAffrancatura.Visible");
 
 QPushButton* CommandButton(const QString& text, const char* name, const QString& hint,
                            QWidget* parent) {
@@ -57,28 +51,12 @@ void FitDigitsToBoxes(DBLineEdit& edit) {
   edit.setTextMargins((avviso::kDigitBoxWidth - advance) / 2 - 1, 0, 0, 0);
 }
 
-QString DefaultSaveFile(QWidget* parent) {
-  QFileDialog dialog(parent);
-  dialog.setAcceptMode(QFileDialog::AcceptSave);
-  dialog.setNameFilter(QStringLiteral("bck (*.bck)"));
-  dialog.setDefaultSuffix(QStringLiteral("bck"));
-  return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
-}
-
-QString DefaultOpenFile(QWidget* parent) {
-  return QFileDialog::getOpenFileName(parent, QString(), QString(),
-                                      QStringLiteral("File Salvati (*.bck)"));
-}
-
 }  // namespace
 
-TFormPrincipale::TFormPrincipale(const QString& settingsFile, QWidget* parent)
+TFormPrincipale::TFormPrincipale(QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
-                          Qt::MSWindowsFixedSizeDialogHint),
-      settingsFile_(settingsFile),
-      chooseSaveFile_(DefaultSaveFile),
-      chooseOpenFile_(DefaultOpenFile) {
+                          Qt::MSWindowsFixedSizeDialogHint) {
   setObjectName(QStringLiteral("FormPrincipale"));
   setWindowTitle(QStringLiteral("Software stampa cartoline AR"));
   setFixedSize(kClientWidth, kClientHeight);
@@ -104,21 +82,25 @@ TFormPrincipale::TFormPrincipale(const QString& settingsFile, QWidget* parent)
 
   BuildPrints();
   BindNumberRule();
-  LoadSettings();
+  new FormStorage(this, SettingsScope::Machine,
+                  {QStringLiteral("StoreUfficio.Text"), QStringLiteral("LabelAffrancatura.Visible"),
+                   QStringLiteral("PDJAffrancatura.Visible")});
 }
 
 TFormPrincipale::~TFormPrincipale() {
-  SaveSettings();
   Raccomanda().FieldByName("NumRaccomandata")->OnChange = nullptr;
 }
 
 void TFormPrincipale::SetUfficioSource(TDataSource* source) {
-  uffici_->SetListSource(source);
+  uffici_->setListSource(source);
 }
 
-void TFormPrincipale::SetFileChoosers(FileChooser save, FileChooser open) {
-  chooseSaveFile_ = std::move(save);
-  chooseOpenFile_ = std::move(open);
+QString TFormPrincipale::StoreUfficio() const {
+  return storeUfficio_->text();
+}
+
+void TFormPrincipale::SetStoreUfficio(const QString& ufficio) {
+  storeUfficio_->setText(ufficio);
 }
 
 void TFormPrincipale::BuildTopBar() {
@@ -199,9 +181,8 @@ void TFormPrincipale::BuildMenu(QWidget* button) {
   static_cast<QPushButton*>(button)->setMenu(altreFunzioni_);
 }
 
-DBLineEdit* TFormPrincipale::AddEdit(QWidget* area, const char* field, const QRect& place,
+DBLineEdit* TFormPrincipale::AddEdit(DBLineEdit* edit, const char* field, const QRect& place,
                                      const char* name) {
-  auto* edit = new DBLineEdit(area);
   edit->setObjectName(name ? QLatin1String(name) : QStringLiteral("DB") + QLatin1String(field));
   edit->setGeometry(place);
   edit->setFrame(false);
@@ -232,13 +213,12 @@ QWidget* TFormPrincipale::BuildCardArea() {
             [this, type] { RunGuarded(this, [&] { batch_.EnterType(type); }); });
     tabOrder.push_back(box);
   }
-  auto* euro = AddEdit(area, "AssicurataEuro", avviso::kAssicurataEuro);
-  euro->setValidator(new QRegularExpressionValidator(
-      QRegularExpression(QStringLiteral(R"(\d{0,12}(,\d{0,2})?)")), euro));
-  numero_ = AddEdit(area, "NumRaccomandata", avviso::kNumeroEdit, "PDJDNumRaccoma");
+  tabOrder.push_back(AddEdit(new DBNumericEdit(area), "AssicurataEuro", avviso::kAssicurataEuro));
+  auto* numero = new DBNumericEdit(area);
+  numero->setWholeNumbers(true);
+  numero_ = AddEdit(numero, "NumRaccomandata", avviso::kNumeroEdit, "PDJDNumRaccoma");
   numero_->setMaxChars(kCardNumberDigits);
-  numero_->setValidator(
-      new QRegularExpressionValidator(QRegularExpression(QStringLiteral(R"(\d{0,11})")), numero_));
+  numero_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   numero_->setToolTip(QStringLiteral("Inserisci il numero di brelico\nsenza codice di controllo."));
   FitDigitsToBoxes(*numero_);
   connect(numero_, &DBLineEdit::exited, this, Guarded(this, &TFormPrincipale::PDJDNumRaccomaExit));
@@ -246,41 +226,58 @@ QWidget* TFormPrincipale::BuildCardArea() {
   trattino->setGeometry(avviso::kTrattino);
   trattino->setAlignment(Qt::AlignCenter);
   trattino->setFont(numero_->font());
-  auto* data = AddEdit(area, "DataSpedizione", avviso::kDataSpedizione);
-  auto* ufficio = AddEdit(area, "UfficioPostale", avviso::kUfficioPostale);
-  uffici_ = new TPostOfficeList(area);
+  tabOrder.push_back(numero_);
+  tabOrder.push_back(AddEdit(new DBDateEdit(area), "DataSpedizione", avviso::kDataSpedizione));
+  tabOrder.push_back(AddEdit(new DBLineEdit(area), "UfficioPostale", avviso::kUfficioPostale));
+  uffici_ = new DBLookupComboBox(area);
   uffici_->setObjectName(QStringLiteral("TeDBLookupComboBox1"));
   uffici_->setGeometry(avviso::kUfficioLista);
-  uffici_->SetListField("Ufficio");
-  connect(uffici_, &TPostOfficeList::chosen, this,
+  uffici_->setFocusPolicy(Qt::NoFocus);
+  uffici_->setListField("Ufficio");
+  uffici_->view()->setMinimumWidth(avviso::kUfficioPostale.united(avviso::kUfficioLista).width());
+  connect(uffici_, &DBLookupComboBox::closedUp, this,
           Guarded(this, &TFormPrincipale::TeDBLookupComboBox1CloseUp));
-  destinatario_ = AddEdit(area, "Destinatario", avviso::kDestinatario);
-  tabOrder.insert(tabOrder.end(), {euro, numero_, data, ufficio, destinatario_,
-                                   AddEdit(area, "Des_Indirizzo_1", avviso::kDesIndirizzo1),
-                                   AddEdit(area, "Des_Indirizzo", avviso::kDesIndirizzo)});
-  for (auto [field, place] :
-       {std::pair{"Des_Numero", avviso::kDesNumero}, std::pair{"Des_Cap", avviso::kDesCap},
-        std::pair{"Des_Comune", avviso::kDesComune},
-        std::pair{"Des_Provincia", avviso::kDesProvincia}}) {
-    DBLineEdit* edit = AddEdit(area, field, place);
-    edit->setUpperCase(std::string_view(field) != "Des_Comune");
+  BuildRecipientLines(area, tabOrder);
+  for (size_t i = 1; i < tabOrder.size(); ++i) setTabOrder(tabOrder[i - 1], tabOrder[i]);
+  return area;
+}
+
+void TFormPrincipale::BuildRecipientLines(QWidget* area, std::vector<QWidget*>& tabOrder) {
+  const std::pair<const char*, QRect> lines[] = {{"Destinatario", avviso::kDestinatario},
+                                                 {"Des_Indirizzo_1", avviso::kDesIndirizzo1},
+                                                 {"Des_Indirizzo", avviso::kDesIndirizzo},
+                                                 {"Des_Numero", avviso::kDesNumero},
+                                                 {"Des_Cap", avviso::kDesCap},
+                                                 {"Des_Comune", avviso::kDesComune},
+                                                 {"Des_Provincia", avviso::kDesProvincia}};
+  for (const auto& [field, place] : lines) {
+    DBLineEdit* edit = AddEdit(new DBLineEdit(area), field, place);
+    const std::string_view name(field);
+    edit->setUpperCase(name == "Des_Numero" || name == "Des_Cap" || name == "Des_Provincia");
+    if (name == "Destinatario") destinatario_ = edit;
     tabOrder.push_back(edit);
   }
   labelAffrancatura_ = new QLabel(QStringLiteral("Importo affrancatura"), area);
   labelAffrancatura_->setObjectName(QStringLiteral("LabelAffrancatura"));
   labelAffrancatura_->setGeometry(avviso::kLabelAffrancatura);
-  affrancatura_ = AddEdit(area, "ImportoAffrancatura", avviso::kAffrancatura, "PDJAffrancatura");
-  affrancatura_->setValidator(euro->validator());
-  auto* codice = AddEdit(area, "CodiceControllo", avviso::kCodiceControllo.adjusted(2, 2, -2, -2),
-                         "PDJDCodiceControllo");
+  labelAffrancatura_->hide();
+  affrancatura_ = AddEdit(new DBNumericEdit(area), "ImportoAffrancatura", avviso::kAffrancatura,
+                          "PDJAffrancatura");
+  affrancatura_->hide();
+  auto* codice = AddEdit(new DBNumericEdit(area), "CodiceControllo",
+                         avviso::kCodiceControllo.adjusted(2, 2, -2, -2), "PDJDCodiceControllo");
   codice->setReadOnly(true);
   QFont single = numero_->font();
   single.setLetterSpacing(QFont::AbsoluteSpacing, 0);
   codice->setFont(single);
   codice->setAlignment(Qt::AlignCenter);
   tabOrder.insert(tabOrder.end(), {affrancatura_, codice});
-  for (size_t i = 1; i < tabOrder.size(); ++i) setTabOrder(tabOrder[i - 1], tabOrder[i]);
-  return area;
+  // The last office used lives in an edit that is never shown, so the window's settings keep it.
+  storeUfficio_ = new QLineEdit(area);
+  storeUfficio_->setObjectName(QStringLiteral("StoreUfficio"));
+  storeUfficio_->hide();
+  connect(storeUfficio_, &QLineEdit::textChanged, this,
+          [this](const QString& text) { batch_.SetStoreUfficio(ToAnsi(text)); });
 }
 
 void TFormPrincipale::BuildBottomBar() {
@@ -310,12 +307,13 @@ void TFormPrincipale::BuildBottomBar() {
   row->addWidget(azzera);
   row->addStretch();
   row->addWidget(new QLabel(QStringLiteral("Raccomanda n°"), bar));
-  auto* recId = new DBLineEdit(bar);
+  auto* recId = new DBLabel(bar);
   recId->setObjectName(QStringLiteral("RecIdRaccomanda"));
-  recId->setReadOnly(true);
-  recId->setFocusPolicy(Qt::NoFocus);
+  recId->setFrameShape(QFrame::Panel);
+  recId->setFrameShadow(QFrame::Sunken);
   recId->setFixedWidth(60);
-  recId->setAlignment(Qt::AlignRight);
+  recId->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  recId->setFixedHeight(22);
   recId->setDataSource(&raccomandaSou_);
   recId->setDataField("RecId");
   row->addWidget(recId);
@@ -340,30 +338,9 @@ void TFormPrincipale::BindNumberRule() {
   };
 }
 
-void TFormPrincipale::LoadSettings() {
-  QSettings settings(settingsFile_, QSettings::IniFormat);
-  settings.beginGroup(kSettingsGroup);
-  batch_.SetStoreUfficio(ToAnsi(settings.value(kStoreUfficio).toString()));
-  labelAffrancatura_->setVisible(settings.value(kLabelAffrancaturaVisible, false).toBool());
-  affrancatura_->setVisible(settings.value(kAffrancaturaVisible, false).toBool());
-}
-
-void TFormPrincipale::SaveSettings() {
-  QSettings settings(settingsFile_, QSettings::IniFormat);
-  settings.beginGroup(kSettingsGroup);
-  settings.setValue(kStoreUfficio, ToQString(batch_.StoreUfficio()));
-  settings.setValue(kLabelAffrancaturaVisible, !labelAffrancatura_->isHidden());
-  settings.setValue(kAffrancaturaVisible, !affrancatura_->isHidden());
-}
-
 bool TFormPrincipale::event(QEvent* event) {
   if (event->type() == QEvent::WindowActivate) FormActivate();
   return QWidget::event(event);
-}
-
-void TFormPrincipale::closeEvent(QCloseEvent* event) {
-  SaveSettings();
-  QWidget::closeEvent(event);
 }
 
 }  // namespace vz

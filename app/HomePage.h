@@ -7,12 +7,13 @@
 // edit "PDJDNumRaccoma", the check digit "PDJDCodiceControllo", the other card edits "DB" +
 // field name ("DBDestinatario"), the type boxes "DBRaccomandata", "DBPacco", "DBAssicurata",
 // the postage label and edit "LabelAffrancatura" and "PDJAffrancatura", the post-office list
-// "TeDBLookupComboBox1", the record id "RecIdRaccomanda", the buttons "Destinatari",
+// "TeDBLookupComboBox1", the hidden last office "StoreUfficio", the record id
+// "RecIdRaccomanda", the buttons "Destinatari",
 // "AnagraficaAzienda", "UfficiPostali", "PulsanteStampe", "CreazioneAutomatica",
 // "AltreFunzioni", "Esci", "tefxSpeedButton4" (Nuova), "TeButton7" (Azzera tutto), the
 // navigator "Navigatore" and the menu entries by their handler's name.
 #include <QWidget>
-#include <functional>
+#include <vector>
 
 #include "app/CardBatch.h"
 #include "app/CardPrints.h"
@@ -21,21 +22,22 @@
 class QAction;
 class QMenu;
 class QLabel;
+class QLineEdit;
 class QFrame;
 class QSpinBox;
 
 namespace vz {
 
 class DBLineEdit;
-class TPostOfficeList;
+class DBLookupComboBox;
 
 class TFormPrincipale : public QWidget {
   Q_OBJECT
 
  public:
-  // `settingsFile` is the INI file of the settings kept for the whole machine; the window's
-  // settings are read from it now and written back when the window closes or is destroyed.
-  explicit TFormPrincipale(const QString& settingsFile, QWidget* parent = nullptr);
+  // The window's settings are kept for the whole machine (FormStorage, SettingsScope::Machine):
+  // restored each time it is shown and written back each time it closes.
+  explicit TFormPrincipale(QWidget* parent = nullptr);
   ~TFormPrincipale() override;
 
   TCardBatch& Batch() { return batch_; }
@@ -51,10 +53,10 @@ class TFormPrincipale : public QWidget {
   bool DestinatariCaricati() const { return destinatariCaricati_; }
   void SetDestinatariCaricati(bool value) { destinatariCaricati_ = value; }
 
-  // Texts the save and open dialogs answer: the chosen file (UTF-8 path as QString), or an
-  // empty text when the operator cancelled. The defaults run the file dialogs.
-  using FileChooser = std::function<QString(QWidget* parent)>;
-  void SetFileChoosers(FileChooser save, FileChooser open);
+  // The last post office used, which every new card starts with and which is kept between
+  // runs.
+  QString StoreUfficio() const;
+  void SetStoreUfficio(const QString& ufficio);
 
   // ---- handlers; each raises what its dataset operations raise (the window runs them
   // through the error guard) ----
@@ -62,8 +64,9 @@ class TFormPrincipale : public QWidget {
   // The number edit was left: with 11 or more characters the check digit is computed into
   // the card; otherwise the focus goes back to the number edit.
   void PDJDNumRaccomaExit();
-  // A post office was picked from the list: the card and the last office used take it.
-  void TeDBLookupComboBox1CloseUp(const QString& ufficio);
+  // The post-office list closed; when an office was `chosen` the card and the last office
+  // used take it, otherwise nothing changes.
+  void TeDBLookupComboBox1CloseUp(bool chosen);
   // "Nuova": completes the current card's empty date and office, goes to the last card and
   // appends the card that follows it.
   void tefxSpeedButton4Click();
@@ -92,7 +95,6 @@ class TFormPrincipale : public QWidget {
 
  protected:
   bool event(QEvent* event) override;
-  void closeEvent(QCloseEvent* event) override;
 
  private:
   void BuildTopBar();
@@ -100,25 +102,24 @@ class TFormPrincipale : public QWidget {
   void BuildBottomBar();
   void BuildMenu(QWidget* button);
   void BuildPrints();
-  DBLineEdit* AddEdit(QWidget* area, const char* field, const QRect& place,
+  // Binds `edit` to `field` of the card and lays it on `place`; named "DB" + field unless
+  // `name` is given.
+  DBLineEdit* AddEdit(DBLineEdit* edit, const char* field, const QRect& place,
                       const char* name = nullptr);
+  void BuildRecipientLines(QWidget* area, std::vector<QWidget*>& tabOrder);
   void BindNumberRule();
-  void LoadSettings();
-  void SaveSettings();
 
   TCardBatch batch_;
   TDataSource raccomandaSou_;
   TCardPrints prints_{batch_};
-  QString settingsFile_;
   bool destinatariCaricati_ = false;
-  FileChooser chooseSaveFile_;
-  FileChooser chooseOpenFile_;
 
   DBLineEdit* numero_ = nullptr;
   DBLineEdit* destinatario_ = nullptr;
   QLabel* labelAffrancatura_ = nullptr;
   DBLineEdit* affrancatura_ = nullptr;
-  TPostOfficeList* uffici_ = nullptr;
+  DBLookupComboBox* uffici_ = nullptr;
+  QLineEdit* storeUfficio_ = nullptr;
   QMenu* altreFunzioni_ = nullptr;
   QAction* campoAffrancatura_ = nullptr;
   QFrame* pannelloA4_ = nullptr;

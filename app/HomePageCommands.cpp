@@ -6,10 +6,11 @@
 
 #include "app/CardNumber.h"
 #include "app/HomePage.h"
-#include "app/PostOfficeList.h"
 #include "db/Field.h"
 #include "rtl/Clock.h"
 #include "widgets/DBLineEdit.h"
+#include "widgets/DBLookupComboBox.h"
+#include "widgets/FileDialogs.h"
 #include "widgets/MessageBoxes.h"
 #include "widgets/TextConversion.h"
 
@@ -26,11 +27,12 @@ void TFormPrincipale::PDJDNumRaccomaExit() {
       numero_, [edit = numero_] { edit->setFocus(Qt::OtherFocusReason); }, Qt::QueuedConnection);
 }
 
-void TFormPrincipale::TeDBLookupComboBox1CloseUp(const QString& /*ufficio*/) {
-  const std::string ufficio = uffici_->ListSource()->DataSet()->FieldByName("Ufficio")->AsString();
+void TFormPrincipale::TeDBLookupComboBox1CloseUp(bool chosen) {
+  if (!chosen) return;
+  const std::string ufficio = uffici_->listSource()->DataSet()->FieldByName("Ufficio")->AsString();
   Raccomanda().Edit();
   Raccomanda().FieldByName("UfficioPostale")->SetAsString(ufficio);
-  batch_.SetStoreUfficio(ufficio);
+  SetStoreUfficio(ToQString(ufficio));
 }
 
 void TFormPrincipale::tefxSpeedButton4Click() {
@@ -81,12 +83,12 @@ void TFormPrincipale::FormActivate() {
 }
 
 void TFormPrincipale::Salvatuttiibollettiniinmemoria1Click() {
-  const QString file = chooseSaveFile_(this);
+  const QString file = RunSaveDialog(this, QStringLiteral("bck|*.bck"), QStringLiteral("bck"));
   if (!file.isEmpty()) Raccomanda().SaveToDelimitedFile(file.toStdString());
 }
 
 void TFormPrincipale::Caricatuttiibollettiniinmemoria1Click() {
-  const QString file = chooseOpenFile_(this);
+  const QString file = RunOpenDialog(this, QStringLiteral("File Salvati|*.bck"), 0);
   if (!file.isEmpty()) Raccomanda().LoadFromDelimitedFile(file.toStdString());
 }
 

@@ -6,6 +6,7 @@
 #include "app/HomePage.h"
 #include "db/DatabaseError.h"
 #include "widgets/ErrorGuard.h"
+#include "widgets/FormStorage.h"
 
 namespace vz {
 
@@ -33,9 +34,9 @@ void OpenDataModule(const QString& programFolder) {
 
 }  // namespace
 
-TVorzano::TVorzano(const QString& programFolder)
-    : formPrincipale_(std::make_unique<TFormPrincipale>(
-          QDir(programFolder).filePath(QStringLiteral("Vorzano.ini")))) {
+TVorzano::TVorzano(const QString& programFolder) {
+  SetMachineSettingsFolder(programFolder);
+  formPrincipale_ = std::make_unique<TFormPrincipale>();
   OpenDataModule(programFolder);
   formPrincipale_->Prints().SetProgramFolder(programFolder);
 }

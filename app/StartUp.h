@@ -9,10 +9,12 @@ namespace vz {
 class TFormPrincipale;
 
 // The running program: its windows, created in the start-up order over one program folder,
-// which holds the table files and the machine-wide settings file "Vorzano.ini".
+// which holds the table files and the machine-wide settings file ("Vorzano.ini" in the
+// program).
 class TVorzano {
  public:
-  // Creates the main window, then opens the persistent tables of `programFolder`. Raises the
+  // Makes `programFolder` the place of the machine-wide settings, creates the main window, then
+  // opens the persistent tables of `programFolder`. Raises the
   // table's EDatabaseError "<table>: Error opening file <path>" for the first table file that
   // cannot be opened, with nothing left behind.
   explicit TVorzano(const QString& programFolder);

@@ -1,9 +1,10 @@
 #pragma once
 // The real start-up over a temporary program folder holding the build's table files, with
-// the main window shown and active, its message boxes recorded instead of shown, and a small
-// list of post offices standing in for the post-office table.
+// the main window shown and active, its message boxes and file dialogs answered by the test,
+// and a small list of post offices standing in for the post-office table.
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QTemporaryDir>
 #include <QTest>
@@ -18,6 +19,8 @@
 #include "db/StringFields.h"
 #include "memdata/MemData.h"
 #include "widgets/DBLineEdit.h"
+#include "widgets/DBLookupComboBox.h"
+#include "widgets/FileDialogs.h"
 #include "widgets/MessageBoxes.h"
 #include "widgets/TextConversion.h"
 
@@ -40,6 +43,7 @@ struct PostOffices {
       ufficio->SetAsString(name);
       data.Post();
     }
+    data.First();
     source.SetDataSet(&data);
   }
 };
@@ -52,7 +56,10 @@ class MainWindowTest : public testing::Test {
     }
     Start();
   }
-  ~MainWindowTest() override { Stop(); }
+  ~MainWindowTest() override {
+    Stop();
+    SetFileDialogPresenter(previousDialogs_);
+  }
 
   std::filesystem::path Folder() const { return folder_.path().toStdString(); }
 
@@ -85,7 +92,20 @@ class MainWindowTest : public testing::Test {
     return control;
   }
 
-  // Lets queued focus changes take place.
+  // Opens the post-office list, moves `steps` entries down from the current office and
+  // closes the list with `key`.
+  void PickOffice(int steps, Qt::Key key) {
+    auto* list = Control<DBLookupComboBox>("TeDBLookupComboBox1");
+    list->showPopup();
+    for (int i = 0; i < steps; ++i) QTest::keyClick(list->view(), Qt::Key_Down);
+    QTest::keyClick(list->view(), key);
+    Settle();
+    // The offscreen platform gives the activation back to no window when a popup closes.
+    Window().activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&Window()));
+  }
+
+  // Lets queued focus changes and close-ups take place.
   static void Settle() {
     for (int i = 0; i < 3; ++i) QApplication::processEvents();
   }
@@ -106,6 +126,13 @@ class MainWindowTest : public testing::Test {
     boxes_.push_back(request);
     return answer_;
   }};
+  std::vector<FileDialogRequest> dialogs_;
+  QString dialogAnswer_;
+  FileDialogPresenter previousDialogs_ =
+      SetFileDialogPresenter([this](QWidget*, const FileDialogRequest& request) {
+        dialogs_.push_back(request);
+        return dialogAnswer_;
+      });
   std::unique_ptr<TVorzano> program_;
 };
 

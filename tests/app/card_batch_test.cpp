@@ -1,7 +1,6 @@
-#include "app/CardBatch.h"
-
 #include <gtest/gtest.h>
 
+#include "app/CardBatch.h"
 #include "app/CardNumber.h"
 #include "db/Field.h"
 #include "rtl/DateTime.h"

@@ -1,7 +1,6 @@
-#include "app/CardNumber.h"
-
 #include <gtest/gtest.h>
 
+#include "app/CardNumber.h"
 #include "rtl/Exception.h"
 
 namespace vz {
@@ -60,13 +59,13 @@ struct NextCase {
 TEST(NumeroSuccessivo, AddsOneKeepingTheWidth) {
   const NextCase kCases[] = {
       {"12345678901", "12345678902"},
-      {"12345678909", "12345678910"},   // carry
-      {"19999999999", "20000000000"},   // carry through every digit
-      {"01234567890", "01234567891"},   // leading zero kept
-      {"09999999999", "10000000000"},   // leading zero taken by the carry
+      {"12345678909", "12345678910"},  // carry
+      {"19999999999", "20000000000"},  // carry through every digit
+      {"01234567890", "01234567891"},  // leading zero kept
+      {"09999999999", "10000000000"},  // leading zero taken by the carry
       {"00000000000", "00000000001"},
-      {"99999999998", "99999999999"},   // the last number
-      {"012345678901", "012345678902"}, // a twelve-character number keeps its twelve
+      {"99999999998", "99999999999"},    // the last number
+      {"012345678901", "012345678902"},  // a twelve-character number keeps its twelve
       {"7", "8"},
       {"9", "10"},
   };
@@ -93,7 +92,8 @@ TEST(NumeroSuccessivo, NonNumericTextIsAConversionError) {
 }
 
 TEST(NumeroSuccessivo, NothingFollowsTheLastNumber) {
-  for (const char* number : {"99999999999", "099999999999", "100000000000", "99999999999999999999999"}) {
+  for (const char* number :
+       {"99999999999", "099999999999", "100000000000", "99999999999999999999999"}) {
     try {
       NumeroSuccessivo(number);
       ADD_FAILURE() << "no error for " << number;

@@ -190,6 +190,9 @@ TEST_F(CardPrintsTest, EmptyBatchPrintsNothing) {
   EXPECT_FALSE(prints_.StampaFoglioA4(2));
   EXPECT_FALSE(QFile::exists(Pdf()));
   EXPECT_TRUE(Cards().IsEmpty());
+  // The current card of an empty batch is no card: an empty label, and nothing follows it.
+  EXPECT_FALSE(prints_.StampaCartolinaCorrente());
+  EXPECT_TRUE(Cards().IsEmpty());
 }
 
 TEST_F(CardPrintsTest, A4SheetLeavesBlankLabelsFirstAndTheBatchAsItWas) {

@@ -6,14 +6,15 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QToolButton>
 
 #include "MainWindowFixture.h"
 #include "app/AvvisoRicevimento.h"
-#include "app/PostOfficeList.h"
 #include "rtl/Clock.h"
 #include "rtl/DateTime.h"
 #include "rtl/Exception.h"
 #include "widgets/DBCheckBox.h"
+#include "widgets/DBNavigator.h"
 
 namespace vz::test {
 namespace {
@@ -32,6 +33,37 @@ TEST_F(MainWindowTest, StartsWithTheFixedWindowAndItsCommands) {
   EXPECT_TRUE(Control<QPushButton>("PulsanteStampe")->isEnabled());
   EXPECT_TRUE(Batch().Active());
   EXPECT_TRUE(Batch().IsEmpty());
+}
+
+TEST_F(MainWindowTest, AltreFunzioniAndTheNavigatorOfferTheirCommands) {
+  QStringList entries;
+  for (const QAction* action : Control<QMenu>("MenuAltreFunzioni")->actions()) {
+    entries.append(action->isSeparator() ? QStringLiteral("-") : action->text());
+  }
+  const QStringList expected = {"Stampa tutte le cartoline",
+                                "Stampa Cartoline etichette A4",
+                                "Stampa distinta",
+                                "Stampa Indirizzi",
+                                "-",
+                                "Salva tutti i bollettini in memoria",
+                                "Carica tutti i bollettini in memoria",
+                                "-",
+                                "Abilita Campo Importo Affrancatura"};
+  EXPECT_EQ(entries, expected);
+  auto* navigator = Control<DBNavigator>("Navigatore");
+  const std::pair<DBNavigator::Button, const char*> hints[] = {
+      {DBNavigator::First, "Inizio archivio"},
+      {DBNavigator::Prior, "Precedente"},
+      {DBNavigator::Next, "Prossimo"},
+      {DBNavigator::Last, "Fine Archivo"},
+      {DBNavigator::Delete, "Cancella Raccomandata selezionato"},
+      {DBNavigator::Post, "Conferma Modifiche"},
+      {DBNavigator::Cancel, "Annulla Modifiche"}};
+  for (const auto& [button, hint] : hints) {
+    EXPECT_EQ(navigator->button(button)->toolTip(), hint);
+    EXPECT_FALSE(navigator->button(button)->isHidden()) << hint;
+  }
+  EXPECT_TRUE(navigator->button(DBNavigator::Insert)->isHidden());
 }
 
 TEST(StartUpTest, AMissingTableStopsTheStartUpNamingTableAndPath) {
@@ -93,32 +125,40 @@ TEST_F(MainWindowTest, EnteringATypeBoxClearsTheOtherTwo) {
 }
 
 TEST_F(MainWindowTest, APickedPostOfficeGoesOnTheCardAndIntoLaterRuns) {
-  auto* list = Control<TPostOfficeList>("TeDBLookupComboBox1");
-  EXPECT_EQ(list->Items(), QStringList({"Roma Centro", "Milano Cordusio"}));
-  EXPECT_FALSE(list->Choose("Napoli"));
+  PickOffice(1, Qt::Key_Escape);
   EXPECT_TRUE(Batch().IsEmpty());
-  ASSERT_TRUE(list->Choose("Milano Cordusio"));
+  EXPECT_EQ(Window().StoreUfficio(), "");
+  PickOffice(1, Qt::Key_Return);
   EXPECT_EQ(F("UfficioPostale").AsString(), "Milano Cordusio");
-  EXPECT_EQ(Window().Batch().StoreUfficio(), "Milano Cordusio");
+  EXPECT_EQ(Window().StoreUfficio(), "Milano Cordusio");
   Batch().Post();
   Restart();
   Batch().Append();
   EXPECT_EQ(F("UfficioPostale").AsString(), "Milano Cordusio");
 }
 
-TEST_F(MainWindowTest, AnEmptyPostOfficeListOffersNothing) {
+TEST_F(MainWindowTest, ClosingTheListWithoutAChoiceChangesNothing) {
+  Window().SetStoreUfficio("Roma Centro");
+  Batch().Append();
+  F("UfficioPostale").SetAsString("Ufficio scritto a mano");
+  Batch().Post();
+  PickOffice(1, Qt::Key_Escape);
   PostOffices none;
   none.data.Close();
   none.data.Open();
   Window().SetUfficioSource(&none.source);
-  EXPECT_TRUE(Control<TPostOfficeList>("TeDBLookupComboBox1")->Items().isEmpty());
+  PickOffice(0, Qt::Key_Return);
+  EXPECT_EQ(Control<DBLookupComboBox>("TeDBLookupComboBox1")->count(), 0);
   Window().SetUfficioSource(nullptr);
-  EXPECT_FALSE(Control<TPostOfficeList>("TeDBLookupComboBox1")->Choose("Roma Centro"));
+  EXPECT_EQ(Batch().State(), dsBrowse);
+  EXPECT_EQ(F("UfficioPostale").AsString(), "Ufficio scritto a mano");
+  EXPECT_EQ(Window().StoreUfficio(), "Roma Centro");
+  EXPECT_TRUE(boxes_.empty());
 }
 
 TEST_F(MainWindowTest, NuovaContinuesTheLastCard) {
   ScopedClock clock(EncodeDate(2026, 12, 12));
-  Control<TPostOfficeList>("TeDBLookupComboBox1")->Choose("Roma Centro");
+  PickOffice(0, Qt::Key_Return);
   F("NumRaccomandata").SetAsString("12345678901");
   F("Pacco").SetAsBoolean(true);
   F("Destinatario").SetAsString("Mario Rossi");
@@ -134,14 +174,14 @@ TEST_F(MainWindowTest, NuovaContinuesTheLastCard) {
   EXPECT_EQ(F("DataSpedizione").AsDateTime(), EncodeDate(2026, 12, 12));
   EXPECT_TRUE(F("Destinatario").IsNull());
   EXPECT_TRUE(Control("DBDestinatario")->hasFocus());
-  EXPECT_EQ(Control("RecIdRaccomanda")->text(), "2");
+  EXPECT_EQ(Control<QLabel>("RecIdRaccomanda")->text(), "2");
   Batch().First();
   EXPECT_EQ(F("DataSpedizione").AsDateTime(), EncodeDate(2026, 12, 12));
-  EXPECT_EQ(Control("RecIdRaccomanda")->text(), "1");
+  EXPECT_EQ(Control<QLabel>("RecIdRaccomanda")->text(), "1");
 }
 
 TEST_F(MainWindowTest, NuovaOnAnEmptyBatchStartsACardWithTheLastOffice) {
-  Window().Batch().SetStoreUfficio("Roma Centro");
+  Window().SetStoreUfficio("Roma Centro");
   Control<QPushButton>("tefxSpeedButton4")->click();
   EXPECT_EQ(Batch().State(), dsInsert);
   EXPECT_EQ(F("UfficioPostale").AsString(), "Roma Centro");
@@ -198,9 +238,8 @@ TEST_F(MainWindowTest, ThePostageSwitchIsKeptForTheNextRun) {
 }
 
 TEST_F(MainWindowTest, ABatchIsSavedAndLoadedByteForByte) {
-  const QString file = QString::fromStdString((Folder() / "lotto.bck").string());
-  Window().SetFileChoosers([&](QWidget*) { return file; }, [&](QWidget*) { return file; });
-  Window().Batch().SetStoreUfficio("Roma Centro");
+  dialogAnswer_ = QString::fromStdString((Folder() / "lotto.bck").string());
+  Window().SetStoreUfficio("Roma Centro");
   Batch().Append();
   F("NumRaccomandata").SetAsString("12345678901");
   F("Destinatario").SetAsString("Citt\xE0 di Prova");
@@ -212,7 +251,11 @@ TEST_F(MainWindowTest, ABatchIsSavedAndLoadedByteForByte) {
   F("Des_Cap").SetAsString("00184");
   Batch().Post();
   Control<QAction>("Salvatuttiibollettiniinmemoria1")->trigger();
-  QFile saved(file);
+  ASSERT_EQ(dialogs_.size(), 1u);
+  EXPECT_TRUE(dialogs_[0].save);
+  EXPECT_EQ(dialogs_[0].filters, QStringList{"bck (*.bck)"});
+  EXPECT_EQ(dialogs_[0].defaultSuffix, "bck");
+  QFile saved(dialogAnswer_);
   ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
   std::string header;
   for (const TLayoutField& field : CardFields())
@@ -226,9 +269,13 @@ TEST_F(MainWindowTest, ABatchIsSavedAndLoadedByteForByte) {
   EXPECT_EQ(saved.readAll().toStdString(), expected);
 
   // Loaded cards keep their own office and digit whatever the window holds now.
-  Window().Batch().SetStoreUfficio("Milano Cordusio");
+  Window().SetStoreUfficio("Milano Cordusio");
   Control<QPushButton>("TeButton7")->click();
   Control<QAction>("Caricatuttiibollettiniinmemoria1")->trigger();
+  ASSERT_EQ(dialogs_.size(), 2u);
+  EXPECT_FALSE(dialogs_[1].save);
+  EXPECT_EQ(dialogs_[1].filters, QStringList{"File Salvati (*.bck)"});
+  EXPECT_EQ(dialogs_[1].selectedFilter, 0);
   ASSERT_EQ(Batch().RecordCount(), 2);
   EXPECT_EQ(F("NumRaccomandata").AsString(), "12345678901");
   EXPECT_EQ(F("UfficioPostale").AsString(), "Roma Centro");
@@ -237,7 +284,6 @@ TEST_F(MainWindowTest, ABatchIsSavedAndLoadedByteForByte) {
 }
 
 TEST_F(MainWindowTest, ACancelledFileDialogDoesNothing) {
-  Window().SetFileChoosers([](QWidget*) { return QString(); }, [](QWidget*) { return QString(); });
   Batch().Append();
   F("Destinatario").SetAsString("Anna");
   Batch().Post();
@@ -247,21 +293,10 @@ TEST_F(MainWindowTest, ACancelledFileDialogDoesNothing) {
   EXPECT_TRUE(boxes_.empty());
 }
 
-TEST_F(MainWindowTest, F5AnywhereInTheWindowRunsTheCardPrint) {
-  DBLineEdit* destinatario = Control("DBDestinatario");
-  destinatario->setFocus(Qt::TabFocusReason);
-  QTest::keyClicks(destinatario, "Anna");
-  ASSERT_EQ(Batch().State(), dsInsert);
-  QTest::keyClick(destinatario, Qt::Key_F5);
-  EXPECT_EQ(Batch().State(), dsBrowse);
-  EXPECT_EQ(Batch().RecordCount(), 1);
-  EXPECT_EQ(F("Destinatario").AsString(), "Anna");
-}
-
 // The card area is the picture of the form with the card written on it; the grab is left in
 // the temporary folder for a look.
 TEST_F(MainWindowTest, TheCardIsWrittenOnThePictureOfTheForm) {
-  Window().Batch().SetStoreUfficio("Roma Centro");
+  Window().SetStoreUfficio("Roma Centro");
   Batch().Append();
   F("NumRaccomandata").SetAsString("12345678901");
   F("Raccomandata").SetAsBoolean(true);

@@ -38,6 +38,13 @@ class TableFolder {
     return table;
   }
 
+  // The same table, opened.
+  std::unique_ptr<TArnoTable> Opened(const std::string& name, const std::string& fileName) {
+    auto table = Table(name, fileName);
+    table->Open();
+    return table;
+  }
+
   // The Nome values of the file as a fresh table reads them.
   std::string Names(const std::string& fileName) {
     TArnoTable reader;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "ArnoTableFixture.h"
+#include "db/ApplicationException.h"
 #include "storage/ArnoSession.h"
 
 namespace vz::testing {
@@ -67,10 +68,8 @@ TEST(ArnoDatabase, DefaultsAndSessionRegistration) {
 
 TEST(ArnoDatabase, ApplyChangesWritesEveryUnsavedTableThenAcceptsThem) {
   TableFolder f;
-  auto clienti = f.Table("Clienti", "Clienti.d");
-  auto uffici = f.Table("UfficioPostale", "UfficioPostale.d");
-  clienti->Open();
-  uffici->Open();
+  auto clienti = f.Opened("Clienti", "Clienti.d");
+  auto uffici = f.Opened("UfficioPostale", "UfficioPostale.d");
   AddRow(*uffici, {{"Codice", "7"}, {"Nome", "Roma Centro"}});
   AddRow(*clienti, {{"Codice", "1"}, {"Nome", "Rossi"}});
   ASSERT_EQ(f.database.UnsavedDatasets(), (std::vector<TArnoDataset*>{uffici.get(), clienti.get()}));
@@ -86,8 +85,7 @@ TEST(ArnoDatabase, ApplyChangesWritesEveryUnsavedTableThenAcceptsThem) {
 
 TEST(ArnoDatabase, ApplyChangesPostsATableInInsertState) {
   TableFolder f;
-  auto clienti = f.Table("Clienti", "Clienti.d");
-  clienti->Open();
+  auto clienti = f.Opened("Clienti", "Clienti.d");
   clienti->Append();
   clienti->FieldByName("Nome")->SetAsString("Bianchi");
 
@@ -100,8 +98,7 @@ TEST(ArnoDatabase, ApplyChangesPostsATableInInsertState) {
 
 TEST(ArnoDatabase, ApplyChangesWithoutUnsavedChangesWritesNothing) {
   TableFolder f;
-  auto clienti = f.Table("Clienti", "Clienti.d");
-  clienti->Open();
+  auto clienti = f.Opened("Clienti", "Clienti.d");
   std::filesystem::remove(f.folder.File("Clienti.d"));
 
   f.database.ApplyChanges({clienti.get()});
@@ -113,10 +110,8 @@ TEST(ArnoDatabase, ApplyChangesWithoutUnsavedChangesWritesNothing) {
 TEST(ArnoDatabase, ForeignDatasetStopsBeforeAnyAccept) {
   TableFolder f;
   TableFolder other;
-  auto clienti = f.Table("Clienti", "Clienti.d");
-  auto estranea = other.Table("Estranea", "Estranea.d");
-  clienti->Open();
-  estranea->Open();
+  auto clienti = f.Opened("Clienti", "Clienti.d");
+  auto estranea = other.Opened("Estranea", "Estranea.d");
   AddRow(*clienti, {{"Nome", "Verdi"}});
   AddRow(*estranea, {{"Nome", "Neri"}});
 
@@ -136,8 +131,7 @@ TEST(ArnoDatabase, ForeignDatasetStopsBeforeAnyAccept) {
 
 TEST(ArnoDatabase, FailedWriteLeavesEverythingUnaccepted) {
   TableFolder f;
-  auto clienti = f.Table("Clienti", "Clienti.d");
-  clienti->Open();
+  auto clienti = f.Opened("Clienti", "Clienti.d");
   AddRow(*clienti, {{"Nome", "Gialli"}});
   // The folder is gone, so the file cannot be written.
   f.database.SetDatabasePath(f.folder.File("manca"));
@@ -170,12 +164,38 @@ TEST(ArnoDatabase, DestructionClosesItsTablesAndTheyForgetIt) {
   }
 }
 
+TEST(ArnoDatabase, ATableThatRefusesToCloseForgetsTheDyingDatabase) {
+  TempFolder folder;
+  WriteEmptyTable(folder.File("Clienti.d"));
+  std::vector<std::string> shown;
+  const TExceptionHandler previous = SetApplicationExceptionHandler([&](std::exception_ptr error) {
+    try {
+      std::rethrow_exception(error);
+    } catch (const Exception& e) {
+      shown.push_back(e.what());
+    }
+  });
+  TArnoTable clienti;
+  {
+    TArnoDatabase database;
+    database.SetDatabasePath(folder.File(""));
+    clienti.SetDatabase(&database);
+    clienti.SetTableName("Clienti.d");
+    clienti.Open();
+    clienti.BeforeClose = [](TDataSet&) { throw EDatabaseError("not now"); };
+  }
+  SetApplicationExceptionHandler(previous);
+  EXPECT_EQ(shown, std::vector<std::string>{"not now"});
+  EXPECT_TRUE(clienti.Active());
+  EXPECT_EQ(clienti.Database(), nullptr);
+  clienti.BeforeClose = nullptr;
+  clienti.Close();
+}
+
 TEST(ArnoDatabase, ChangingTheDriverClosesTheOpenTables) {
   TableFolder f;
-  auto clienti = f.Table("Clienti", "Clienti.d");
-  auto uffici = f.Table("UfficioPostale", "UfficioPostale.d");
-  clienti->Open();
-  uffici->Open();
+  auto clienti = f.Opened("Clienti", "Clienti.d");
+  auto uffici = f.Opened("UfficioPostale", "UfficioPostale.d");
   f.database.SetDriverName(vdnMySQL);
   EXPECT_FALSE(clienti->Active());
   EXPECT_FALSE(uffici->Active());

@@ -62,8 +62,7 @@ TEST_F(ProtectedTable, PasswordKnownFromAnotherTableOpensItAndBecomesItsOwn) {
   Answer({});
   TArnoTable other;
   other.SetPassword("Segreta");
-  auto clienti = f.Table("Clienti", "Clienti.d");
-  clienti->Open();
+  auto clienti = f.Opened("Clienti", "Clienti.d");
   EXPECT_TRUE(shown.empty());
   EXPECT_EQ(clienti->Password(), "Segreta");
   clienti->Close();
@@ -75,8 +74,7 @@ TEST_F(ProtectedTable, KnownPasswordsAreCaseSensitive) {
   TArnoTable other;
   other.SetPassword("segreta");
   Answer({"Segreta"});
-  auto clienti = f.Table("Clienti", "Clienti.d");
-  clienti->Open();
+  auto clienti = f.Opened("Clienti", "Clienti.d");
   EXPECT_EQ(shown.size(), 1u);
   other.SetPassword("");
 }
@@ -89,8 +87,7 @@ TEST_F(ProtectedTable, ClearingOnePasswordKeepsAnotherTablesSamePassword) {
   first.SetPassword("");
   first.SetPassword("");  // a second clear releases nothing more
   Answer({});
-  auto clienti = f.Table("Clienti", "Clienti.d");
-  clienti->Open();
+  auto clienti = f.Opened("Clienti", "Clienti.d");
   EXPECT_TRUE(shown.empty());
   clienti->Close();
 
@@ -102,13 +99,11 @@ TEST_F(ProtectedTable, ClearingOnePasswordKeepsAnotherTablesSamePassword) {
 
 TEST_F(ProtectedTable, PromptedPasswordOpensTheTableAndBecomesKnown) {
   Answer({"Sbagliata", "Segreta"});
-  auto clienti = f.Table("Clienti", "Clienti.d");
-  clienti->Open();
+  auto clienti = f.Opened("Clienti", "Clienti.d");
   EXPECT_EQ(shown, (std::vector<std::string>{"", "Sbagliata"}));
   EXPECT_EQ(warnings, std::vector<std::string>{"Password is invalid. Try again"});
 
-  auto again = f.Table("Clienti2", "Clienti.d");
-  again->Open();
+  auto again = f.Opened("Clienti2", "Clienti.d");
   EXPECT_EQ(shown.size(), 2u);
 }
 
@@ -149,8 +144,7 @@ TEST_F(ProtectedTable, WithoutAHandlerOrWithAFailingOneTheOpenFailsCleanly) {
 
 TEST_F(ProtectedTable, PasswordSetOnAnOpenTableProtectsTheNextSave) {
   Write("");
-  auto clienti = f.Table("Clienti", "Clienti.d");
-  clienti->Open();
+  auto clienti = f.Opened("Clienti", "Clienti.d");
   clienti->SetPassword("Nuova");
   EXPECT_TRUE(clienti->HasUnsavedChanges());
   f.database.ApplyChanges();
@@ -167,8 +161,7 @@ TEST_F(ProtectedTable, PasswordSetOnAnOpenTableProtectsTheNextSave) {
   reader->SetPassword("");
   reader->FlushToFile();
   reader->Close();
-  auto plain = f.Table("Piano", "Clienti.d");
-  plain->Open();
+  auto plain = f.Opened("Piano", "Clienti.d");
   EXPECT_EQ(plain->Password(), "");
 }
 

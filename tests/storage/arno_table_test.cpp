@@ -7,8 +7,7 @@ namespace {
 
 TEST(ArnoTable, OpensAndSavesTheFileInTheDatabaseFolder) {
   TableFolder f;
-  auto clienti = f.Table("Clienti", "Clienti.d");
-  clienti->Open();
+  auto clienti = f.Opened("Clienti", "Clienti.d");
   AddRow(*clienti, {{"Codice", "1"}, {"Nome", "Rossi"}});
   clienti->FlushToFile();
 
@@ -80,8 +79,7 @@ TEST(ArnoTable, AssigningADatabaseDropsTheFolderOfTheName) {
 
 TEST(ArnoTable, TableNameAndLoadModeCloseAnOpenTable) {
   TableFolder f;
-  auto clienti = f.Table("Clienti", "Clienti.d");
-  clienti->Open();
+  auto clienti = f.Opened("Clienti", "Clienti.d");
   clienti->SetTableName("Clienti.d");  // equal text: nothing
   EXPECT_TRUE(clienti->Active());
   clienti->SetTableName("Altri.d");
@@ -172,8 +170,7 @@ TEST(ArnoTable, CloneSharesTheStoreAndSavesToItsSourcesFile) {
 
 TEST(ArnoTable, CancellingThroughACloneUndoesTheSourcesCountToo) {
   TableFolder f;
-  auto source = f.Table("Clienti", "Clienti.d");
-  source->Open();
+  auto source = f.Opened("Clienti", "Clienti.d");
   TArnoTable clone;
   clone.SetDatabase(&f.database);
   clone.SetCloneDS(source.get());
@@ -209,8 +206,7 @@ TEST(ArnoTable, CloneOfAClearTableWritesNoFile) {
 
 TEST(ArnoTable, DestroyingTheSourceClosesAndDetachesItsClones) {
   TableFolder f;
-  auto source = f.Table("Clienti", "Clienti.d");
-  source->Open();
+  auto source = f.Opened("Clienti", "Clienti.d");
   AddRow(*source, {{"Nome", "Rossi"}});
   TArnoTable clone;
   clone.SetCloneDS(source.get());
@@ -231,8 +227,7 @@ TEST(ArnoTable, DestroyingTheSourceClosesAndDetachesItsClones) {
 
 TEST(ArnoTable, DestroyingAnOpenCloneLeavesTheSourceUsable) {
   TableFolder f;
-  auto source = f.Table("Clienti", "Clienti.d");
-  source->Open();
+  auto source = f.Opened("Clienti", "Clienti.d");
   {
     TArnoTable clone;
     clone.SetCloneDS(source.get());
@@ -247,10 +242,8 @@ TEST(ArnoTable, DestroyingAnOpenCloneLeavesTheSourceUsable) {
 
 TEST(ArnoTable, ChangingTheSourceOfAnOpenCloneDetachesItFirst) {
   TableFolder f;
-  auto first = f.Table("Primo", "Primo.d");
-  auto second = f.Table("Secondo", "Secondo.d");
-  first->Open();
-  second->Open();
+  auto first = f.Opened("Primo", "Primo.d");
+  auto second = f.Opened("Secondo", "Secondo.d");
   TArnoTable clone;
   clone.SetCloneDS(first.get());
   clone.Open();
