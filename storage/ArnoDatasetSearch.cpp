@@ -277,15 +277,7 @@ void TArnoDataset::DuplicateRecord() {
                                       [&](const std::string& name) { return SameText(name, field.Name); });
     TField* target = isUnique ? nullptr : FindField(field.Name);
     if (!target || target->FieldNo() <= 0) continue;
-    const uint8_t* from = copy.get() + field.Offset;
-    uint8_t* to = ActiveBuffer() + field.Offset;
-    if (field.TypeCode == TArnoFieldType::String) {
-      CopyStrValue(from, to);
-    } else if (IsBlobType(field.TypeCode)) {
-      CopyBlobValue(from, to);
-    } else {
-      std::memcpy(to, from, field.Width);
-    }
+    CopyRecordValues(std::span<const TArnoField>(&field, 1), copy.get(), ActiveBuffer());
     DataEvent(deFieldChange, reinterpret_cast<std::intptr_t>(target));
   }
 }

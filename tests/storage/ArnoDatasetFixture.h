@@ -8,6 +8,7 @@
 
 #include "ArnoTestTable.h"
 #include "db/Field.h"
+#include "rtl/Exception.h"
 #include "rtl/Stream.h"
 #include "storage/ArnoDataset.h"
 
@@ -52,6 +53,18 @@ inline void AddRow(TArnoDataset& table, const std::vector<std::pair<std::string,
   table.Post();
 }
 
+// A table opened with the given rows, all of them written and accepted (as if read from its
+// file).
+inline std::unique_ptr<TMemoryTable> OpenWith(const std::vector<FieldSpec>& specs,
+                                              const std::vector<Values>& rows) {
+  auto table = std::make_unique<TMemoryTable>(specs);
+  table->Open();
+  for (const Values& row : rows) AddRow(*table, row);
+  table->FlushToFile();
+  table->AcceptChanges();
+  return table;
+}
+
 // The values of one field over the visible records, joined by ','.
 inline std::string Column(TArnoDataset& table, const std::string& name) {
   std::string result;
@@ -61,6 +74,16 @@ inline std::string Column(TArnoDataset& table, const std::string& name) {
     table.Next();
   }
   return result;
+}
+
+// The message of the exception `action` raises, or "" when it raises none.
+inline std::string ErrorOf(const std::function<void()>& action) {
+  try {
+    action();
+  } catch (const Exception& error) {
+    return error.what();
+  }
+  return "";
 }
 
 }  // namespace vz::testing

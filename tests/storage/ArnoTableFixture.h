@@ -22,16 +22,6 @@ inline void WriteEmptyTable(const std::string& path, const std::vector<FieldSpec
   TempFolder::Write(path, EmptyTableImage(defs));
 }
 
-// The message of the exception `action` raises; empty when it raises none.
-inline std::string ErrorOf(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const Exception& error) {
-    return error.what();
-  }
-  return "";
-}
-
 // A database on a fresh folder, and file tables on it.
 class TableFolder {
  public:

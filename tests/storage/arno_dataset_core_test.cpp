@@ -15,26 +15,6 @@ std::vector<FieldSpec> Clienti() {
   return {{"Codice", ftString, 10}, {"Nome", ftString, 40}, {"Eta", ftInteger}, {"Nato", ftDate}};
 }
 
-// A table opened with the given rows, all of them accepted (as if read from its file).
-std::unique_ptr<TMemoryTable> OpenWith(const std::vector<FieldSpec>& specs,
-                                       const std::vector<Values>& rows) {
-  auto table = std::make_unique<TMemoryTable>(specs);
-  table->Open();
-  for (const Values& row : rows) AddRow(*table, row);
-  table->FlushToFile();
-  table->AcceptChanges();
-  return table;
-}
-
-std::string ErrorOf(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const Exception& error) {
-    return error.what();
-  }
-  return "";
-}
-
 TEST(ArnoDatasetCore, NullRuleFollowsTheStoredType) {
   struct Case {
     TFieldType type;
@@ -305,6 +285,43 @@ TEST(ArnoDatasetCore, FailedOpenLeavesNoStore) {
   EXPECT_EQ(error.rfind("Error opening table: ", 0), 0u) << error;
   EXPECT_FALSE(table.Active());
   EXPECT_EQ(table.Store(), nullptr);
+}
+
+TEST(ArnoDatasetCore, PartialOpenWarnsAndKeepsTheRecordsRead) {
+  auto source = OpenWith(Clienti(), {{{"Codice", "A"}}, {{"Codice", "B"}, {"Nome", "Bianchi"}}});
+  const std::string cut = source->image.substr(0, source->image.size() - 4);
+  TMemoryTable strict(Clienti());
+  strict.image = cut;
+  EXPECT_EQ(ErrorOf([&] { strict.Open(); }).rfind("Error opening table: ", 0), 0u);
+  TMemoryTable partial(Clienti());
+  partial.image = cut;
+  partial.SetPartialOpen(true);
+  std::string warning;
+  partial.OnLoadWarning = [&](TArnoDataset&, const std::string& message) { warning = message; };
+  partial.Open();
+  EXPECT_FALSE(warning.empty());
+  EXPECT_EQ(Column(partial, "Codice"), "A");
+}
+
+TEST(ArnoDatasetCore, InsertedRecordStaysInsertedUntilChangesAreCancelled) {
+  auto table = OpenWith(Clienti(), {{{"Codice", "A"}}});
+  AddRow(*table, {{"Codice", "B"}});
+  table->Edit();
+  table->FieldByName("Nome")->SetAsString("x");
+  table->Cancel();
+  EXPECT_EQ(table->UpdateStatus(), usInserted);
+  table->CancelChanges();
+  EXPECT_EQ(Column(*table, "Codice"), "A");
+}
+
+TEST(ArnoDatasetCore, FloatFieldsShowWithoutTrailingZeros) {
+  auto table = OpenWith({{"Peso", ftFloat}, {"Prezzo", ftCurrency}}, {{{"Peso", "2,5"}, {"Prezzo", "3"}}});
+  EXPECT_EQ(table->FieldByName("Peso")->DisplayText(), "2,5");
+  table->Edit();
+  table->FieldByName("Peso")->SetAsFloat(3);
+  table->Post();
+  EXPECT_EQ(table->FieldByName("Peso")->DisplayText(), "3");
+  EXPECT_NE(table->FieldByName("Prezzo")->DisplayText(), "3");
 }
 
 TEST(ArnoDatasetCore, FlushToFileAfterCloseWritesTheKeptRecords) {

@@ -14,28 +14,13 @@ std::vector<FieldSpec> Comuni() {
 }
 
 std::unique_ptr<TMemoryTable> OpenComuni() {
-  auto table = std::make_unique<TMemoryTable>(Comuni());
-  table->Open();
-  const std::vector<Values> rows = {
+  return OpenWith(Comuni(), {
       {{"Codice", "3"}, {"Cod", "c"}, {"Citta", "roma"}, {"Cap", "00100"}, {"Abitanti", "2800"}},
       {{"Codice", "1"}, {"Cod", "a"}, {"Citta", "Bari"}, {"Cap", "70100"}, {"Abitanti", "320"}},
       {{"Codice", "4"}, {"Cod", "d"}, {"Citta", "ROMA"}, {"Abitanti", "2800"}},
       {{"Codice", "2"}, {"Cod", "b"}, {"Citta", "Ancona"}, {"Cap", "60100"}, {"Abitanti", "100"}},
       {{"Codice", "5"}, {"Cod", "e"}, {"Citta", "bari"}, {"Cap", "70100"}, {"Abitanti", "320"}},
-  };
-  for (const Values& row : rows) AddRow(*table, row);
-  table->FlushToFile();
-  table->AcceptChanges();
-  return table;
-}
-
-std::string ErrorOf(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const Exception& error) {
-    return error.what();
-  }
-  return "";
+  });
 }
 
 TEST(ArnoDatasetSearch, SortOrders) {
