@@ -9,6 +9,8 @@
 
 namespace vz {
 
+TDataModule1* DataModule1 = nullptr;
+
 namespace {
 
 TArnoTable* NewTable(TComponent* owner, const char* name, const TTableLayout& layout,
@@ -52,6 +54,11 @@ TDataModule1::TDataModule1(const std::string& programFolder, TComponent* owner) 
   AnaAzienda->AfterPost = [this](TDataSet& dataSet) { AnaAziendaAfterPost(dataSet); };
   AnaSou = NewSource(this, "AnaSou", AnaAzienda);
   DataModuleCreate(programFolder);
+  DataModule1 = this;
+}
+
+TDataModule1::~TDataModule1() {
+  if (DataModule1 == this) DataModule1 = nullptr;
 }
 
 void TDataModule1::DataModuleCreate(const std::string& programFolder) {

@@ -25,7 +25,9 @@ class TDataModule1 : public TComponent {
   // `programFolder` (UTF-8) and opens Clienti, UfficioPostale and AnaAzienda in this order
   // from it. A table file that is missing or unreadable raises the table's EDatabaseError
   // ("UfficioPostale: Error opening file <path>") and no module is made.
+  // Once made, the module is the global DataModule1 until it is destroyed.
   explicit TDataModule1(const std::string& programFolder, TComponent* owner = nullptr);
+  ~TDataModule1() override;
 
   // Owned by the module; valid while it lives.
   TArnoDatabase* ArnoDatabase1;
@@ -45,5 +47,9 @@ class TDataModule1 : public TComponent {
  private:
   void DataModuleCreate(const std::string& programFolder);
 };
+
+// The program's data module, through which the windows reach its components; null while
+// none exists.
+extern TDataModule1* DataModule1;
 
 }  // namespace vz

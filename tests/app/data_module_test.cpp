@@ -49,6 +49,11 @@ class ProgramFolder {
 
 TEST(DataModule, OpensThePersistentTablesFromTheProgramFolder) {
   ProgramFolder folder;
+  {
+    TDataModule1 module(folder.Path());
+    EXPECT_EQ(DataModule1, &module);
+  }
+  EXPECT_EQ(DataModule1, nullptr);
   TDataModule1 module(folder.Path());
   EXPECT_EQ(module.ArnoDatabase1->DatabasePath(), folder.Path() + "/");
   const struct {
@@ -77,6 +82,7 @@ TEST(DataModule, AMissingTableStopsTheStartWithItsPath) {
     TDataModule1 module(folder.Path());
     ADD_FAILURE() << "the module opened without UfficioPostale.d";
   } catch (const EDatabaseError& e) {
+    EXPECT_EQ(DataModule1, nullptr);
     EXPECT_EQ(std::string(e.what()), "UfficioPostale: Error opening file " + folder.File("UfficioPostale.d"));
   }
 }
