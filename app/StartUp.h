@@ -6,6 +6,7 @@
 
 namespace vz {
 
+class TDataModule1;
 class TFormPrincipale;
 
 // The running program: its windows, created in the start-up order over one program folder,
@@ -13,18 +14,21 @@ class TFormPrincipale;
 // program).
 class TVorzano {
  public:
-  // Makes `programFolder` the place of the machine-wide settings, creates the main window, then
-  // opens the persistent tables of `programFolder`. Raises the
-  // table's EDatabaseError "<table>: Error opening file <path>" for the first table file that
-  // cannot be opened, with nothing left behind.
+  // Makes `programFolder` the place of the machine-wide settings, creates the main window,
+  // then the data module over the tables of `programFolder`, and gives the main window the
+  // post offices. Raises the table's EDatabaseError "<table>: Error opening file <path>" for
+  // the first table file that cannot be opened, with nothing left behind.
   explicit TVorzano(const QString& programFolder);
   ~TVorzano();
   TVorzano(const TVorzano&) = delete;
   TVorzano& operator=(const TVorzano&) = delete;
 
   TFormPrincipale& FormPrincipale() { return *formPrincipale_; }
+  TDataModule1& DataModule() { return *dataModule_; }
 
  private:
+  // The main window binds to the data module, so it goes first.
+  std::unique_ptr<TDataModule1> dataModule_;
   std::unique_ptr<TFormPrincipale> formPrincipale_;
 };
 

@@ -1,7 +1,7 @@
 #pragma once
 // The real start-up over a temporary program folder holding the build's table files, with
 // the main window shown and active, its message boxes and file dialogs answered by the test,
-// and a small list of post offices standing in for the post-office table.
+// and the post offices "Roma Centro" and "Milano Cordusio" in the post-office table.
 #include <gtest/gtest.h>
 
 #include <QAbstractItemView>
@@ -12,12 +12,12 @@
 #include <memory>
 #include <vector>
 
+#include "app/Archivi.h"
 #include "app/HomePage.h"
 #include "app/StartUp.h"
 #include "db/DataSource.h"
 #include "db/Field.h"
-#include "db/StringFields.h"
-#include "memdata/MemData.h"
+#include "storage/ArnoTable.h"
 #include "widgets/DBLineEdit.h"
 #include "widgets/DBLookupComboBox.h"
 #include "widgets/FileDialogs.h"
@@ -26,28 +26,6 @@
 
 namespace vz::test {
 
-// The post offices "Roma Centro" and "Milano Cordusio" in field `Ufficio`.
-struct PostOffices {
-  TMemData data;
-  TDataSource source;
-
-  PostOffices() {
-    data.SetName("UfficioPostale");
-    auto* ufficio = new TStringField(&data);
-    ufficio->SetFieldName("Ufficio");
-    ufficio->SetSize(40);
-    ufficio->SetDataSet(&data);
-    data.Open();
-    for (const char* name : {"Roma Centro", "Milano Cordusio"}) {
-      data.Append();
-      ufficio->SetAsString(name);
-      data.Post();
-    }
-    data.First();
-    source.SetDataSet(&data);
-  }
-};
-
 class MainWindowTest : public testing::Test {
  protected:
   MainWindowTest() {
@@ -55,6 +33,13 @@ class MainWindowTest : public testing::Test {
       std::filesystem::copy_file(std::filesystem::path(VZ_PROGRAM_DIR) / table, Folder() / table);
     }
     Start();
+    TDataSet& offices = *program_->DataModule().UfficioPostale;
+    for (const char* name : {"Roma Centro", "Milano Cordusio"}) {
+      offices.Append();
+      offices.FieldByName("Ufficio")->SetAsString(name);
+      offices.Post();
+    }
+    offices.First();
   }
   ~MainWindowTest() override {
     Stop();
@@ -66,7 +51,6 @@ class MainWindowTest : public testing::Test {
   // Starts the program as at launch and shows its main window, active.
   void Start() {
     program_ = std::make_unique<TVorzano>(folder_.path());
-    Window().SetUfficioSource(&offices_.source);
     Window().show();
     Window().activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&Window()));
@@ -80,6 +64,13 @@ class MainWindowTest : public testing::Test {
   void Restart() {
     Stop();
     Start();
+    TDataSet& offices = *program_->DataModule().UfficioPostale;
+    for (const char* name : {"Roma Centro", "Milano Cordusio"}) {
+      offices.Append();
+      offices.FieldByName("Ufficio")->SetAsString(name);
+      offices.Post();
+    }
+    offices.First();
   }
 
   TFormPrincipale& Window() { return program_->FormPrincipale(); }
@@ -119,7 +110,6 @@ class MainWindowTest : public testing::Test {
   }
 
   QTemporaryDir folder_;
-  PostOffices offices_;
   std::vector<MessageRequest> boxes_;
   bool answer_ = true;
   ScopedMessagePresenter presenter_{[this](QWidget*, const MessageRequest& request) {

@@ -133,6 +133,9 @@ TEST_F(MainWindowTest, APickedPostOfficeGoesOnTheCardAndIntoLaterRuns) {
   EXPECT_EQ(Window().StoreUfficio(), "Milano Cordusio");
   Batch().Post();
   Restart();
+  // The offices come back from the post-office table's file.
+  PickOffice(0, Qt::Key_Escape);
+  EXPECT_EQ(Control<DBLookupComboBox>("TeDBLookupComboBox1")->count(), 2);
   Batch().Append();
   EXPECT_EQ(F("UfficioPostale").AsString(), "Milano Cordusio");
 }
@@ -143,13 +146,10 @@ TEST_F(MainWindowTest, ClosingTheListWithoutAChoiceChangesNothing) {
   F("UfficioPostale").SetAsString("Ufficio scritto a mano");
   Batch().Post();
   PickOffice(1, Qt::Key_Escape);
-  PostOffices none;
-  none.data.Close();
-  none.data.Open();
-  Window().SetUfficioSource(&none.source);
+  TDataSet& offices = *program_->DataModule().UfficioPostale;
+  while (!offices.IsEmpty()) offices.Delete();
   PickOffice(0, Qt::Key_Return);
   EXPECT_EQ(Control<DBLookupComboBox>("TeDBLookupComboBox1")->count(), 0);
-  Window().SetUfficioSource(nullptr);
   EXPECT_EQ(Batch().State(), dsBrowse);
   EXPECT_EQ(F("UfficioPostale").AsString(), "Ufficio scritto a mano");
   EXPECT_EQ(Window().StoreUfficio(), "Roma Centro");
