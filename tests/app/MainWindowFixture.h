@@ -64,13 +64,6 @@ class MainWindowTest : public testing::Test {
   void Restart() {
     Stop();
     Start();
-    TDataSet& offices = *program_->DataModule().UfficioPostale;
-    for (const char* name : {"Roma Centro", "Milano Cordusio"}) {
-      offices.Append();
-      offices.FieldByName("Ufficio")->SetAsString(name);
-      offices.Post();
-    }
-    offices.First();
   }
 
   TFormPrincipale& Window() { return program_->FormPrincipale(); }
