@@ -2,10 +2,26 @@
 
 #include "app/Archivi.h"
 #include "app/HomePage.h"
+#include "storage/ArnoSession.h"
+#include "storage/ArnoTable.h"
 #include "widgets/ErrorGuard.h"
 #include "widgets/FormStorage.h"
+#include "widgets/MessageBoxes.h"
+#include "widgets/PasswordDialog.h"
 
 namespace vz {
+namespace {
+
+// The table engine asks for the password of a protected table only through the session's
+// events; the program answers them with its own dialog and warning box.
+void InstallPasswordPrompt() {
+  ArnoSession().OnPassword = [](std::string& password) { return RequestPassword(password); };
+  ArnoSession().OnPasswordWarning = [](const std::string& message) {
+    ShowWarning(nullptr, QString::fromStdString(message));
+  };
+}
+
+}  // namespace
 
 TVorzano::TVorzano(const QString& programFolder) {
   SetMachineSettingsFolder(programFolder);
@@ -13,6 +29,7 @@ TVorzano::TVorzano(const QString& programFolder) {
   dataModule_ = std::make_unique<TDataModule1>(programFolder.toStdString());
   formPrincipale_->SetUfficioSource(dataModule_->UfficioSou);
   formPrincipale_->Prints().SetProgramFolder(programFolder);
+  formPrincipale_->Prints().SetAzienda(dataModule_->AnaAzienda);
 }
 
 TVorzano::~TVorzano() = default;
@@ -22,6 +39,7 @@ int RunVorzano(int argc, char** argv) {
   QApplication::setApplicationName(QStringLiteral("Vorzano"));
   QApplication::setApplicationDisplayName(QStringLiteral("Vorzano"));
   InstallErrorBox();
+  InstallPasswordPrompt();
   std::unique_ptr<TVorzano> program;
   return RunApplication(application, [&] {
     program = std::make_unique<TVorzano>(QCoreApplication::applicationDirPath());

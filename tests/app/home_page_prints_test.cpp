@@ -148,6 +148,19 @@ TEST_F(MainWindowPrintsTest, DispatchListShowsItsReferencesAndTheNumberOfCards) 
   EXPECT_EQ(Window().Prints().SecondaRaccoma(), "12345678910-3");
 }
 
+TEST_F(MainWindowPrintsTest, DispatchListNamesTheSenderCompanyOfItsTable) {
+  TDataSet& azienda = *program_->DataModule().AnaAzienda;
+  azienda.Append();
+  azienda.FieldByName("Descrizione")->SetAsString("Spedizioni Rapide S.r.l.");
+  azienda.FieldByName("CodiceSap")->SetAsString("SAP-4711");
+  azienda.Post();
+  Add("12345678901", "Cliente");
+  Trigger("MenuItem1");
+  const QString text = PdfText();
+  EXPECT_TRUE(text.contains(QStringLiteral("Spedizioni Rapide S.r.l."))) << text.toStdString();
+  EXPECT_TRUE(text.contains(QStringLiteral("SAP-4711")));
+}
+
 TEST_F(MainWindowPrintsTest, AddressSheetListsTheRecipients) {
   Add("12345678901", "Anna Bianchi");
   Add("12345678902", "Luca Verdi");
