@@ -34,10 +34,12 @@ TDataSource* NewSource(TComponent* owner, const char* name, TDataSet* dataSet) {
 
 void ClientiBeforePost(TDataSet& clienti) {
   TField& descriSuCC = *clienti.FieldByName("DescriSuCC");
-  if (descriSuCC.AsString().empty()) descriSuCC.SetAsString(clienti.FieldByName("Descrizione")->AsString());
+  if (descriSuCC.AsString().empty())
+    descriSuCC.SetAsString(clienti.FieldByName("Descrizione")->AsString());
 }
 
-TDataModule1::TDataModule1(const std::string& programFolder, TComponent* owner) : TComponent(owner) {
+TDataModule1::TDataModule1(const std::string& programFolder, TComponent* owner)
+    : TComponent(owner) {
   SetName("DataModule1");
   ArnoDatabase1 = new TArnoDatabase(this);
   ArnoDatabase1->SetName("ArnoDatabase1");
@@ -68,7 +70,9 @@ void TDataModule1::DataModuleCreate(const std::string& programFolder) {
   AnaAzienda->Open();
 }
 
-void TDataModule1::AnaAziendaAfterPost(TDataSet& /*dataSet*/) { ArnoDatabase1->ApplyChanges({AnaAzienda}); }
+void TDataModule1::AnaAziendaAfterPost(TDataSet& /*dataSet*/) {
+  ArnoDatabase1->ApplyChanges({AnaAzienda});
+}
 
 void TDataModule1::UfficioPostaleAfterPost(TDataSet& /*dataSet*/) {
   ArnoDatabase1->ApplyChanges({UfficioPostale});

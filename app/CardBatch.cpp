@@ -51,7 +51,9 @@ const char* const kCarriedFields[] = {"Raccomandata",   "Pacco",          "Assic
 
 }  // namespace
 
-std::span<const TLayoutField> CardFields() { return kCardFields; }
+std::span<const TLayoutField> CardFields() {
+  return kCardFields;
+}
 
 TCardBatch::TCardBatch() {
   raccomanda_.SetName("Raccomanda");
@@ -60,7 +62,9 @@ TCardBatch::TCardBatch() {
   raccomanda_.Open();
 }
 
-TField& TCardBatch::Field(const char* name) const { return *raccomanda_.FieldByName(name); }
+TField& TCardBatch::Field(const char* name) const {
+  return *raccomanda_.FieldByName(name);
+}
 
 void TCardBatch::CalcolaCodice() {
   const int digit = vz::CalcolaCodice(Field("NumRaccomandata").AsString());

@@ -9,7 +9,9 @@ namespace vz {
 
 namespace {
 
-bool IsDecimalDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsDecimalDigit(char c) {
+  return c >= '0' && c <= '9';
+}
 
 // The digit at the 1-based `position`, read as a one-character text; a missing character is
 // the empty text, so both faults get the message of a failed integer conversion.

@@ -150,7 +150,8 @@ void TFormPrincipale::BuildMenu(QWidget* button) {
     const char* name;
     void (TFormPrincipale::*handler)();
   } kPrints[] = {
-      {"Stampa tutte le cartoline", "Duplicabollettino1", &TFormPrincipale::Duplicabollettino1Click},
+      {"Stampa tutte le cartoline", "Duplicabollettino1",
+       &TFormPrincipale::Duplicabollettino1Click},
       {"Stampa Cartoline etichette A4", "StampaCartolinefoglioA41",
        &TFormPrincipale::StampaCartolinefoglioA41Click},
       {"Stampa distinta", "MenuItem1", &TFormPrincipale::MenuItem1Click},

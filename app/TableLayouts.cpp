@@ -130,12 +130,22 @@ const TTableLayout* const kPersistentTables[] = {&kClienti, &kUfficioPostale, &k
 
 }  // namespace
 
-const TTableLayout& ClientiLayout() { return kClienti; }
-const TTableLayout& UfficioPostaleLayout() { return kUfficioPostale; }
-const TTableLayout& AnagaAziendaLayout() { return kAnagaAzienda; }
-const TTableLayout& ComuniLayout() { return kComuni; }
+const TTableLayout& ClientiLayout() {
+  return kClienti;
+}
+const TTableLayout& UfficioPostaleLayout() {
+  return kUfficioPostale;
+}
+const TTableLayout& AnagaAziendaLayout() {
+  return kAnagaAzienda;
+}
+const TTableLayout& ComuniLayout() {
+  return kComuni;
+}
 
-std::span<const TTableLayout* const> PersistentTableLayouts() { return kPersistentTables; }
+std::span<const TTableLayout* const> PersistentTableLayouts() {
+  return kPersistentTables;
+}
 
 void AddLayoutFieldDefs(const TTableLayout& layout, TFieldDefs& defs) {
   defs.BeginUpdate();

@@ -19,8 +19,11 @@ std::string RecipientsTable(int records) {
     uint8_t length;
     uint8_t decimals;
   };
-  const Field fields[] = {{"NOME", 'C', 40, 0}, {"CAP", 'N', 5, 0}, {"IMPORTO", 'N', 10, 2},
-                          {"DATA", 'D', 8, 0},  {"ATTIVO", 'L', 1, 0}};
+  const Field fields[] = {{"NOME", 'C', 40, 0},
+                          {"CAP", 'N', 5, 0},
+                          {"IMPORTO", 'N', 10, 2},
+                          {"DATA", 'D', 8, 0},
+                          {"ATTIVO", 'L', 1, 0}};
   const uint16_t headerLength = 32 + 32 * 5 + 1;
   const uint16_t recordLength = 1 + 40 + 5 + 10 + 8 + 1;
   std::string out(32, '\0');

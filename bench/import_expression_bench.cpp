@@ -7,7 +7,8 @@
 
 namespace {
 
-void AnswerWithACell(vz::TImpParser&, const std::string& name, vz::TExpArgs&, int, vz::Variant& value, bool&) {
+void AnswerWithACell(vz::TImpParser&, const std::string& name, vz::TExpArgs&, int,
+                     vz::Variant& value, bool&) {
   if (name == "B") value = vz::Variant::FromAnsi("  Mario Rossi  ");
 }
 
@@ -23,5 +24,6 @@ void Evaluate(benchmark::State& state, const char* expression) {
 }  // namespace
 
 BENCHMARK_CAPTURE(Evaluate, ColumnReference, "'B'");
-BENCHMARK_CAPTURE(Evaluate, FunctionsAndArithmetic,
-                  "IIF(LENGTH(TRIM('B'))>(10), UPPER(SUBSTR(TRIM('B'),1,5)), 'B') + INTTOSTR(ROUND(2.5*3))");
+BENCHMARK_CAPTURE(
+    Evaluate, FunctionsAndArithmetic,
+    "IIF(LENGTH(TRIM('B'))>(10), UPPER(SUBSTR(TRIM('B'),1,5)), 'B') + INTTOSTR(ROUND(2.5*3))");

@@ -105,7 +105,8 @@ struct CardBatch {
 };
 
 std::string BatchFile() {
-  return (std::filesystem::temp_directory_path() / ("vz_memdata_bench_" + std::to_string(getpid()) + ".bck"))
+  return (std::filesystem::temp_directory_path() /
+          ("vz_memdata_bench_" + std::to_string(getpid()) + ".bck"))
       .string();
 }
 
@@ -123,7 +124,8 @@ void BM_SaveCards(benchmark::State& state) {
   batch.Fill();
   const std::string file = BatchFile();
   for (auto _ : state) batch.data.SaveToDelimitedFile(file);
-  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(std::filesystem::file_size(file)));
+  state.SetBytesProcessed(state.iterations() *
+                          static_cast<int64_t>(std::filesystem::file_size(file)));
   std::filesystem::remove(file);
 }
 
@@ -139,7 +141,8 @@ void BM_LoadCards(benchmark::State& state) {
     batch.data.LoadFromDelimitedFile(file);
     benchmark::DoNotOptimize(batch.data.RecordCount());
   }
-  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(std::filesystem::file_size(file)));
+  state.SetBytesProcessed(state.iterations() *
+                          static_cast<int64_t>(std::filesystem::file_size(file)));
   std::filesystem::remove(file);
 }
 
@@ -149,7 +152,8 @@ void BM_ReadEveryField(benchmark::State& state) {
   for (auto _ : state) {
     std::size_t bytes = 0;
     for (batch.data.First(); !batch.data.Eof(); batch.data.Next()) {
-      for (int i = 0; i < batch.data.FieldCount(); ++i) bytes += batch.data.Fields(i)->AsString().size();
+      for (int i = 0; i < batch.data.FieldCount(); ++i)
+        bytes += batch.data.Fields(i)->AsString().size();
     }
     benchmark::DoNotOptimize(bytes);
   }

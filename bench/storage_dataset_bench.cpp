@@ -74,7 +74,10 @@ void BM_IndexFieldNamesCaseInsensitive(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_IndexFieldNamesCaseInsensitive)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_IndexFieldNamesCaseInsensitive)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond);
 
 void BM_LocateSortedKey(benchmark::State& state) {
   TBenchTable table;

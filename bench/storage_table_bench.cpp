@@ -30,39 +30,104 @@ struct Column {
 };
 
 const Column kClienti[] = {
-    {"Codice", 'a', 0}, {"Numero", 's', 20}, {"Descrizione", 's', 120}, {"Indirizzo", 's', 100},
-    {"Citta", 's', 25}, {"Cap", 's', 5}, {"Provincia", 's', 2}, {"Telefono", 's', 20}, {"Fax", 's', 20},
-    {"Cellulare", 's', 20}, {"Email", 's', 60}, {"Web", 's', 80}, {"Note", 'm', 0},
-    {"DataInserimento", 'd', 0}, {"Contatti", 's', 20}, {"PIva", 's', 11}, {"CodiceFiscale", 's', 16},
-    {"Attenzione", 's', 40}, {"DescriSuCC", 's', 60}, {"DescriSuCC1", 's', 60}, {"CodSuCC1", 's', 3},
-    {"CodSuCC2", 's', 3}, {"CodSuCC3", 's', 3}, {"CodSuCC4", 's', 3}, {"CodSuCC5", 's', 3},
-    {"NumeroCivico", 's', 10}, {"UbiImmobileCitta", 's', 34}, {"UbiImmobileCap", 's', 5},
-    {"UbiImmobileProv", 's', 2}, {"TerreniAgricoli", 'f', 0}, {"AreaFabbricati", 'f', 0},
-    {"AbitazionePrincipale", 'f', 0}, {"AltriFabbricati", 'f', 0}, {"DetrazioneAbitazione", 'f', 0},
-    {"NumFabbricati", 'i', 0}, {"Anno", 's', 2}, {"VersaAcconto", 'b', 0}, {"VersaSaldo", 'b', 0},
-    {"Ravvedimento", 'b', 0}, {"IRAPCodTributo", 's', 4}, {"IRAPPeriodoAnno", 's', 4},
-    {"IRAPPeriodoMese", 's', 2}, {"AutoMese", 's', 2}, {"AutoAnno", 's', 4}, {"AutoTarga", 's', 8},
-    {"AutoMesiValidi", 's', 2}, {"AutoRiduzione", 's', 2}, {"AutoCodiceFiscale", 's', 16},
-    {"AutoTipo", 's', 1}, {"AutoImportoTassa", 'f', 0}, {"AutoSanzioni", 'f', 0},
-    {"AutoInteressi", 'f', 0}, {"TotaleICI", 'f', 0}, {"Ent_Rilascio", 'b', 0}, {"Ent_Annuale", 'b', 0},
-    {"Ent_Integrazione", 'b', 0}, {"Ent_CodTariffa", 's', 4}, {"Ent_Sesso", 's', 1},
-    {"Ent_DataNascita", 's', 6}, {"Ent_ComNascita", 's', 11}, {"Ent_ProvNascita", 's', 2},
-    {"Ent_Anno", 's', 2}, {"TS_Media", 'b', 0}, {"TS_Universita", 'b', 0}, {"TS_Integrazione", 'b', 0},
-    {"TS_Classe", 's', 10}, {"F35_NProg1", 's', 2}, {"F35_NProg2", 's', 2}, {"F35_NProg3", 's', 2},
-    {"F35_Importo1", 'f', 0}, {"F35_Importo2", 'f', 0}, {"F35_Importo3", 'f', 0},
-    {"F35_InteressiMora", 'f', 0}, {"F35_CompRiscos", 'f', 0}, {"F35_ImportoRata", 'f', 0},
-    {"F35_NIdentificativo", 's', 17}, {"F35_MagRateazione", 'b', 0}, {"ICI_DetrazComunale", 'f', 0},
-    {"Categoria", 's', 10}, {"Seleziona", 'b', 0}, {"ImportoEsecutore", 'f', 0},
-    {"TLV_AttoLiquidazione", 's', 9}, {"TLV_AttoLiquidazDel", 's', 6}, {"TLV_ICI", 'b', 0},
-    {"TLV_Tarsu", 'b', 0}, {"TLV_ICP", 'b', 0}, {"TLV_Tosap", 'b', 0}, {"TLV_IPT", 'b', 0},
-    {"TLV_Com_Prov", 's', 34}, {"Des_Nazione", 's', 50}, {"Mit_Nazione", 's', 50},
+    {"Codice", 'a', 0},
+    {"Numero", 's', 20},
+    {"Descrizione", 's', 120},
+    {"Indirizzo", 's', 100},
+    {"Citta", 's', 25},
+    {"Cap", 's', 5},
+    {"Provincia", 's', 2},
+    {"Telefono", 's', 20},
+    {"Fax", 's', 20},
+    {"Cellulare", 's', 20},
+    {"Email", 's', 60},
+    {"Web", 's', 80},
+    {"Note", 'm', 0},
+    {"DataInserimento", 'd', 0},
+    {"Contatti", 's', 20},
+    {"PIva", 's', 11},
+    {"CodiceFiscale", 's', 16},
+    {"Attenzione", 's', 40},
+    {"DescriSuCC", 's', 60},
+    {"DescriSuCC1", 's', 60},
+    {"CodSuCC1", 's', 3},
+    {"CodSuCC2", 's', 3},
+    {"CodSuCC3", 's', 3},
+    {"CodSuCC4", 's', 3},
+    {"CodSuCC5", 's', 3},
+    {"NumeroCivico", 's', 10},
+    {"UbiImmobileCitta", 's', 34},
+    {"UbiImmobileCap", 's', 5},
+    {"UbiImmobileProv", 's', 2},
+    {"TerreniAgricoli", 'f', 0},
+    {"AreaFabbricati", 'f', 0},
+    {"AbitazionePrincipale", 'f', 0},
+    {"AltriFabbricati", 'f', 0},
+    {"DetrazioneAbitazione", 'f', 0},
+    {"NumFabbricati", 'i', 0},
+    {"Anno", 's', 2},
+    {"VersaAcconto", 'b', 0},
+    {"VersaSaldo", 'b', 0},
+    {"Ravvedimento", 'b', 0},
+    {"IRAPCodTributo", 's', 4},
+    {"IRAPPeriodoAnno", 's', 4},
+    {"IRAPPeriodoMese", 's', 2},
+    {"AutoMese", 's', 2},
+    {"AutoAnno", 's', 4},
+    {"AutoTarga", 's', 8},
+    {"AutoMesiValidi", 's', 2},
+    {"AutoRiduzione", 's', 2},
+    {"AutoCodiceFiscale", 's', 16},
+    {"AutoTipo", 's', 1},
+    {"AutoImportoTassa", 'f', 0},
+    {"AutoSanzioni", 'f', 0},
+    {"AutoInteressi", 'f', 0},
+    {"TotaleICI", 'f', 0},
+    {"Ent_Rilascio", 'b', 0},
+    {"Ent_Annuale", 'b', 0},
+    {"Ent_Integrazione", 'b', 0},
+    {"Ent_CodTariffa", 's', 4},
+    {"Ent_Sesso", 's', 1},
+    {"Ent_DataNascita", 's', 6},
+    {"Ent_ComNascita", 's', 11},
+    {"Ent_ProvNascita", 's', 2},
+    {"Ent_Anno", 's', 2},
+    {"TS_Media", 'b', 0},
+    {"TS_Universita", 'b', 0},
+    {"TS_Integrazione", 'b', 0},
+    {"TS_Classe", 's', 10},
+    {"F35_NProg1", 's', 2},
+    {"F35_NProg2", 's', 2},
+    {"F35_NProg3", 's', 2},
+    {"F35_Importo1", 'f', 0},
+    {"F35_Importo2", 'f', 0},
+    {"F35_Importo3", 'f', 0},
+    {"F35_InteressiMora", 'f', 0},
+    {"F35_CompRiscos", 'f', 0},
+    {"F35_ImportoRata", 'f', 0},
+    {"F35_NIdentificativo", 's', 17},
+    {"F35_MagRateazione", 'b', 0},
+    {"ICI_DetrazComunale", 'f', 0},
+    {"Categoria", 's', 10},
+    {"Seleziona", 'b', 0},
+    {"ImportoEsecutore", 'f', 0},
+    {"TLV_AttoLiquidazione", 's', 9},
+    {"TLV_AttoLiquidazDel", 's', 6},
+    {"TLV_ICI", 'b', 0},
+    {"TLV_Tarsu", 'b', 0},
+    {"TLV_ICP", 'b', 0},
+    {"TLV_Tosap", 'b', 0},
+    {"TLV_IPT", 'b', 0},
+    {"TLV_Com_Prov", 's', 34},
+    {"Des_Nazione", 's', 50},
+    {"Mit_Nazione", 's', 50},
 };
 static_assert(std::size(kClienti) == 91);
 
 TFieldType TypeOf(char type) {
-  static const std::map<char, TFieldType> kTypes = {{'a', ftAutoInc}, {'s', ftString}, {'m', ftMemo},
-                                                    {'d', ftDate},    {'f', ftFloat},   {'i', ftInteger},
-                                                    {'b', ftBoolean}};
+  static const std::map<char, TFieldType> kTypes = {
+      {'a', ftAutoInc}, {'s', ftString},  {'m', ftMemo},   {'d', ftDate},
+      {'f', ftFloat},   {'i', ftInteger}, {'b', ftBoolean}};
   return kTypes.at(type);
 }
 
@@ -93,7 +158,8 @@ std::unique_ptr<TArnoCursor> Recipients(int records, const std::string& password
   std::string image = EmptyTableImage(defs);
   auto cursor = std::make_unique<TArnoCursor>();
   std::string message;
-  cursor->LoadTableStream(std::span<uint8_t>(reinterpret_cast<uint8_t*>(image.data()), image.size()), message);
+  cursor->LoadTableStream(
+      std::span<uint8_t>(reinterpret_cast<uint8_t*>(image.data()), image.size()), message);
   std::mt19937 random(42);
   ArnoRecordBytes buffer = cursor->NewRecord();
   for (int row = 0; row < records; ++row) {
@@ -129,7 +195,8 @@ void BM_LoadRecipients(benchmark::State& state) {
     auto cursor = std::make_unique<TArnoCursor>();
     cursor->SetPassword("Segreto");
     std::string message;
-    bool ok = cursor->LoadTableStream(std::span<uint8_t>(reinterpret_cast<uint8_t*>(copy.data()), copy.size()), message);
+    bool ok = cursor->LoadTableStream(
+        std::span<uint8_t>(reinterpret_cast<uint8_t*>(copy.data()), copy.size()), message);
     if (!ok) state.SkipWithError(message.c_str());
     state.PauseTiming();
     cursor.reset();  // freeing the store is not part of the load
@@ -170,7 +237,8 @@ void BM_SaveRecipients(benchmark::State& state) {
   auto cursor = Recipients(static_cast<int>(state.range(0)), state.range(1) ? "Segreto" : "");
   auto path = std::filesystem::temp_directory_path() / "storage_table_bench_save.d";
   for (auto _ : state) cursor->SaveTableFile(path.string(), 0, false, "");
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * std::filesystem::file_size(path)));
+  state.SetBytesProcessed(
+      static_cast<int64_t>(state.iterations() * std::filesystem::file_size(path)));
   std::filesystem::remove(path);
 }
 BENCHMARK(BM_SaveRecipients)->ArgsProduct({{10000, 100000}, {0, 1}})->Unit(benchmark::kMillisecond);

@@ -9,7 +9,9 @@ namespace vz {
 
 TBlobField::TBlobField(TComponent* owner, TFieldType dataType) : TField(owner, dataType) {}
 
-void TBlobField::Clear() { CheckedDataSet()->CreateBlobStream(this, bmWrite).reset(); }
+void TBlobField::Clear() {
+  CheckedDataSet()->CreateBlobStream(this, bmWrite).reset();
+}
 
 std::string TBlobField::AsString() const {
   std::unique_ptr<TStream> stream =
@@ -29,7 +31,9 @@ Variant TBlobField::AsVariant() const {
   return Variant::FromAnsi(AsString());
 }
 
-void TBlobField::SetVarValue(const Variant& value) { SetAsString(value.ToAnsi()); }
+void TBlobField::SetVarValue(const Variant& value) {
+  SetAsString(value.ToAnsi());
+}
 
 void TBlobField::LoadFromStream(TStream& stream) {
   std::unique_ptr<TStream> blob = CheckedDataSet()->CreateBlobStream(this, bmWrite);

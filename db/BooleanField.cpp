@@ -38,7 +38,9 @@ Variant TBooleanField::AsVariant() const {
   return Variant(value != 0);
 }
 
-void TBooleanField::SetVarValue(const Variant& value) { SetAsBoolean(value.ToBool()); }
+void TBooleanField::SetVarValue(const Variant& value) {
+  SetAsBoolean(value.ToBool());
+}
 
 std::string TBooleanField::AsString() const {
   uint16_t value = 0;

@@ -19,7 +19,9 @@ void TDataLink::SetDataSource(TDataSource* source) {
   UpdateState();
 }
 
-TDataSet* TDataLink::DataSet() const { return dataSource_ ? dataSource_->DataSet() : nullptr; }
+TDataSet* TDataLink::DataSet() const {
+  return dataSource_ ? dataSource_->DataSet() : nullptr;
+}
 
 void TDataLink::SetReadOnly(bool value) {
   readOnly_ = value;
@@ -77,7 +79,8 @@ void TDataLink::UpdateState() {
     firstRecord_ = 0;
     ActiveChanged();
   }
-  const bool editing = active_ && !readOnly_ && (state == dsEdit || state == dsInsert || state == dsSetKey);
+  const bool editing =
+      active_ && !readOnly_ && (state == dsEdit || state == dsInsert || state == dsSetKey);
   if (editing != editing_) {
     editing_ = editing;
     EditingChanged();
@@ -99,7 +102,8 @@ void TDataLink::DataEvent(TDataEvent event, std::intptr_t info) {
   switch (event) {
     case deFieldChange:
     case deRecordChange:
-      if (!updating_) RecordChanged(event == deFieldChange ? reinterpret_cast<TField*>(info) : nullptr);
+      if (!updating_)
+        RecordChanged(event == deFieldChange ? reinterpret_cast<TField*>(info) : nullptr);
       break;
     case deDataSetChange:
     case deDataSetScroll:

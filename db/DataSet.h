@@ -9,15 +9,15 @@
 // engine's records only by asking for them. All buffers come from AllocRecordBuffer and go back
 // through FreeRecordBuffer; their layout is the engine's own.
 //
-// The engine's cursor. The base asks the engine to move its cursor (InternalFirst = before the first
-// record, InternalLast = after the last, InternalSetToRecord / InternalGotoBookmark = onto a record)
-// and then fetches with GetRecord(buffer, gmCurrent | gmNext | gmPrior, check), which moves the
-// cursor for gmNext/gmPrior, fills the buffer (record values, bookmark data, flag bfCurrent) and
-// answers grOK, grBOF (nothing before), grEOF (nothing after; also for an empty dataset) or grError
-// (no current record; raise instead when check is true). The base computes calculated fields of a
-// fetched buffer itself (GetCalcFields) — GetRecord must not. Before InternalEdit, InternalPost,
-// InternalDelete, InternalCancel, InternalAddRecord and RecNo the base puts the cursor on the
-// active record (UpdateCursorPos).
+// The engine's cursor. The base asks the engine to move its cursor (InternalFirst = before the
+// first record, InternalLast = after the last, InternalSetToRecord / InternalGotoBookmark = onto a
+// record) and then fetches with GetRecord(buffer, gmCurrent | gmNext | gmPrior, check), which moves
+// the cursor for gmNext/gmPrior, fills the buffer (record values, bookmark data, flag bfCurrent)
+// and answers grOK, grBOF (nothing before), grEOF (nothing after; also for an empty dataset) or
+// grError (no current record; raise instead when check is true). The base computes calculated
+// fields of a fetched buffer itself (GetCalcFields) — GetRecord must not. Before InternalEdit,
+// InternalPost, InternalDelete, InternalCancel, InternalAddRecord and RecNo the base puts the
+// cursor on the active record (UpdateCursorPos).
 //
 // Buffers carry bookmark data (BookmarkSize bytes, SetBookmarkSize in InternalOpen; a stable id,
 // never an address that can be reused) and a flag: bfCurrent (a fetched record), bfInserted (a new
@@ -27,9 +27,9 @@
 // Open: DoBeforeOpen; the base notes DefaultFields() (no fields yet); InternalOpen, which must:
 // set up its records, fill FieldDefs (UpdateFieldDefs, which calls InternalInitFieldDefs when the
 // definitions are not up to date), CreateFields() when DefaultFields(), BindFields(true), and set
-// the bookmark size. Then the base allocates the buffers, fetches the first records, enters dsBrowse
-// and calls DoAfterOpen (and DoAfterScroll when the dataset is not empty). A failure anywhere closes
-// again (InternalClose is then called on a half-open engine) and the error goes on.
+// the bookmark size. Then the base allocates the buffers, fetches the first records, enters
+// dsBrowse and calls DoAfterOpen (and DoAfterScroll when the dataset is not empty). A failure
+// anywhere closes again (InternalClose is then called on a half-open engine) and the error goes on.
 // Close: DoBeforeClose; dsInactive; buffers freed; InternalClose (must BindFields(false) and, when
 // DefaultFields(), DestroyFields()); DoAfterClose. When InternalClose raises, the dataset reopens
 // its buffers and stays in dsBrowse.
@@ -192,7 +192,8 @@ class TDataSet : public TComponent {
 
   // ---- Searching ----
   // Key fields separated by ';'; one key value or a variant array with one value per key field.
-  virtual bool Locate(const std::string& keyFields, const Variant& keyValues, TLocateOptions options);
+  virtual bool Locate(const std::string& keyFields, const Variant& keyValues,
+                      TLocateOptions options);
   // The value(s) of resultFields in the record whose key fields equal keyValues, Null when none;
   // the current record does not change.
   virtual Variant Lookup(const std::string& keyFields, const Variant& keyValues,
@@ -211,7 +212,9 @@ class TDataSet : public TComponent {
   TFilterOptions FilterOptions() const { return filterOptions_; }
   virtual void SetFilterOptions(TFilterOptions options) { filterOptions_ = options; }
   const TFilterRecordEvent& OnFilterRecord() const { return onFilterRecord_; }
-  virtual void SetOnFilterRecord(TFilterRecordEvent handler) { onFilterRecord_ = std::move(handler); }
+  virtual void SetOnFilterRecord(TFilterRecordEvent handler) {
+    onFilterRecord_ = std::move(handler);
+  }
 
   // ---- Data-aware controls ----
   // Nested: data links hear nothing until the matching EnableControls, which then sends one
@@ -398,7 +401,10 @@ class TDataSet : public TComponent {
   void FinishFieldEditing(bool cancelled);
   void ReturnToBrowse(bool cancelled);
   void RunOperation(void (TDataSet::*operation)(), const TDataSetErrorEvent& onError);
-  void PostCurrent() { CheckRequiredFields(); InternalPost(); }
+  void PostCurrent() {
+    CheckRequiredFields();
+    InternalPost();
+  }
   void CalculateLookupFields();
 
   TFieldDefs fieldDefs_;

@@ -176,9 +176,13 @@ int TDataSet::GetPriorRecords() {
   return added;
 }
 
-void TDataSet::First() { ReadFromEnd(false); }
+void TDataSet::First() {
+  ReadFromEnd(false);
+}
 
-void TDataSet::Last() { ReadFromEnd(true); }
+void TDataSet::Last() {
+  ReadFromEnd(true);
+}
 
 // First (fromLast false) or Last: fills the buffers from one end of the records.
 void TDataSet::ReadFromEnd(bool fromLast) {

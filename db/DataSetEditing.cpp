@@ -1,7 +1,7 @@
 // Opening, closing and the change cycle (edit, insert, post, cancel, delete) in the order of
 // hooks and events that every engine relies on (see the contract in DataSet.h).
-#include "db/DataSet.h"
 #include "db/ApplicationException.h"
+#include "db/DataSet.h"
 #include "db/Field.h"
 #include "rtl/Exception.h"
 
@@ -46,7 +46,9 @@ void TDataSet::Loaded() {
   }
 }
 
-void TDataSet::InternalHandleException() { HandleApplicationException(std::current_exception()); }
+void TDataSet::InternalHandleException() {
+  HandleApplicationException(std::current_exception());
+}
 
 void TDataSet::OpenCursor() {
   defaultFields_ = fields_.empty();
@@ -303,7 +305,8 @@ void TDataSet::CheckCanModify() {
 
 void TDataSet::CheckRequiredFields() {
   for (TField* field : fields_) {
-    if (field->Required() && !field->ReadOnly() && field->FieldKind() == fkData && field->IsNull()) {
+    if (field->Required() && !field->ReadOnly() && field->FieldKind() == fkData &&
+        field->IsNull()) {
       field->FocusControl();
       DatabaseError("Field '" + field->DisplayName() + "' must have a value");
     }

@@ -88,9 +88,13 @@ void TDataSet::CalculateLookupFields() {
   }
 }
 
-int TDataSet::RecNo() { return GetRecNo(); }
+int TDataSet::RecNo() {
+  return GetRecNo();
+}
 
-int TDataSet::RecordCount() { return GetRecordCount(); }
+int TDataSet::RecordCount() {
+  return GetRecordCount();
+}
 
 void TDataSet::SetRecNo(int) {}
 
@@ -112,7 +116,9 @@ void TDataSet::GotoBookmark(const TBookmark& bookmark) {
   DoAfterScroll();
 }
 
-bool TDataSet::BookmarkValid(const TBookmark&) { return false; }
+bool TDataSet::BookmarkValid(const TBookmark&) {
+  return false;
+}
 
 int TDataSet::CompareBookmarks(const TBookmark& a, const TBookmark& b) {
   if (a.empty() || b.empty()) return a.empty() == b.empty() ? 0 : (a.empty() ? -1 : 1);

@@ -1,8 +1,8 @@
 #pragma once
 // Raising database errors the way every dataset component does: the component's name and
 // ": " go before the message when the component has a name.
-#include <string>
 #include <initializer_list>
+#include <string>
 #include <string_view>
 
 namespace vz {

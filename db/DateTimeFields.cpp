@@ -61,7 +61,9 @@ Variant TDateTimeField::AsVariant() const {
   return Variant::FromDate(NativeToDateTime(DataType(), data));
 }
 
-void TDateTimeField::SetVarValue(const Variant& value) { SetAsDateTime(value.ToDate()); }
+void TDateTimeField::SetVarValue(const Variant& value) {
+  SetAsDateTime(value.ToDate());
+}
 
 void TDateTimeField::SetAsString(const std::string& value) {
   if (value.empty()) {

@@ -61,9 +61,13 @@ void TField::SetLookupDataSet(TDataSet* dataSet) {
   if (lookupDataSet_) lookupDataSet_->FreeNotification(this);
 }
 
-bool TField::IsNull() const { return !GetData(nullptr); }
+bool TField::IsNull() const {
+  return !GetData(nullptr);
+}
 
-Variant TField::AsVariant() const { AccessError("Variant"); }
+Variant TField::AsVariant() const {
+  AccessError("Variant");
+}
 void TField::SetAsVariant(const Variant& value) {
   if (value.IsNullOrEmpty()) {
     Clear();
@@ -72,19 +76,45 @@ void TField::SetAsVariant(const Variant& value) {
   }
 }
 
-void TField::SetVarValue(const Variant&) { AccessError("Variant"); }
-std::string TField::AsString() const { AccessError("String"); }
-void TField::SetAsString(const std::string&) { AccessError("String"); }
-int32_t TField::AsInteger() const { AccessError("Integer"); }
-void TField::SetAsInteger(int32_t) { AccessError("Integer"); }
-int64_t TField::AsLargeInt() const { AccessError("Largeint"); }
-void TField::SetAsLargeInt(int64_t) { AccessError("Largeint"); }
-double TField::AsFloat() const { AccessError("Float"); }
-void TField::SetAsFloat(double) { AccessError("Float"); }
-bool TField::AsBoolean() const { AccessError("Boolean"); }
-void TField::SetAsBoolean(bool) { AccessError("Boolean"); }
-TDateTime TField::AsDateTime() const { AccessError("DateTime"); }
-void TField::SetAsDateTime(TDateTime) { AccessError("DateTime"); }
+void TField::SetVarValue(const Variant&) {
+  AccessError("Variant");
+}
+std::string TField::AsString() const {
+  AccessError("String");
+}
+void TField::SetAsString(const std::string&) {
+  AccessError("String");
+}
+int32_t TField::AsInteger() const {
+  AccessError("Integer");
+}
+void TField::SetAsInteger(int32_t) {
+  AccessError("Integer");
+}
+int64_t TField::AsLargeInt() const {
+  AccessError("Largeint");
+}
+void TField::SetAsLargeInt(int64_t) {
+  AccessError("Largeint");
+}
+double TField::AsFloat() const {
+  AccessError("Float");
+}
+void TField::SetAsFloat(double) {
+  AccessError("Float");
+}
+bool TField::AsBoolean() const {
+  AccessError("Boolean");
+}
+void TField::SetAsBoolean(bool) {
+  AccessError("Boolean");
+}
+TDateTime TField::AsDateTime() const {
+  AccessError("DateTime");
+}
+void TField::SetAsDateTime(TDateTime) {
+  AccessError("DateTime");
+}
 
 void TField::SetText(const std::string& text) {
   if (OnSetText) {
@@ -122,7 +152,9 @@ bool TField::GetData(void* buffer) const {
   return true;
 }
 
-void TField::SetData(const void* buffer) { CheckedDataSet()->SetFieldData(this, buffer); }
+void TField::SetData(const void* buffer) {
+  CheckedDataSet()->SetFieldData(this, buffer);
+}
 
 void TField::Validate(const void* buffer) {
   if (!OnValidate) return;
@@ -157,14 +189,15 @@ void TField::AccessError(const char* typeName) const {
 }
 
 void TField::InvalidValue(const std::string& text, const char* kind) const {
-  DatabaseError(FormatMessage("'%s' is not a valid %s value for field '%s'", {text, kind, DisplayName()}));
+  DatabaseError(
+      FormatMessage("'%s' is not a valid %s value for field '%s'", {text, kind, DisplayName()}));
 }
 
 void TField::CheckRange(int64_t value, int64_t min, int64_t max) const {
   if (value >= min && value <= max) return;
-  DatabaseError(FormatMessage("%s is not a valid value for field '%s'. The allowed range is %s to %s",
-                              {std::to_string(value), DisplayName(), std::to_string(min),
-                               std::to_string(max)}));
+  DatabaseError(FormatMessage(
+      "%s is not a valid value for field '%s'. The allowed range is %s to %s",
+      {std::to_string(value), DisplayName(), std::to_string(min), std::to_string(max)}));
 }
 
 TDataSet* TField::CheckedDataSet() const {

@@ -22,7 +22,10 @@ bool SameName(const std::string& a, const std::string& b) {
 
 TFieldDef::TFieldDef(TFieldDefs* collection, std::string name, TFieldType dataType, int size,
                      bool required)
-    : collection_(collection), name_(std::move(name)), dataType_(dataType), size_(size),
+    : collection_(collection),
+      name_(std::move(name)),
+      dataType_(dataType),
+      size_(size),
       required_(required) {}
 
 void TFieldDef::SetName(std::string name) {

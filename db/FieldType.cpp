@@ -7,13 +7,12 @@ namespace vz {
 namespace {
 
 constexpr std::array<std::string_view, kFieldTypeCount> kNames = {
-    "Unknown",    "String",     "Smallint",    "Integer",    "Word",      "Boolean",
-    "Float",      "Currency",   "BCD",         "Date",       "Time",      "DateTime",
-    "Bytes",      "VarBytes",   "AutoInc",     "Blob",       "Memo",      "Graphic",
-    "FmtMemo",    "ParadoxOle", "DBaseOle",    "TypedBinary", "Cursor",   "FixedChar",
-    "WideString", "Largeint",   "ADT",         "Array",      "Reference", "DataSet",
-    "OraBlob",    "OraClob",    "Variant",     "Interface",  "IDispatch", "Guid",
-    "TimeStamp",  "FMTBcd",
+    "Unknown",     "String",    "Smallint",  "Integer",    "Word",     "Boolean",    "Float",
+    "Currency",    "BCD",       "Date",      "Time",       "DateTime", "Bytes",      "VarBytes",
+    "AutoInc",     "Blob",      "Memo",      "Graphic",    "FmtMemo",  "ParadoxOle", "DBaseOle",
+    "TypedBinary", "Cursor",    "FixedChar", "WideString", "Largeint", "ADT",        "Array",
+    "Reference",   "DataSet",   "OraBlob",   "OraClob",    "Variant",  "Interface",  "IDispatch",
+    "Guid",        "TimeStamp", "FMTBcd",
 };
 
 }  // namespace

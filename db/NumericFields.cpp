@@ -28,7 +28,9 @@ IntRange RangeOf(TFieldType type) {
   }
 }
 
-int64_t RoundHalfAway(double value) { return static_cast<int64_t>(std::llround(value)); }
+int64_t RoundHalfAway(double value) {
+  return static_cast<int64_t>(std::llround(value));
+}
 
 }  // namespace
 
@@ -40,7 +42,8 @@ const std::string& TNumericField::PatternFor(bool displayText) const {
   return displayText || editFormat_.empty() ? displayFormat_ : editFormat_;
 }
 
-TIntegerField::TIntegerField(TComponent* owner, TFieldType dataType) : TNumericField(owner, dataType) {}
+TIntegerField::TIntegerField(TComponent* owner, TFieldType dataType)
+    : TNumericField(owner, dataType) {}
 
 int TIntegerField::DataSize() const {
   switch (DataType()) {
@@ -84,7 +87,9 @@ int64_t TIntegerField::AsLargeInt() const {
   return ReadValue(value) ? value : 0;
 }
 
-int32_t TIntegerField::AsInteger() const { return static_cast<int32_t>(AsLargeInt()); }
+int32_t TIntegerField::AsInteger() const {
+  return static_cast<int32_t>(AsLargeInt());
+}
 
 void TIntegerField::SetAsLargeInt(int64_t value) {
   const IntRange range = RangeOf(DataType());
@@ -112,7 +117,8 @@ void TIntegerField::SetAsLargeInt(int64_t value) {
 }
 
 void TIntegerField::SetAsFloat(double value) {
-  if (!std::isfinite(value) || std::fabs(value) > 9.2e18) InvalidValue(FloatToStr(value), "integer");
+  if (!std::isfinite(value) || std::fabs(value) > 9.2e18)
+    InvalidValue(FloatToStr(value), "integer");
   SetAsLargeInt(RoundHalfAway(value));
 }
 
@@ -129,7 +135,9 @@ Variant TIntegerField::AsVariant() const {
   }
 }
 
-void TIntegerField::SetVarValue(const Variant& value) { SetAsLargeInt(value.ToInt64()); }
+void TIntegerField::SetVarValue(const Variant& value) {
+  SetAsLargeInt(value.ToInt64());
+}
 
 std::string TIntegerField::AsString() const {
   int64_t value = 0;
@@ -188,7 +196,9 @@ Variant TFloatField::AsVariant() const {
   return Variant(value);
 }
 
-void TFloatField::SetVarValue(const Variant& value) { SetAsFloat(value.ToDouble()); }
+void TFloatField::SetVarValue(const Variant& value) {
+  SetAsFloat(value.ToDouble());
+}
 
 std::string TFloatField::AsString() const {
   double value = 0;

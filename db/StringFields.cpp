@@ -31,28 +31,46 @@ Variant TStringField::AsVariant() const {
   return Variant::FromAnsi(AsString());
 }
 
-void TStringField::SetVarValue(const Variant& value) { SetAsString(value.ToAnsi()); }
+void TStringField::SetVarValue(const Variant& value) {
+  SetAsString(value.ToAnsi());
+}
 
-int32_t TStringField::AsInteger() const { return StrToInt(AsString()); }
+int32_t TStringField::AsInteger() const {
+  return StrToInt(AsString());
+}
 
-int64_t TStringField::AsLargeInt() const { return StrToInt64(AsString()); }
+int64_t TStringField::AsLargeInt() const {
+  return StrToInt64(AsString());
+}
 
-double TStringField::AsFloat() const { return StrToFloat(AsString()); }
+double TStringField::AsFloat() const {
+  return StrToFloat(AsString());
+}
 
-void TStringField::SetAsFloat(double value) { SetAsString(FloatToStr(value)); }
+void TStringField::SetAsFloat(double value) {
+  SetAsString(FloatToStr(value));
+}
 
 bool TStringField::AsBoolean() const {
   const std::string text = AsString();
   return !text.empty() && std::string_view("TtYy").find(text[0]) != std::string_view::npos;
 }
 
-TDateTime TStringField::AsDateTime() const { return StrToDateTime(AsString()); }
+TDateTime TStringField::AsDateTime() const {
+  return StrToDateTime(AsString());
+}
 
-void TStringField::SetAsDateTime(TDateTime value) { SetAsString(DateTimeToStr(value)); }
+void TStringField::SetAsDateTime(TDateTime value) {
+  SetAsString(DateTimeToStr(value));
+}
 
-TGuidField::TGuidField(TComponent* owner) : TStringField(owner, ftGuid) { SetSize(38); }
+TGuidField::TGuidField(TComponent* owner) : TStringField(owner, ftGuid) {
+  SetSize(38);
+}
 
-TWideStringField::TWideStringField(TComponent* owner) : TField(owner, ftWideString) { SetSize(20); }
+TWideStringField::TWideStringField(TComponent* owner) : TField(owner, ftWideString) {
+  SetSize(20);
+}
 
 std::u16string TWideStringField::AsWideString() const {
   std::u16string value;
@@ -64,9 +82,13 @@ void TWideStringField::SetAsWideString(const std::u16string& value) {
   SetData(&cut);
 }
 
-std::string TWideStringField::AsString() const { return WideToAnsi(AsWideString()); }
+std::string TWideStringField::AsString() const {
+  return WideToAnsi(AsWideString());
+}
 
-void TWideStringField::SetAsString(const std::string& value) { SetAsWideString(AnsiToWide(value)); }
+void TWideStringField::SetAsString(const std::string& value) {
+  SetAsWideString(AnsiToWide(value));
+}
 
 Variant TWideStringField::AsVariant() const {
   std::u16string value;
@@ -74,6 +96,8 @@ Variant TWideStringField::AsVariant() const {
   return Variant::FromUnicode(value);
 }
 
-void TWideStringField::SetVarValue(const Variant& value) { SetAsWideString(value.ToUnicode()); }
+void TWideStringField::SetVarValue(const Variant& value) {
+  SetAsWideString(value.ToUnicode());
+}
 
 }  // namespace vz

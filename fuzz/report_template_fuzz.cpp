@@ -1,11 +1,10 @@
 // Feeds arbitrary bytes to the report template reader and lays out every template it accepts
 // over a few records: reading must give a template or raise its read error, and laying out
 // must end, whatever the sizes, columns and conditions say.
-#include <cstddef>
-#include <cstdint>
-
 #include <QByteArray>
 #include <QString>
+#include <cstddef>
+#include <cstdint>
 
 #include "report/ReportBuilder.h"
 #include "report/TemplateReader.h"
@@ -31,11 +30,13 @@ class Records : public vz::ReportDataSource {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   QByteArray bytes(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
   try {
-    auto tmpl = std::make_shared<vz::ReportTemplate>(vz::ParseReportTemplate(bytes, QStringLiteral("fuzz.fr3")));
+    auto tmpl = std::make_shared<vz::ReportTemplate>(
+        vz::ParseReportTemplate(bytes, QStringLiteral("fuzz.fr3")));
     Records records;
     std::vector<vz::ReportBinding> bindings;
     for (const vz::ReportBand& band : tmpl->Bands) {
-      if (!band.DataSetName.isEmpty()) bindings.push_back({band.DataSetName, &records, vz::ReportRange::AllRecords});
+      if (!band.DataSetName.isEmpty())
+        bindings.push_back({band.DataSetName, &records, vz::ReportRange::AllRecords});
     }
     vz::BuildReport(tmpl, bindings, {});
   } catch (const vz::Exception&) {

@@ -33,11 +33,14 @@ std::string_view AsChars(std::span<const uint8_t> raw) {
   return {reinterpret_cast<const char*>(raw.data()), raw.size()};
 }
 
-Variant Finite(double value) { return std::isfinite(value) ? Variant(value) : Variant::Null(); }
+Variant Finite(double value) {
+  return std::isfinite(value) ? Variant(value) : Variant::Null();
+}
 
 Variant DateTimeValue(double value) {
-  return std::isfinite(value) && value >= MinDateTime && value < MaxDateTime ? Variant::FromDate(value)
-                                                                             : Variant::Null();
+  return std::isfinite(value) && value >= MinDateTime && value < MaxDateTime
+             ? Variant::FromDate(value)
+             : Variant::Null();
 }
 
 // The order-preserving big-endian form: a positive value has its sign bit flipped, so that
@@ -57,7 +60,8 @@ Variant NumberValue(std::string_view text, uint8_t decimals) {
     int64_t whole = 0;
     auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), whole);
     if (error == std::errc() && end == digits.data() + digits.size()) {
-      if (whole >= std::numeric_limits<int32_t>::min() && whole <= std::numeric_limits<int32_t>::max())
+      if (whole >= std::numeric_limits<int32_t>::min() &&
+          whole <= std::numeric_limits<int32_t>::max())
         return Variant(static_cast<int32_t>(whole));
       return Variant(whole);
     }
@@ -80,14 +84,16 @@ int DigitsAt(std::string_view text, size_t at, size_t count) {
 
 Variant DateValue(std::string_view text) {
   TDateTime date = 0;
-  if (text.size() != 8 || !TryEncodeDate(DigitsAt(text, 0, 4), DigitsAt(text, 4, 2), DigitsAt(text, 6, 2), date))
+  if (text.size() != 8 ||
+      !TryEncodeDate(DigitsAt(text, 0, 4), DigitsAt(text, 4, 2), DigitsAt(text, 6, 2), date))
     return Variant::Null();
   return Variant::FromDate(date);
 }
 
 Variant TimeValue(std::string_view text) {
   TDateTime time = 0;
-  if (text.size() != 6 || !TryEncodeTime(DigitsAt(text, 0, 2), DigitsAt(text, 2, 2), DigitsAt(text, 4, 2), 0, time))
+  if (text.size() != 6 ||
+      !TryEncodeTime(DigitsAt(text, 0, 2), DigitsAt(text, 2, 2), DigitsAt(text, 4, 2), 0, time))
     return Variant::Null();
   return Variant::FromDate(time);
 }
@@ -110,7 +116,8 @@ Variant Timestamp(std::span<const uint8_t> raw) {
 }
 
 bool IsFoxProFamily(TDBFVersion version) {
-  return version == TDBFVersion::FoxPro || version == TDBFVersion::FoxProMemo || version == TDBFVersion::VFP3;
+  return version == TDBFVersion::FoxPro || version == TDBFVersion::FoxProMemo ||
+         version == TDBFVersion::VFP3;
 }
 
 Variant Integer32(std::span<const uint8_t> raw, TDBFVersion version) {
@@ -130,17 +137,23 @@ Variant SmallInteger(std::span<const uint8_t> raw) {
 size_t BinaryWidth(const TDbfField& field, TDBFVersion version) {
   switch (field.Type) {
     case 'I':
-    case '+': return 4;
+    case '+':
+      return 4;
     case '8':
     case 'Y':
     case 'O':
-    case '@': return 8;
-    case 'T': return field.Length == 6 ? 0 : 8;
-    case 'B': return version == TDBFVersion::VFP3 ? 8 : 0;
+    case '@':
+      return 8;
+    case 'T':
+      return field.Length == 6 ? 0 : 8;
+    case 'B':
+      return version == TDBFVersion::VFP3 ? 8 : 0;
     case 'G':
     case 'M':
-    case 'P': return version == TDBFVersion::VFP3 ? 4 : 0;
-    default: return 0;
+    case 'P':
+      return version == TDBFVersion::VFP3 ? 4 : 0;
+    default:
+      return 0;
   }
 }
 
@@ -185,33 +198,47 @@ Variant DbfValueDecoder::Decode(const TDbfField& field, std::span<const uint8_t>
   const size_t width = BinaryWidth(field, version_);
   if (width > raw.size()) return Variant::Null();
   switch (field.Type) {
-    case 'I': return Integer32(raw, version_);
-    case '+': return Variant(static_cast<uint32_t>(LittleEndian(raw, 4)));
+    case 'I':
+      return Integer32(raw, version_);
+    case '+':
+      return Variant(static_cast<uint32_t>(LittleEndian(raw, 4)));
     case '2':
-    case '4': return SmallInteger(raw);
-    case '8': return Finite(std::bit_cast<double>(LittleEndian(raw, 8)));
-    case 'Y': return Variant::FromCurrency(static_cast<int64_t>(LittleEndian(raw, 8)));
-    case 'O': return Finite(OrderedDouble(raw));
-    case '@': return Timestamp(raw);
+    case '4':
+      return SmallInteger(raw);
+    case '8':
+      return Finite(std::bit_cast<double>(LittleEndian(raw, 8)));
+    case 'Y':
+      return Variant::FromCurrency(static_cast<int64_t>(LittleEndian(raw, 8)));
+    case 'O':
+      return Finite(OrderedDouble(raw));
+    case '@':
+      return Timestamp(raw);
     case 'B':
       if (version_ == TDBFVersion::VFP3) return Finite(std::bit_cast<double>(LittleEndian(raw, 8)));
       return Memo(field, raw);
     case 'G':
     case 'M':
-    case 'P': return Memo(field, raw);
+    case 'P':
+      return Memo(field, raw);
     case 'T':
       if (width == 8) return JulianDateTime(raw);
       break;
-    default: break;
+    default:
+      break;
   }
   const std::string text = Trim(AsChars(raw));
   switch (field.Type) {
     case 'N':
-    case 'F': return text.empty() ? Variant::Null() : NumberValue(text, field.Decimals);
-    case 'D': return DateValue(text);
-    case 'L': return LogicalValue(text);
-    case 'T': return TimeValue(text);
-    default: return Text(text);
+    case 'F':
+      return text.empty() ? Variant::Null() : NumberValue(text, field.Decimals);
+    case 'D':
+      return DateValue(text);
+    case 'L':
+      return LogicalValue(text);
+    case 'T':
+      return TimeValue(text);
+    default:
+      return Text(text);
   }
 }
 

@@ -8,15 +8,21 @@ namespace vz {
 
 TDBFVersion DbfVersionFromByte(uint8_t version) {
   switch (version) {
-    case 0x83: return TDBFVersion::dBase3Memo;
+    case 0x83:
+      return TDBFVersion::dBase3Memo;
     case 0x05:
-    case 0xFB: return TDBFVersion::FoxPro;
-    case 0xF5: return TDBFVersion::FoxProMemo;
-    case 0x8B: return TDBFVersion::dBase4Memo;
+    case 0xFB:
+      return TDBFVersion::FoxPro;
+    case 0xF5:
+      return TDBFVersion::FoxProMemo;
+    case 0x8B:
+      return TDBFVersion::dBase4Memo;
     case 0x30:
     case 0x31:
-    case 0x32: return TDBFVersion::VFP3;
-    default: return TDBFVersion::dBase3;
+    case 0x32:
+      return TDBFVersion::VFP3;
+    default:
+      return TDBFVersion::dBase3;
   }
 }
 
@@ -57,7 +63,8 @@ TDbfHeader ParseDbfHeader(std::span<const uint8_t> bytes) {
 
   // Descriptors lie inside the header length; the terminator ends them early, so the area
   // Visual FoxPro keeps after them is never taken for fields.
-  const size_t declared = header.HeaderLength >= 33 ? (header.HeaderLength - 33u) / kDbfDescriptorSize : 0;
+  const size_t declared =
+      header.HeaderLength >= 33 ? (header.HeaderLength - 33u) / kDbfDescriptorSize : 0;
   const size_t limit = std::min({declared, kDbfMaxFields, in.Remaining() / kDbfDescriptorSize});
   uint32_t offset = 0;
   for (size_t i = 0; i < limit; ++i) {

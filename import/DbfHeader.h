@@ -28,7 +28,17 @@
 
 namespace vz {
 
-enum class TDBFVersion { dBase3, dBase3Memo, FoxPro, FoxProMemo, dBase4, dBase4Memo, VFP3, dBase5, dBase7 };
+enum class TDBFVersion {
+  dBase3,
+  dBase3Memo,
+  FoxPro,
+  FoxProMemo,
+  dBase4,
+  dBase4Memo,
+  VFP3,
+  dBase5,
+  dBase7
+};
 
 enum class TDBFMemoType { dmDBT, dmFPT };
 

@@ -54,7 +54,8 @@ std::optional<std::string> TDbfMemoFile::Read(uint32_t block) {
   }
   if (in.Bytes(4) != kDbaseIVMark) return ReadUntilTerminator(offset);
   const uint32_t length = in.U32();
-  return ReadCounted(offset + kBlockHeaderSize, length > kBlockHeaderSize ? length - kBlockHeaderSize : 0);
+  return ReadCounted(offset + kBlockHeaderSize,
+                     length > kBlockHeaderSize ? length - kBlockHeaderSize : 0);
 }
 
 std::string TDbfMemoFile::ReadCounted(uint64_t offset, uint64_t length) {

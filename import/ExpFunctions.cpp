@@ -7,7 +7,9 @@
 
 namespace vz {
 
-size_t TExpCall::Count() const { return node_.ChildCount(); }
+size_t TExpCall::Count() const {
+  return node_.ChildCount();
+}
 
 Variant TExpCall::Arg(size_t index) {
   if (index >= node_.ChildCount())
@@ -19,13 +21,21 @@ std::string TExpCall::Text(size_t index, bool nullAsEmpty) {
   return ExpReadText(Arg(index), Format(), nullAsEmpty);
 }
 
-double TExpCall::Number(size_t index) { return ExpReadNumber(Arg(index), Format()); }
+double TExpCall::Number(size_t index) {
+  return ExpReadNumber(Arg(index), Format());
+}
 
-int32_t TExpCall::Whole(size_t index) { return ExpReadWhole(Arg(index), Format()); }
+int32_t TExpCall::Whole(size_t index) {
+  return ExpReadWhole(Arg(index), Format());
+}
 
-bool TExpCall::Bool(size_t index) { return ExpReadBool(Arg(index), Format()); }
+bool TExpCall::Bool(size_t index) {
+  return ExpReadBool(Arg(index), Format());
+}
 
-const TExpEnvironment& TExpCall::Environment() const { return node_.Owner().Environment(); }
+const TExpEnvironment& TExpCall::Environment() const {
+  return node_.Owner().Environment();
+}
 
 const TExpFunction* FindExpFunction(const std::string& name, size_t argCount) {
   const std::string upper = AnsiUpperCase(name);

@@ -36,19 +36,29 @@ Variant Avg(TExpCall& call) {
   return ExpDivide(Sum(call), count, call.Format());
 }
 
-Variant Count(TExpCall& call) { return Variant(static_cast<int32_t>(call.Count())); }
+Variant Count(TExpCall& call) {
+  return Variant(static_cast<int32_t>(call.Count()));
+}
 
-Variant Iif(TExpCall& call) { return call.Bool(0) ? call.Arg(1) : call.Arg(2); }
+Variant Iif(TExpCall& call) {
+  return call.Bool(0) ? call.Arg(1) : call.Arg(2);
+}
 
-Variant IsNull(TExpCall& call) { return Variant(call.Arg(0).IsNullOrEmpty()); }
+Variant IsNull(TExpCall& call) {
+  return Variant(call.Arg(0).IsNullOrEmpty());
+}
 
 Variant DateToStrFn(TExpCall& call) {
   return Variant::FromAnsi(DateToStr(call.Number(0), call.Format()));
 }
 
-Variant GetDate(TExpCall&) { return Variant::FromDate(Now()); }
+Variant GetDate(TExpCall&) {
+  return Variant::FromDate(Now());
+}
 
-Variant DatePartFn(TExpCall& call) { return Variant(std::trunc(call.Number(0))); }
+Variant DatePartFn(TExpCall& call) {
+  return Variant(std::trunc(call.Number(0)));
+}
 
 Variant TimePartFn(TExpCall& call) {
   const double x = call.Number(0);
@@ -90,6 +100,8 @@ constexpr TExpFunction kDateAndListFunctions[] = {
 
 }  // namespace
 
-std::span<const TExpFunction> ExpDateAndListFunctions() { return kDateAndListFunctions; }
+std::span<const TExpFunction> ExpDateAndListFunctions() {
+  return kDateAndListFunctions;
+}
 
 }  // namespace vz

@@ -30,7 +30,9 @@ bool EndsOperand(const TExpToken* token) {
   }
 }
 
-[[noreturn]] void SyntaxTreeFault() { throw Exception("Calculate error: syntax tree fault."); }
+[[noreturn]] void SyntaxTreeFault() {
+  throw Exception("Calculate error: syntax tree fault.");
+}
 
 Variant ReadNumberToken(const std::string& text) {
   double value = 0;
@@ -91,7 +93,8 @@ bool TExpNode::SplitAtOperator() {
   for (size_t i = 0; i < tokens_.size(); ++i) {
     const TExpToken* token = tokens_[i];
     if (IsBracket(token, '(')) ++depth;
-    if (IsBracket(token, ')') && --depth < 0) throw Exception("Compile error: parenthesis mismatch.");
+    if (IsBracket(token, ')') && --depth < 0)
+      throw Exception("Compile error: parenthesis mismatch.");
     if (depth != 0 || token->Kind != TExpTokenKind::Operator) continue;
     const TExpOperator* op = FindExpOperator(token->Text, i > 0 && EndsOperand(tokens_[i - 1]));
     const int level = op ? op->Level : 0;
@@ -127,8 +130,8 @@ bool TExpNode::SplitAtOperator() {
 // A call is a word, "(", arguments separated by commas outside parentheses, ")". An empty
 // place before a comma is an argument that evaluates as Null; one after the last comma is none.
 bool TExpNode::SplitAsCall() {
-  if (tokens_.size() < 4 || tokens_[0]->Kind != TExpTokenKind::Word || !IsBracket(tokens_[1], '(') ||
-      !IsBracket(tokens_.back(), ')'))
+  if (tokens_.size() < 4 || tokens_[0]->Kind != TExpTokenKind::Word ||
+      !IsBracket(tokens_[1], '(') || !IsBracket(tokens_.back(), ')'))
     return false;
   valueToken_ = tokens_[0];
   TokenList argument;

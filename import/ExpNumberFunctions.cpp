@@ -28,11 +28,14 @@ Variant Frac(TExpCall& call) {
   return Number(x - std::trunc(x));
 }
 
-Variant Int(TExpCall& call) { return Number(std::trunc(call.Number(0))); }
+Variant Int(TExpCall& call) {
+  return Number(std::trunc(call.Number(0)));
+}
 
 Variant Round(TExpCall& call) {
   const double rounded = RoundHalfEven(call.Number(0));
-  if (!(rounded >= std::numeric_limits<int32_t>::min() && rounded <= std::numeric_limits<int32_t>::max()))
+  if (!(rounded >= std::numeric_limits<int32_t>::min() &&
+        rounded <= std::numeric_limits<int32_t>::max()))
     throw EOverflow("Integer overflow");
   return Variant(static_cast<int32_t>(rounded));
 }
@@ -69,7 +72,9 @@ Variant Random(TExpCall& call) {
   return Variant(pick < 0 ? 0 : (pick >= n ? n - 1 : pick));
 }
 
-Variant Abs(TExpCall& call) { return Number(std::fabs(call.Number(0))); }
+Variant Abs(TExpCall& call) {
+  return Number(std::fabs(call.Number(0)));
+}
 
 Variant Power(TExpCall& call) {
   const double base = call.Number(0);
@@ -77,28 +82,39 @@ Variant Power(TExpCall& call) {
   return Number(ExpPowerOf(base, exponent));
 }
 
-Variant Exp(TExpCall& call) { return Number(std::exp(call.Number(0))); }
+Variant Exp(TExpCall& call) {
+  return Number(std::exp(call.Number(0)));
+}
 
-Variant Ln(TExpCall& call) { return Number(std::log(InDomain(call.Number(0), false))); }
+Variant Ln(TExpCall& call) {
+  return Number(std::log(InDomain(call.Number(0), false)));
+}
 
-Variant Log(TExpCall& call) { return Number(std::log(InDomain(call.Number(0), false)) / std::log(10.0)); }
+Variant Log(TExpCall& call) {
+  return Number(std::log(InDomain(call.Number(0), false)) / std::log(10.0));
+}
 
 Variant Sqr(TExpCall& call) {
   const double x = call.Number(0);
   return Number(x * x);
 }
 
-Variant Sqrt(TExpCall& call) { return Number(std::sqrt(InDomain(call.Number(0), true))); }
+Variant Sqrt(TExpCall& call) {
+  return Number(std::sqrt(InDomain(call.Number(0), true)));
+}
 
 constexpr TExpFunction kNumberFunctions[] = {
-    {"FRAC", false, Frac},   {"INT", false, Int},     {"ROUND", false, Round}, {"DIV", false, Div},
-    {"MOD", false, Mod},     {"RANDOM", false, Random}, {"ABS", false, Abs},   {"POWER", false, Power},
-    {"EXP", false, Exp},     {"LN", false, Ln},       {"LOG", false, Log},     {"SQR", false, Sqr},
+    {"FRAC", false, Frac}, {"INT", false, Int},     {"ROUND", false, Round},
+    {"DIV", false, Div},   {"MOD", false, Mod},     {"RANDOM", false, Random},
+    {"ABS", false, Abs},   {"POWER", false, Power}, {"EXP", false, Exp},
+    {"LN", false, Ln},     {"LOG", false, Log},     {"SQR", false, Sqr},
     {"SQRT", false, Sqrt},
 };
 
 }  // namespace
 
-std::span<const TExpFunction> ExpNumberFunctions() { return kNumberFunctions; }
+std::span<const TExpFunction> ExpNumberFunctions() {
+  return kNumberFunctions;
+}
 
 }  // namespace vz

@@ -13,9 +13,9 @@ enum class TExpFixity { Binary, Prefix, Postfix };
 struct TExpOperator {
   const char* Text;
   int Arity;
-  int Level;         // 1 binds loosest; higher levels bind tighter
+  int Level;  // 1 binds loosest; higher levels bind tighter
   TExpFixity Fixity;
-  bool FromRight;    // a chain of this level groups from the right
+  bool FromRight;  // a chain of this level groups from the right
   // `operands` holds Arity values, left to right.
   Variant (*Apply)(const Variant* operands, const TExpEnvironment& env);
 };

@@ -14,11 +14,17 @@ constexpr std::array<std::string_view, 16> kOperatorTexts = {
 
 constexpr std::string_view kOneCharOperators = "+-*/^!=<>";
 
-bool IsQuoteOpener(char c) { return c == '\'' || c == '"' || c == '['; }
-bool IsQuoteCloser(char c) { return c == '\'' || c == '"' || c == ']'; }
+bool IsQuoteOpener(char c) {
+  return c == '\'' || c == '"' || c == '[';
+}
+bool IsQuoteCloser(char c) {
+  return c == '\'' || c == '"' || c == ']';
+}
 
 // Blanks and control characters, as the run-time layer's trimming removes them.
-bool IsTrimmed(char c) { return static_cast<unsigned char>(c) <= ' '; }
+bool IsTrimmed(char c) {
+  return static_cast<unsigned char>(c) <= ' ';
+}
 
 }  // namespace
 
@@ -30,7 +36,8 @@ TExpParser::TExpParser(char decimalSeparator) : decimalSeparator_(decimalSeparat
 
 void TExpParser::SetText(const std::string& text) {
   auto first = std::find_if_not(text.begin(), text.end(), IsTrimmed);
-  auto last = std::find_if_not(text.rbegin(), std::string::const_reverse_iterator(first), IsTrimmed);
+  auto last =
+      std::find_if_not(text.rbegin(), std::string::const_reverse_iterator(first), IsTrimmed);
   text_.assign(first, last.base());
   tokens_.clear();
   pos_ = 0;
@@ -70,8 +77,8 @@ const TExpToken* TExpParser::Next() {
   const CharClass cls = Classify(c);
   if (cls == CharClass::End) {
     // The character itself cannot stand in a message text, so it is written as #0.
-    throw Exception("Parse error: illegal character \"#0\" at position " + std::to_string(start + 1) +
-                    ".");
+    throw Exception("Parse error: illegal character \"#0\" at position " +
+                    std::to_string(start + 1) + ".");
   }
   TExpToken token;
   if (cls == CharClass::Bracket) {
@@ -89,15 +96,16 @@ const TExpToken* TExpParser::Next() {
   while (pos_ < text_.size()) {
     const char next = text_[pos_];
     const CharClass nextCls = Classify(next);
-    const bool continues = nextCls == cls || (cls == CharClass::Word && nextCls == CharClass::Number);
+    const bool continues =
+        nextCls == cls || (cls == CharClass::Word && nextCls == CharClass::Number);
     if (!continues) break;
     ++pos_;
     // A blank continues a bare word without becoming part of it.
     if (next != ' ') token.Text += next;
   }
-  static constexpr TExpTokenKind kKindOfClass[] = {TExpTokenKind::Bracket, TExpTokenKind::Comma,
+  static constexpr TExpTokenKind kKindOfClass[] = {TExpTokenKind::Bracket,  TExpTokenKind::Comma,
                                                    TExpTokenKind::Operator, TExpTokenKind::Number,
-                                                   TExpTokenKind::End, TExpTokenKind::Word};
+                                                   TExpTokenKind::End,      TExpTokenKind::Word};
   token.Kind = kKindOfClass[static_cast<int>(cls)];
   // A token that ends the text keeps its class, so a trailing AND, OR or NOT is a name.
   const bool endsText = pos_ >= text_.size();

@@ -9,7 +9,9 @@
 namespace vz {
 namespace {
 
-Variant Text(std::string text) { return Variant::FromAnsi(std::move(text)); }
+Variant Text(std::string text) {
+  return Variant::FromAnsi(std::move(text));
+}
 
 Variant SubStr(TExpCall& call) {
   const std::string text = call.Text(0);
@@ -29,7 +31,9 @@ Variant ReplaceStr(TExpCall& call) {
   return Text(ReplaceText(text, pattern, replacement, ignoreCase, replaceAll));
 }
 
-Variant Chr(TExpCall& call) { return Text(std::string(1, static_cast<char>(call.Whole(0) & 0xFF))); }
+Variant Chr(TExpCall& call) {
+  return Text(std::string(1, static_cast<char>(call.Whole(0) & 0xFF)));
+}
 
 // Only the letters a to z change: the function is meant for codes and keys, not for words.
 template <char From, char To>
@@ -54,11 +58,17 @@ Variant Pos(TExpCall& call) {
   return Variant(static_cast<int32_t>(found == std::string::npos ? 0 : found + 1));
 }
 
-Variant StrToFloatFn(TExpCall& call) { return Variant(StrToFloat(call.Text(0), call.Format())); }
+Variant StrToFloatFn(TExpCall& call) {
+  return Variant(StrToFloat(call.Text(0), call.Format()));
+}
 
-Variant StrToIntFn(TExpCall& call) { return Variant(StrToInt(call.Text(0))); }
+Variant StrToIntFn(TExpCall& call) {
+  return Variant(StrToInt(call.Text(0)));
+}
 
-Variant StrToDateFn(TExpCall& call) { return Variant::FromDate(StrToDate(call.Text(0), call.Format())); }
+Variant StrToDateFn(TExpCall& call) {
+  return Variant::FromDate(StrToDate(call.Text(0), call.Format()));
+}
 
 // A separator argument gives its first character when it is a text, else a blank.
 char SeparatorArg(TExpCall& call, size_t index) {
@@ -76,7 +86,9 @@ Variant DateTimeFromString(TExpCall& call) {
   return Variant::FromDate(DateTimeFromText(value, mask, separator1, separator2, call.Format()));
 }
 
-Variant Length(TExpCall& call) { return Variant(static_cast<int32_t>(call.Text(0).size())); }
+Variant Length(TExpCall& call) {
+  return Variant(static_cast<int32_t>(call.Text(0).size()));
+}
 
 // The code of the first character; an empty text has none and gives 0.
 Variant Ord(TExpCall& call) {
@@ -84,9 +96,13 @@ Variant Ord(TExpCall& call) {
   return Variant(static_cast<int32_t>(text.empty() ? 0 : static_cast<unsigned char>(text[0])));
 }
 
-Variant IntToStrFn(TExpCall& call) { return Text(IntToStr(call.Whole(0))); }
+Variant IntToStrFn(TExpCall& call) {
+  return Text(IntToStr(call.Whole(0)));
+}
 
-Variant FloatToStrFn(TExpCall& call) { return Text(FloatToStr(call.Number(0), call.Format())); }
+Variant FloatToStrFn(TExpCall& call) {
+  return Text(FloatToStr(call.Number(0), call.Format()));
+}
 
 constexpr TExpFunction kTextFunctions[] = {
     {"SUBSTR", false, SubStr},
@@ -111,6 +127,8 @@ constexpr TExpFunction kTextFunctions[] = {
 
 }  // namespace
 
-std::span<const TExpFunction> ExpTextFunctions() { return kTextFunctions; }
+std::span<const TExpFunction> ExpTextFunctions() {
+  return kTextFunctions;
+}
 
 }  // namespace vz

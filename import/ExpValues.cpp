@@ -18,20 +18,30 @@ constexpr int64_t kCurrencyScale = 10000;
 
 Kind KindOf(const Variant& v) {
   switch (v.Type()) {
-    case VarType::Empty: return Kind::Empty;
-    case VarType::Null: return Kind::Null;
+    case VarType::Empty:
+      return Kind::Empty;
+    case VarType::Null:
+      return Kind::Null;
     case VarType::Int8:
     case VarType::Int16:
-    case VarType::Int32: return Kind::Int;
+    case VarType::Int32:
+      return Kind::Int;
     case VarType::UInt32:
-    case VarType::Int64: return Kind::Int64;
-    case VarType::Double: return Kind::Double;
-    case VarType::Currency: return Kind::Currency;
-    case VarType::Date: return Kind::Date;
-    case VarType::Boolean: return Kind::Bool;
+    case VarType::Int64:
+      return Kind::Int64;
+    case VarType::Double:
+      return Kind::Double;
+    case VarType::Currency:
+      return Kind::Currency;
+    case VarType::Date:
+      return Kind::Date;
+    case VarType::Boolean:
+      return Kind::Bool;
     case VarType::AnsiString:
-    case VarType::UnicodeString: return Kind::Text;
-    case VarType::Array: break;
+    case VarType::UnicodeString:
+      return Kind::Text;
+    case VarType::Array:
+      break;
   }
   throw EVariantError("Invalid variant operation");
 }
@@ -51,7 +61,8 @@ Kind CommonKind(Kind a, Kind b) {
 }
 
 [[noreturn]] void NullCast(const char* type) {
-  throw EConvertError(std::string("Could not convert variant of type (Null) into type (") + type + ")");
+  throw EConvertError(std::string("Could not convert variant of type (Null) into type (") + type +
+                      ")");
 }
 
 double Finite(double value) {
@@ -91,24 +102,35 @@ bool ParseBool(const std::string& text, const TFormatSettings& fs) {
 int64_t WholeOf(const Variant& v, const TFormatSettings& fs) {
   switch (KindOf(v)) {
     case Kind::Int:
-    case Kind::Int64: return v.ToInt64();
-    case Kind::Bool: return v.ToBool() ? -1 : 0;
-    case Kind::Text: return ParseBool(AnsiOf(v), fs) ? -1 : 0;
-    default: return 0;
+    case Kind::Int64:
+      return v.ToInt64();
+    case Kind::Bool:
+      return v.ToBool() ? -1 : 0;
+    case Kind::Text:
+      return ParseBool(AnsiOf(v), fs) ? -1 : 0;
+    default:
+      return 0;
   }
 }
 
 double NumberOf(const Variant& v, const TFormatSettings& fs) {
   switch (KindOf(v)) {
-    case Kind::Null: NullCast("Double");
-    case Kind::Empty: return 0;
-    case Kind::Text: return ParseNumber(AnsiOf(v), fs);
-    case Kind::Bool: return v.ToBool() ? -1 : 0;
+    case Kind::Null:
+      NullCast("Double");
+    case Kind::Empty:
+      return 0;
+    case Kind::Text:
+      return ParseNumber(AnsiOf(v), fs);
+    case Kind::Bool:
+      return v.ToBool() ? -1 : 0;
     case Kind::Int:
-    case Kind::Int64: return static_cast<double>(v.ToInt64());
-    case Kind::Currency: return static_cast<double>(v.ToCurrency()) / kCurrencyScale;
+    case Kind::Int64:
+      return static_cast<double>(v.ToInt64());
+    case Kind::Currency:
+      return static_cast<double>(v.ToCurrency()) / kCurrencyScale;
     case Kind::Double:
-    case Kind::Date: return v.ToDouble();
+    case Kind::Date:
+      return v.ToDouble();
   }
   return 0;
 }
@@ -125,11 +147,16 @@ int64_t CurrencyOf(const Variant& v, const TFormatSettings& fs) {
 
 bool BoolOf(const Variant& v, const TFormatSettings& fs) {
   switch (KindOf(v)) {
-    case Kind::Null: NullCast("Boolean");
-    case Kind::Empty: return false;
-    case Kind::Bool: return v.ToBool();
-    case Kind::Text: return ParseBool(AnsiOf(v), fs);
-    default: return NumberOf(v, fs) != 0;
+    case Kind::Null:
+      NullCast("Boolean");
+    case Kind::Empty:
+      return false;
+    case Kind::Bool:
+      return v.ToBool();
+    case Kind::Text:
+      return ParseBool(AnsiOf(v), fs);
+    default:
+      return NumberOf(v, fs) != 0;
   }
 }
 
@@ -156,9 +183,15 @@ int64_t WholeArith(int64_t a, int64_t b, Arith op) {
   int64_t result = 0;
   bool overflow = false;
   switch (op) {
-    case Arith::Add: overflow = __builtin_add_overflow(a, b, &result); break;
-    case Arith::Subtract: overflow = __builtin_sub_overflow(a, b, &result); break;
-    case Arith::Multiply: overflow = __builtin_mul_overflow(a, b, &result); break;
+    case Arith::Add:
+      overflow = __builtin_add_overflow(a, b, &result);
+      break;
+    case Arith::Subtract:
+      overflow = __builtin_sub_overflow(a, b, &result);
+      break;
+    case Arith::Multiply:
+      overflow = __builtin_mul_overflow(a, b, &result);
+      break;
   }
   if (overflow) throw EOverflow("Integer overflow");
   return result;
@@ -166,9 +199,12 @@ int64_t WholeArith(int64_t a, int64_t b, Arith op) {
 
 double DoubleArith(double a, double b, Arith op) {
   switch (op) {
-    case Arith::Add: return Finite(a + b);
-    case Arith::Subtract: return Finite(a - b);
-    case Arith::Multiply: return Finite(a * b);
+    case Arith::Add:
+      return Finite(a + b);
+    case Arith::Subtract:
+      return Finite(a - b);
+    case Arith::Multiply:
+      return Finite(a * b);
   }
   return 0;
 }
@@ -187,17 +223,24 @@ Variant CurrencyArith(int64_t a, int64_t b, Arith op) {
 Variant Arithmetic(const Variant& a, const Variant& b, Arith op, const TFormatSettings& fs) {
   const Kind kind = CommonKind(KindOf(a), KindOf(b));
   switch (kind) {
-    case Kind::Null: return Variant::Null();
-    case Kind::Empty: return Variant();
+    case Kind::Null:
+      return Variant::Null();
+    case Kind::Empty:
+      return Variant();
     case Kind::Text:
       if (op == Arith::Add) return JoinTexts(a, b);
       return Variant(DoubleArith(NumberOf(a, fs), NumberOf(b, fs), op));
     case Kind::Bool:
-    case Kind::Int: return ExpWhole(WholeArith(WholeOf(a, fs), WholeOf(b, fs), op));
-    case Kind::Int64: return Variant(WholeArith(WholeOf(a, fs), WholeOf(b, fs), op));
-    case Kind::Double: return Variant(DoubleArith(NumberOf(a, fs), NumberOf(b, fs), op));
-    case Kind::Date: return Variant::FromDate(DoubleArith(NumberOf(a, fs), NumberOf(b, fs), op));
-    case Kind::Currency: return CurrencyArith(CurrencyOf(a, fs), CurrencyOf(b, fs), op);
+    case Kind::Int:
+      return ExpWhole(WholeArith(WholeOf(a, fs), WholeOf(b, fs), op));
+    case Kind::Int64:
+      return Variant(WholeArith(WholeOf(a, fs), WholeOf(b, fs), op));
+    case Kind::Double:
+      return Variant(DoubleArith(NumberOf(a, fs), NumberOf(b, fs), op));
+    case Kind::Date:
+      return Variant::FromDate(DoubleArith(NumberOf(a, fs), NumberOf(b, fs), op));
+    case Kind::Currency:
+      return CurrencyArith(CurrencyOf(a, fs), CurrencyOf(b, fs), op);
   }
   return Variant::Null();
 }
@@ -205,30 +248,44 @@ Variant Arithmetic(const Variant& a, const Variant& b, Arith op, const TFormatSe
 // Three-way comparison in the common kind; Null sorts below everything.
 int CompareValues(const Variant& a, const Variant& b, const TFormatSettings& fs) {
   const Kind ka = KindOf(a), kb = KindOf(b);
-  if (ka == Kind::Null || kb == Kind::Null) return (ka == Kind::Null ? 0 : 1) - (kb == Kind::Null ? 0 : 1);
+  if (ka == Kind::Null || kb == Kind::Null)
+    return (ka == Kind::Null ? 0 : 1) - (kb == Kind::Null ? 0 : 1);
   auto threeWay = [](auto x, auto y) { return x < y ? -1 : (y < x ? 1 : 0); };
   switch (CommonKind(ka, kb)) {
-    case Kind::Text: return CompareTexts(a, b);
-    case Kind::Bool: return threeWay(BoolOf(a, fs), BoolOf(b, fs));
+    case Kind::Text:
+      return CompareTexts(a, b);
+    case Kind::Bool:
+      return threeWay(BoolOf(a, fs), BoolOf(b, fs));
     case Kind::Int:
-    case Kind::Int64: return threeWay(WholeOf(a, fs), WholeOf(b, fs));
-    case Kind::Currency: return threeWay(CurrencyOf(a, fs), CurrencyOf(b, fs));
+    case Kind::Int64:
+      return threeWay(WholeOf(a, fs), WholeOf(b, fs));
+    case Kind::Currency:
+      return threeWay(CurrencyOf(a, fs), CurrencyOf(b, fs));
     case Kind::Double:
-    case Kind::Date: return threeWay(NumberOf(a, fs), NumberOf(b, fs));
-    default: return 0;
+    case Kind::Date:
+      return threeWay(NumberOf(a, fs), NumberOf(b, fs));
+    default:
+      return 0;
   }
 }
 
 template <typename BoolOp, typename BitOp>
-Variant Logic(const Variant& a, const Variant& b, const TFormatSettings& fs, BoolOp logical, BitOp bitwise) {
+Variant Logic(const Variant& a, const Variant& b, const TFormatSettings& fs, BoolOp logical,
+              BitOp bitwise) {
   switch (CommonKind(KindOf(a), KindOf(b))) {
-    case Kind::Null: return Variant::Null();
-    case Kind::Empty: return Variant();
+    case Kind::Null:
+      return Variant::Null();
+    case Kind::Empty:
+      return Variant();
     case Kind::Bool:
-    case Kind::Text: return Variant(static_cast<bool>(logical(BoolOf(a, fs), BoolOf(b, fs))));
-    case Kind::Int: return ExpWhole(bitwise(WholeOf(a, fs), WholeOf(b, fs)));
-    case Kind::Int64: return Variant(static_cast<int64_t>(bitwise(WholeOf(a, fs), WholeOf(b, fs))));
-    default: return ExpWhole(bitwise(ToInt64Checked(NumberOf(a, fs)), ToInt64Checked(NumberOf(b, fs))));
+    case Kind::Text:
+      return Variant(static_cast<bool>(logical(BoolOf(a, fs), BoolOf(b, fs))));
+    case Kind::Int:
+      return ExpWhole(bitwise(WholeOf(a, fs), WholeOf(b, fs)));
+    case Kind::Int64:
+      return Variant(static_cast<int64_t>(bitwise(WholeOf(a, fs), WholeOf(b, fs))));
+    default:
+      return ExpWhole(bitwise(ToInt64Checked(NumberOf(a, fs)), ToInt64Checked(NumberOf(b, fs))));
   }
 }
 
@@ -300,46 +357,67 @@ double ExpPowerOf(double base, double exponent) {
 Variant ExpCompare(const Variant& a, const Variant& b, TExpCompare how, const TFormatSettings& fs) {
   const int c = CompareValues(a, b, fs);
   switch (how) {
-    case TExpCompare::Equal: return Variant(c == 0);
-    case TExpCompare::Less: return Variant(c < 0);
-    case TExpCompare::Greater: return Variant(c > 0);
-    case TExpCompare::LessEqual: return Variant(c <= 0);
-    case TExpCompare::GreaterEqual: return Variant(c >= 0);
-    case TExpCompare::NotEqual: return Variant(c != 0);
+    case TExpCompare::Equal:
+      return Variant(c == 0);
+    case TExpCompare::Less:
+      return Variant(c < 0);
+    case TExpCompare::Greater:
+      return Variant(c > 0);
+    case TExpCompare::LessEqual:
+      return Variant(c <= 0);
+    case TExpCompare::GreaterEqual:
+      return Variant(c >= 0);
+    case TExpCompare::NotEqual:
+      return Variant(c != 0);
   }
   return Variant(false);
 }
 
 Variant ExpAnd(const Variant& a, const Variant& b, const TFormatSettings& fs) {
-  return Logic(a, b, fs, [](bool x, bool y) { return x && y; }, [](int64_t x, int64_t y) { return x & y; });
+  return Logic(
+      a, b, fs, [](bool x, bool y) { return x && y; }, [](int64_t x, int64_t y) { return x & y; });
 }
 
 Variant ExpOr(const Variant& a, const Variant& b, const TFormatSettings& fs) {
-  return Logic(a, b, fs, [](bool x, bool y) { return x || y; }, [](int64_t x, int64_t y) { return x | y; });
+  return Logic(
+      a, b, fs, [](bool x, bool y) { return x || y; }, [](int64_t x, int64_t y) { return x | y; });
 }
 
 Variant ExpNot(const Variant& a, const TFormatSettings& fs) {
   switch (KindOf(a)) {
-    case Kind::Null: return Variant::Null();
-    case Kind::Empty: return Variant();
+    case Kind::Null:
+      return Variant::Null();
+    case Kind::Empty:
+      return Variant();
     case Kind::Bool:
-    case Kind::Text: return Variant(!BoolOf(a, fs));
-    case Kind::Int: return ExpWhole(~a.ToInt64());
-    case Kind::Int64: return Variant(static_cast<int64_t>(~a.ToInt64()));
-    default: return ExpWhole(~ToInt64Checked(NumberOf(a, fs)));
+    case Kind::Text:
+      return Variant(!BoolOf(a, fs));
+    case Kind::Int:
+      return ExpWhole(~a.ToInt64());
+    case Kind::Int64:
+      return Variant(static_cast<int64_t>(~a.ToInt64()));
+    default:
+      return ExpWhole(~ToInt64Checked(NumberOf(a, fs)));
   }
 }
 
 Variant ExpNegate(const Variant& a, const TFormatSettings& fs) {
   switch (KindOf(a)) {
-    case Kind::Null: return Variant::Null();
-    case Kind::Empty: return Variant();
+    case Kind::Null:
+      return Variant::Null();
+    case Kind::Empty:
+      return Variant();
     case Kind::Bool:
-    case Kind::Int: return ExpWhole(-WholeOf(a, fs));
-    case Kind::Int64: return Variant(WholeArith(0, a.ToInt64(), Arith::Subtract));
-    case Kind::Currency: return Variant::FromCurrency(WholeArith(0, a.ToCurrency(), Arith::Subtract));
-    case Kind::Date: return Variant::FromDate(-a.ToDouble());
-    default: return Variant(-NumberOf(a, fs));
+    case Kind::Int:
+      return ExpWhole(-WholeOf(a, fs));
+    case Kind::Int64:
+      return Variant(WholeArith(0, a.ToInt64(), Arith::Subtract));
+    case Kind::Currency:
+      return Variant::FromCurrency(WholeArith(0, a.ToCurrency(), Arith::Subtract));
+    case Kind::Date:
+      return Variant::FromDate(-a.ToDouble());
+    default:
+      return Variant(-NumberOf(a, fs));
   }
 }
 
@@ -358,19 +436,28 @@ std::string ExpReadText(const Variant& value, const TFormatSettings& fs, bool nu
     case Kind::Null:
       if (nullAsEmpty) return std::string();
       NullCast("String");
-    case Kind::Empty: return std::string();
-    case Kind::Text: return AnsiOf(value);
-    case Kind::Bool: return value.ToBool() ? "True" : "False";
+    case Kind::Empty:
+      return std::string();
+    case Kind::Text:
+      return AnsiOf(value);
+    case Kind::Bool:
+      return value.ToBool() ? "True" : "False";
     case Kind::Int:
-    case Kind::Int64: return std::to_string(value.ToInt64());
-    case Kind::Double: return FloatToStr(value.ToDouble(), fs);
-    case Kind::Currency: return CurrToStr(value.ToCurrency(), fs);
-    case Kind::Date: return DateTimeToStr(value.ToDouble(), fs);
+    case Kind::Int64:
+      return std::to_string(value.ToInt64());
+    case Kind::Double:
+      return FloatToStr(value.ToDouble(), fs);
+    case Kind::Currency:
+      return CurrToStr(value.ToCurrency(), fs);
+    case Kind::Date:
+      return DateTimeToStr(value.ToDouble(), fs);
   }
   return std::string();
 }
 
-double ExpReadNumber(const Variant& value, const TFormatSettings& fs) { return NumberOf(value, fs); }
+double ExpReadNumber(const Variant& value, const TFormatSettings& fs) {
+  return NumberOf(value, fs);
+}
 
 int32_t ExpReadWhole(const Variant& value, const TFormatSettings& fs) {
   if (KindOf(value) == Kind::Null) NullCast("Integer");
@@ -379,19 +466,25 @@ int32_t ExpReadWhole(const Variant& value, const TFormatSettings& fs) {
     case Kind::Int:
     case Kind::Int64:
     case Kind::Bool:
-    case Kind::Empty: whole = WholeOf(value, fs); break;
+    case Kind::Empty:
+      whole = WholeOf(value, fs);
+      break;
     case Kind::Text: {
       int32_t parsed = 0;
       whole = TryStrToInt(AnsiOf(value), parsed) ? parsed : ToInt64Checked(NumberOf(value, fs));
       break;
     }
-    default: whole = ToInt64Checked(NumberOf(value, fs)); break;
+    default:
+      whole = ToInt64Checked(NumberOf(value, fs));
+      break;
   }
   if (whole < std::numeric_limits<int32_t>::min() || whole > std::numeric_limits<int32_t>::max())
     throw EOverflow("Integer overflow");
   return static_cast<int32_t>(whole);
 }
 
-bool ExpReadBool(const Variant& value, const TFormatSettings& fs) { return BoolOf(value, fs); }
+bool ExpReadBool(const Variant& value, const TFormatSettings& fs) {
+  return BoolOf(value, fs);
+}
 
 }  // namespace vz

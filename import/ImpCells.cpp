@@ -259,7 +259,8 @@ void TSpreadSheetCells::SetCell(int row, int column, TImpCell cell) {
   if (needed > cols.capacity_) {
     // A new row usually fills as many columns as the rows before it; room for them at once
     // keeps the row from moving. A row that outgrows its room moves to a larger one.
-    const std::uint32_t capacity = std::max({needed, cols.capacity_ * 2, static_cast<std::uint32_t>(ColCount)});
+    const std::uint32_t capacity =
+        std::max({needed, cols.capacity_ * 2, static_cast<std::uint32_t>(ColCount)});
     TImpCell* moved = AllocateCells(capacity);
     std::move(cols.cells_, cols.cells_ + cols.count_, moved);
     cols.cells_ = moved;

@@ -22,12 +22,15 @@ bool HasUpperCaseExtension(const std::filesystem::path& path) {
 
 }  // namespace
 
-TDBF::TDBF() { SetNameKind(nkFieldName); }
+TDBF::TDBF() {
+  SetNameKind(nkFieldName);
+}
 
 TDBF::~TDBF() = default;
 
 const TDbfField& TDBF::Field(int index) const {
-  if (index < 0 || index >= FieldCount()) throw EListError("List index out of bounds (" + std::to_string(index) + ")");
+  if (index < 0 || index >= FieldCount())
+    throw EListError("List index out of bounds (" + std::to_string(index) + ")");
   return header_.Fields[static_cast<size_t>(index)];
 }
 
@@ -49,7 +52,9 @@ void TDBF::RewindRows() {
   sheet.Cells().AutoExtent = false;
 }
 
-void TDBF::FinishRows() { memo_.reset(); }
+void TDBF::FinishRows() {
+  memo_.reset();
+}
 
 // The memo file is closed and the stream detached however loading ends; a failure keeps
 // the rows read before it.
@@ -70,11 +75,13 @@ void TDBF::ReadTable(TStream& stream) {
     version_ = header_.Version;
     recordsPresent_ = DbfRecordsPresent(header_, static_cast<uint64_t>(size));
     record_.assign(header_.RecordLength, 0);
-    decoder_ = std::make_unique<DbfValueDecoder>(version_, DbfCodePageFromLanguageDriver(header_.LanguageDriver),
-                                                 [this](uint32_t block) { return ReadMemo(block); });
+    decoder_ = std::make_unique<DbfValueDecoder>(
+        version_, DbfCodePageFromLanguageDriver(header_.LanguageDriver),
+        [this](uint32_t block) { return ReadMemo(block); });
 
     if (OnDimensions) OnDimensions(*this, 0, 0, static_cast<int>(recordsPresent_), 0, FieldCount());
-    for (int i = 0; OnColumnWidth && i < FieldCount(); ++i) OnColumnWidth(*this, 0, i, header_.Fields[i].Length);
+    for (int i = 0; OnColumnWidth && i < FieldCount(); ++i)
+      OnColumnWidth(*this, 0, i, header_.Fields[i].Length);
     stream.SetPosition(header_.HeaderLength);
     for (int row = 0; !RowsOnDemand() && recordsRead_ < recordsPresent_; ++row) ReadRow(row);
   } catch (...) {
@@ -129,17 +136,18 @@ std::unique_ptr<TStream> TDBF::OpenMemoStream(TDbfMemoFile::Layout& layout) cons
   if (fpt) {
     layout = TDbfMemoFile::Layout::FoxPro;
   } else {
-    layout = version_ == TDBFVersion::dBase3 || version_ == TDBFVersion::dBase3Memo ? TDbfMemoFile::Layout::DbaseIII
-                                                                                      : TDbfMemoFile::Layout::DbaseIV;
+    layout = version_ == TDBFVersion::dBase3 || version_ == TDBFVersion::dBase3Memo
+                 ? TDbfMemoFile::Layout::DbaseIII
+                 : TDbfMemoFile::Layout::DbaseIV;
   }
   std::filesystem::path lower(FileName()), upper(FileName());
   lower.replace_extension(fpt ? ".fpt" : ".dbt");
   upper.replace_extension(fpt ? ".FPT" : ".DBT");
   if (HasUpperCaseExtension(FileName())) std::swap(lower, upper);
   std::error_code ignored;
-  const std::filesystem::path& path = std::filesystem::exists(upper, ignored) && !std::filesystem::exists(lower, ignored)
-                                          ? upper
-                                          : lower;
+  const std::filesystem::path& path =
+      std::filesystem::exists(upper, ignored) && !std::filesystem::exists(lower, ignored) ? upper
+                                                                                          : lower;
   return std::make_unique<TFileStream>(path.string(), fmOpenRead | fmShareDenyWrite);
 }
 

@@ -61,19 +61,33 @@ void AlignMaskAndValue(std::string& mask, std::string& value, const SeparatorSet
   }
 }
 
-DateTimeParts SplitParts(const std::string& mask, const std::string& value, const SeparatorSet& separators) {
+DateTimeParts SplitParts(const std::string& mask, const std::string& value,
+                         const SeparatorSet& separators) {
   DateTimeParts parts;
   for (size_t i = 0; i < mask.size() && i < value.size(); ++i) {
     if (separators.Has(value[i])) continue;
     std::string* part = nullptr;
     switch (mask[i]) {
-      case 'D': part = &parts.Day; break;
-      case 'M': part = &parts.Month; break;
-      case 'Y': part = &parts.Year; break;
-      case 'H': part = &parts.Hour; break;
-      case 'N': part = &parts.Minute; break;
-      case 'S': part = &parts.Second; break;
-      default: break;
+      case 'D':
+        part = &parts.Day;
+        break;
+      case 'M':
+        part = &parts.Month;
+        break;
+      case 'Y':
+        part = &parts.Year;
+        break;
+      case 'H':
+        part = &parts.Hour;
+        break;
+      case 'N':
+        part = &parts.Minute;
+        break;
+      case 'S':
+        part = &parts.Second;
+        break;
+      default:
+        break;
     }
     if (part) *part += value[i];
   }
@@ -84,12 +98,13 @@ DateTimeParts SplitParts(const std::string& mask, const std::string& value, cons
 int MonthFromText(const std::string& text, const TFormatSettings& fs) {
   if (text.size() <= 2) return StrToInt(text);
   static const char* const kEnglish[12][2] = {
-      {"JAN", "JANUARY"}, {"FEB", "FEBRUARY"}, {"MAR", "MARCH"},     {"APR", "APRIL"},
-      {"MAY", "MAY"},     {"JUN", "JUNE"},     {"JUL", "JULY"},      {"AUG", "AUGUST"},
-      {"SEP", "SEPTEMBER"}, {"OCT", "OCTOBER"}, {"NOV", "NOVEMBER"}, {"DEC", "DECEMBER"}};
+      {"JAN", "JANUARY"},   {"FEB", "FEBRUARY"}, {"MAR", "MARCH"},    {"APR", "APRIL"},
+      {"MAY", "MAY"},       {"JUN", "JUNE"},     {"JUL", "JULY"},     {"AUG", "AUGUST"},
+      {"SEP", "SEPTEMBER"}, {"OCT", "OCTOBER"},  {"NOV", "NOVEMBER"}, {"DEC", "DECEMBER"}};
   const std::string upper = AnsiUpperCase(text);
   for (int m = 0; m < 12; ++m) {
-    if (upper == kEnglish[m][0] || upper == kEnglish[m][1] || upper == AnsiUpperCase(fs.ShortMonthNames[m]) ||
+    if (upper == kEnglish[m][0] || upper == kEnglish[m][1] ||
+        upper == AnsiUpperCase(fs.ShortMonthNames[m]) ||
         upper == AnsiUpperCase(fs.LongMonthNames[m]))
       return m + 1;
   }
@@ -116,14 +131,15 @@ TDateTime DatePart(const DateTimeParts& parts, const TFormatSettings& fs) {
   return EncodeDate(PlaceTwoDigitYear(year, fs), month, day);
 }
 
-TDateTime TimePart(const DateTimeParts& parts, const std::string& value, const TFormatSettings& fs) {
+TDateTime TimePart(const DateTimeParts& parts, const std::string& value,
+                   const TFormatSettings& fs) {
   if (parts.Hour.empty() || parts.Minute.empty()) return 0;
   int hour = StrToInt(parts.Hour);
   const int minute = StrToInt(parts.Minute);
   const int second = parts.Second.empty() ? 0 : StrToInt(parts.Second);
   const std::string& pm = fs.TimePMString;
-  const bool afternoon =
-      pm.empty() ? hour < 12 && value.find("PM") != std::string::npos : value.find(pm) != std::string::npos;
+  const bool afternoon = pm.empty() ? hour < 12 && value.find("PM") != std::string::npos
+                                    : value.find(pm) != std::string::npos;
   if (afternoon && hour <= 24) hour += 12;
   if (hour < 0 || hour > 24 || minute < 0 || minute > 59 || second < 0 || second > 59) return 0;
   return EncodeTime(hour, minute, second, 0);

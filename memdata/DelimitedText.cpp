@@ -39,7 +39,8 @@ TDelimitedText::TDelimitedText(std::string_view bytes, const std::string& source
   }
 }
 
-void SplitDelimitedLine(std::string_view line, char delimiter, std::vector<std::string_view>& tokens) {
+void SplitDelimitedLine(std::string_view line, char delimiter,
+                        std::vector<std::string_view>& tokens) {
   tokens.clear();
   while (!line.empty()) {
     const std::size_t p = line.find(delimiter);

@@ -36,7 +36,8 @@ class TDelimitedText {
 // Splits one line into its tokens at `delimiter`, into `tokens` (cleared first; the views point
 // into `line`). A delimiter at the very end adds no empty token, two adjacent delimiters give an
 // empty one, and an empty line has no tokens.
-void SplitDelimitedLine(std::string_view line, char delimiter, std::vector<std::string_view>& tokens);
+void SplitDelimitedLine(std::string_view line, char delimiter,
+                        std::vector<std::string_view>& tokens);
 
 // Appends `value` to `out` with every TAB, CR and LF replaced by a blank, so that a value can
 // neither split its line's columns nor its row.

@@ -16,7 +16,9 @@ constexpr std::size_t kIdSize = sizeof(TRowId);
 
 }  // namespace
 
-TCustomMemData::TCustomMemData(TComponent* owner) : TDataSet(owner) { CreateRecIdField(); }
+TCustomMemData::TCustomMemData(TComponent* owner) : TDataSet(owner) {
+  CreateRecIdField();
+}
 
 TCustomMemData::~TCustomMemData() {
   Destroying();
@@ -125,7 +127,9 @@ void TCustomMemData::FreeRecordBuffer(TRecordBuffer& buffer) {
   buffer = nullptr;
 }
 
-int TCustomMemData::GetRecordSize() { return static_cast<int>(store_.RowSize()); }
+int TCustomMemData::GetRecordSize() {
+  return static_cast<int>(store_.RowSize());
+}
 
 void TCustomMemData::GetBookmarkData(TRecordBuffer buffer, void* data) {
   std::memcpy(data, buffer + store_.RowSize(), kIdSize);
@@ -188,9 +192,13 @@ TGetResult TCustomMemData::GetRecord(TRecordBuffer buffer, TGetMode mode, bool d
   return result;
 }
 
-void TCustomMemData::InternalFirst() { currentRow_ = -1; }
+void TCustomMemData::InternalFirst() {
+  currentRow_ = -1;
+}
 
-void TCustomMemData::InternalLast() { currentRow_ = static_cast<std::ptrdiff_t>(RowCount()); }
+void TCustomMemData::InternalLast() {
+  currentRow_ = static_cast<std::ptrdiff_t>(RowCount());
+}
 
 void TCustomMemData::InternalGotoBookmark(const void* bookmark) {
   TRowId id;
@@ -221,7 +229,9 @@ int TCustomMemData::CompareBookmarks(const TBookmark& a, const TBookmark& b) {
   return idA > idB ? 1 : -1;
 }
 
-int TCustomMemData::GetRecordCount() { return static_cast<int>(RowCount()); }
+int TCustomMemData::GetRecordCount() {
+  return static_cast<int>(RowCount());
+}
 
 int TCustomMemData::GetRecNo() {
   if (State() != dsCalcFields) UpdateCursorPos();

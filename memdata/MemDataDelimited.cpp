@@ -2,8 +2,8 @@
 #include <exception>
 #include <vector>
 
-#include "db/DatabaseError.h"
 #include "db/DataSetGuards.h"
+#include "db/DatabaseError.h"
 #include "db/Field.h"
 #include "memdata/DelimitedText.h"
 #include "memdata/MemData.h"
@@ -64,8 +64,9 @@ class TPositionRestorer {
 // The field each column of the file goes to (null: skipped), from the header line. Checks all
 // that needs no field conversion before any row is touched: raises when no column names a field
 // or when a line has more values than the header has names.
-std::vector<TField*> FileTargets(const TDataSet& dataSet, const std::vector<std::string_view>& lines,
-                                 char delimiter, const std::string& sourceName) {
+std::vector<TField*> FileTargets(const TDataSet& dataSet,
+                                 const std::vector<std::string_view>& lines, char delimiter,
+                                 const std::string& sourceName) {
   std::vector<std::string_view> names;
   SplitDelimitedLine(lines[0], delimiter, names);
   std::vector<TField*> targets(names.size());

@@ -100,7 +100,8 @@ void TCustomMemData::SetFieldData(TField* field, const void* buffer) {
 }
 
 Variant TCustomMemData::GetStateFieldValue(TDataSetState state, TField* field) {
-  const bool stored = state == dsOldValue && (State() == dsEdit || State() == dsBrowse) && !IsEmpty();
+  const bool stored =
+      state == dsOldValue && (State() == dsEdit || State() == dsBrowse) && !IsEmpty();
   if (!stored) return TDataSet::GetStateFieldValue(state, field);
   // The old value is the stored row of the active record, whatever the buffer holds now.
   const std::optional<std::size_t> row = store_.FindRow(BufferRowId(ActiveBuffer()));

@@ -34,7 +34,8 @@ std::size_t TextLength(const void* text, std::size_t limit, TFieldType type) {
   switch (CharSize(type)) {
     case 1: {
       const void* zero = std::memchr(text, 0, limit);
-      return zero ? static_cast<std::size_t>(static_cast<const char*>(zero) - static_cast<const char*>(text))
+      return zero ? static_cast<std::size_t>(static_cast<const char*>(zero) -
+                                             static_cast<const char*>(text))
                   : limit;
     }
     case 2: {
@@ -146,7 +147,8 @@ void TMemField::ApplyAutoIncrement(std::uint8_t* row, bool keepIncoming) {
   }
   if (incoming && keepIncoming) return;
   if (highestAutoInc_ == INT32_MAX) {
-    throw EOverflow("Auto-increment field '" + AnsiToUtf8(field_->FieldName()) + "' has no numbers left");
+    throw EOverflow("Auto-increment field '" + AnsiToUtf8(field_->FieldName()) +
+                    "' has no numbers left");
   }
   ++highestAutoInc_;
   std::uint8_t* cell = row + cellOffset_;

@@ -17,9 +17,10 @@ TMemField* TMemFields::AddColumn(TField* field) {
 
 void TMemFields::RemoveColumn(const TComponent* component) {
   // `component` may be half destroyed: it is only compared with the columns' fields.
-  const auto found = std::find_if(columns_.begin(), columns_.end(), [component](const auto& column) {
-    return static_cast<const TComponent*>(column->Field()) == component;
-  });
+  const auto found =
+      std::find_if(columns_.begin(), columns_.end(), [component](const auto& column) {
+        return static_cast<const TComponent*>(column->Field()) == component;
+      });
   calcFields_.erase(std::remove_if(calcFields_.begin(), calcFields_.end(),
                                    [component](const TField* field) {
                                      return static_cast<const TComponent*>(field) == component;
@@ -64,7 +65,8 @@ bool TMemFields::ReadBufferCell(const std::uint8_t* buffer, void* dest, const TF
   return column && column->ReadCell(buffer, dest);
 }
 
-void TMemFields::WriteBufferCell(std::uint8_t* buffer, const void* source, const TField* field) const {
+void TMemFields::WriteBufferCell(std::uint8_t* buffer, const void* source,
+                                 const TField* field) const {
   if (const TMemField* column = ColumnOf(field)) column->WriteCell(buffer, source);
 }
 

@@ -77,7 +77,8 @@ class TMemFields {
   // (`append`) or before row `position` (0..RowCount()). Every auto-increment column of the
   // new row then follows the auto-increment rule (`keepIncoming` while a load runs).
   // Returns the new row's index.
-  std::size_t InsertRow(const std::uint8_t* buffer, std::size_t position, bool append, bool keepIncoming);
+  std::size_t InsertRow(const std::uint8_t* buffer, std::size_t position, bool append,
+                        bool keepIncoming);
   // Frees row `rowIndex` and forgets its id.
   void DeleteRow(std::size_t rowIndex);
   // Frees every row and column and empties the lists; the store is as new.

@@ -24,7 +24,8 @@ void TRowIdList::Move(std::size_t from, std::size_t to) {
   if (from == to) return;
   const auto first = ids_.begin();
   if (from < to) {
-    std::rotate(first + static_cast<std::ptrdiff_t>(from), first + static_cast<std::ptrdiff_t>(from) + 1,
+    std::rotate(first + static_cast<std::ptrdiff_t>(from),
+                first + static_cast<std::ptrdiff_t>(from) + 1,
                 first + static_cast<std::ptrdiff_t>(to) + 1);
   } else {
     std::rotate(first + static_cast<std::ptrdiff_t>(to), first + static_cast<std::ptrdiff_t>(from),
@@ -54,7 +55,8 @@ std::optional<std::size_t> TRowIdList::Find(TRowId id) const {
     it = index_.find(id);
   }
   // An erased id has no entry; the check guards against any entry left behind regardless.
-  if (it == index_.end() || it->second >= ids_.size() || ids_[it->second] != id) return std::nullopt;
+  if (it == index_.end() || it->second >= ids_.size() || ids_[it->second] != id)
+    return std::nullopt;
   return it->second;
 }
 

@@ -24,9 +24,11 @@ std::vector<QRectF> EncodeCode128(const QString& data) {
   symbol->input_mode = UNICODE_MODE;
   symbol->show_hrt = 0;  // the renderer prints the text itself, in the object's font
   QByteArray utf8 = data.toUtf8();
-  int rc = ZBarcode_Encode_and_Buffer_Vector(symbol.get(), reinterpret_cast<const unsigned char*>(utf8.constData()),
-                                             static_cast<int>(utf8.size()), 0);
-  if (rc >= ZINT_ERROR || !symbol->vector || symbol->vector->width <= 0 || symbol->vector->height <= 0) {
+  int rc = ZBarcode_Encode_and_Buffer_Vector(
+      symbol.get(), reinterpret_cast<const unsigned char*>(utf8.constData()),
+      static_cast<int>(utf8.size()), 0);
+  if (rc >= ZINT_ERROR || !symbol->vector || symbol->vector->width <= 0 ||
+      symbol->vector->height <= 0) {
     throw Exception("Cannot encode barcode \"" + utf8.toStdString() + "\": " + symbol->errtxt);
   }
   const zint_vector& v = *symbol->vector;

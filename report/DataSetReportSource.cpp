@@ -11,10 +11,18 @@ TDataSet& DataSetReportSource::Checked() const {
   return *dataSet_;
 }
 
-void DataSetReportSource::First() { Checked().First(); }
-void DataSetReportSource::Next() { Checked().Next(); }
-bool DataSetReportSource::Eof() const { return Checked().Eof(); }
-bool DataSetReportSource::IsEmpty() const { return Checked().IsEmpty(); }
+void DataSetReportSource::First() {
+  Checked().First();
+}
+void DataSetReportSource::Next() {
+  Checked().Next();
+}
+bool DataSetReportSource::Eof() const {
+  return Checked().Eof();
+}
+bool DataSetReportSource::IsEmpty() const {
+  return Checked().IsEmpty();
+}
 
 Variant DataSetReportSource::FieldValue(const std::string& name) const {
   return Checked().FieldByName(name)->Value();

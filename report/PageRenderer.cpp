@@ -14,7 +14,9 @@ constexpr double kMmPerInch = 25.4;
 
 int AlignmentFlags(const ReportObject& o) {
   int flags = o.WordWrap ? Qt::TextWordWrap : Qt::TextSingleLine;
-  flags |= o.Align == HAlign::Left ? Qt::AlignLeft : o.Align == HAlign::Center ? Qt::AlignHCenter : Qt::AlignRight;
+  flags |= o.Align == HAlign::Left     ? Qt::AlignLeft
+           : o.Align == HAlign::Center ? Qt::AlignHCenter
+                                       : Qt::AlignRight;
   flags |= o.VerticalAlign == VAlign::Top      ? Qt::AlignTop
            : o.VerticalAlign == VAlign::Center ? Qt::AlignVCenter
                                                : Qt::AlignBottom;
@@ -89,7 +91,8 @@ class Painter {
       bars.setHeight(std::max(0.0, box.height() - textHeight));
       p_.setFont(font);
       p_.setPen(o.Color);
-      p_.drawText(QRectF(box.left(), bars.bottom(), box.width(), textHeight), Qt::AlignHCenter | Qt::AlignTop, text);
+      p_.drawText(QRectF(box.left(), bars.bottom(), box.width(), textHeight),
+                  Qt::AlignHCenter | Qt::AlignTop, text);
     }
     for (const QRectF& bar : item.Bars) {
       p_.fillRect(QRectF(bars.left() + bar.x() * bars.width(), bars.top() + bar.y() * bars.height(),
@@ -111,9 +114,10 @@ void PaintPage(QPainter& painter, const PreparedReport& report, size_t index) {
 }
 
 bool PaintReport(const PreparedReport& report, QPagedPaintDevice& device) {
-  QPageSize size(QSizeF(report.PaperWidthMm(), report.PaperHeightMm()), QPageSize::Millimeter, QString(),
-                 QPageSize::ExactMatch);
-  device.setPageLayout(QPageLayout(size, QPageLayout::Portrait, QMarginsF(), QPageLayout::Millimeter));
+  QPageSize size(QSizeF(report.PaperWidthMm(), report.PaperHeightMm()), QPageSize::Millimeter,
+                 QString(), QPageSize::ExactMatch);
+  device.setPageLayout(
+      QPageLayout(size, QPageLayout::Portrait, QMarginsF(), QPageLayout::Millimeter));
   QPainter painter;
   if (!painter.begin(&device)) return false;
   for (size_t i = 0; i < report.Pages.size(); ++i) {

@@ -39,7 +39,9 @@ void Report::SetDataSet(const QString& name, ReportDataSource* source, ReportRan
   bindings_.push_back({name, source, range});
 }
 
-void Report::PrepareReport() { prepared_ = BuildReport(template_, bindings_, OnGetValue); }
+void Report::PrepareReport() {
+  prepared_ = BuildReport(template_, bindings_, OnGetValue);
+}
 
 void Report::ExportToPdf(const QString& path) const {
   QPdfWriter writer(path);
@@ -56,14 +58,15 @@ void Report::Print() {
     return;
   }
   if (QPrinterInfo::availablePrinterNames().isEmpty()) {
-    QString path = QFileDialog::getSaveFileName(nullptr, QStringLiteral("Salva la stampa in PDF"), QString(),
-                                                QStringLiteral("File PDF (*.pdf)"));
+    QString path = QFileDialog::getSaveFileName(nullptr, QStringLiteral("Salva la stampa in PDF"),
+                                                QString(), QStringLiteral("File PDF (*.pdf)"));
     if (!path.isEmpty()) ExportToPdf(path);
     return;
   }
   QPrinter printer(QPrinterInfo::defaultPrinter(), QPrinter::HighResolution);
   printer.setFullPage(true);
-  if (!PaintReport(prepared_, printer)) throw EFCreateError("Cannot print on \"" + printer.printerName().toStdString() + "\"");
+  if (!PaintReport(prepared_, printer))
+    throw EFCreateError("Cannot print on \"" + printer.printerName().toStdString() + "\"");
 }
 
 void Report::ShowPreparedReport(QWidget* parent) {

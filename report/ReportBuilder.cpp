@@ -126,15 +126,16 @@ class Builder {
   ReportEvaluator eval_;
   PreparedReport result_;
   const ReportBand* bands_[5] = {};
-  double y_ = 0;         // top of the next row of data bands
-  double dataTop_ = 0;   // where data bands start on the current page
+  double y_ = 0;           // top of the next row of data bands
+  double dataTop_ = 0;     // where data bands start on the current page
   double dataBottom_ = 0;  // lowest edge of the data bands placed on the current page
   int column_ = 0;
 };
 
 }  // namespace
 
-PreparedReport BuildReport(std::shared_ptr<const ReportTemplate> tmpl, const std::vector<ReportBinding>& bindings,
+PreparedReport BuildReport(std::shared_ptr<const ReportTemplate> tmpl,
+                           const std::vector<ReportBinding>& bindings,
                            const ReportGetValueEvent& onGetValue) {
   return Builder(std::move(tmpl), bindings, onGetValue).Run();
 }

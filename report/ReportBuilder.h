@@ -30,7 +30,8 @@ struct ReportBinding {
 // page, the summary follows the data. Always gives at least one page. Throws Exception when a
 // template refers to a dataset that is not bound, and passes on the errors of the datasets and
 // of barcode encoding.
-PreparedReport BuildReport(std::shared_ptr<const ReportTemplate> tmpl, const std::vector<ReportBinding>& bindings,
+PreparedReport BuildReport(std::shared_ptr<const ReportTemplate> tmpl,
+                           const std::vector<ReportBinding>& bindings,
                            const ReportGetValueEvent& onGetValue);
 
 }  // namespace vz

@@ -9,8 +9,12 @@
 namespace vz {
 namespace {
 
-std::string ToAnsi(const QString& text) { return WideToAnsi(text.toStdU16String()); }
-QString FromAnsi(const std::string& text) { return QString::fromStdU16String(AnsiToWide(text)); }
+std::string ToAnsi(const QString& text) {
+  return WideToAnsi(text.toStdU16String());
+}
+QString FromAnsi(const std::string& text) {
+  return QString::fromStdU16String(AnsiToWide(text));
+}
 
 // A value taken as a number: numeric variants, and texts that read as a number ("1", "2.5").
 bool AsNumber(const Variant& v, double& out) {
@@ -26,7 +30,8 @@ bool AsNumber(const Variant& v, double& out) {
 
 }  // namespace
 
-ReportEvaluator::ReportEvaluator(const ReportTemplate& tmpl, const std::vector<ReportBinding>& bindings,
+ReportEvaluator::ReportEvaluator(const ReportTemplate& tmpl,
+                                 const std::vector<ReportBinding>& bindings,
                                  const ReportGetValueEvent& onGetValue, TDateTime now)
     : tmpl_(tmpl), bindings_(bindings), onGetValue_(onGetValue), now_(now) {}
 

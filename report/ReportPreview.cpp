@@ -22,9 +22,13 @@ namespace {
 
 // Zoom choices; 0 and -1 stand for "fit the page width" and "fit the whole page".
 constexpr double kFitWidth = 0, kFitPage = -1;
-const std::pair<const char*, double> kZoomChoices[] = {
-    {"50%", 0.5}, {"75%", 0.75}, {"100%", 1.0}, {"150%", 1.5}, {"200%", 2.0},
-    {"Larghezza pagina", kFitWidth}, {"Pagina intera", kFitPage}};
+const std::pair<const char*, double> kZoomChoices[] = {{"50%", 0.5},
+                                                       {"75%", 0.75},
+                                                       {"100%", 1.0},
+                                                       {"150%", 1.5},
+                                                       {"200%", 2.0},
+                                                       {"Larghezza pagina", kFitWidth},
+                                                       {"Pagina intera", kFitPage}};
 
 }  // namespace
 
@@ -47,9 +51,12 @@ ReportPreview::ReportPreview(Report& report, QWidget* parent) : QDialog(parent),
 void ReportPreview::BuildToolBar() {
   auto* bar = new QToolBar(this);
   layout()->addWidget(bar);
-  connect(bar->addAction(QStringLiteral("Stampa")), &QAction::triggered, this, &ReportPreview::PrintPages);
-  connect(bar->addAction(QStringLiteral("Esporta PDF")), &QAction::triggered, this, &ReportPreview::ExportPdf);
-  connect(bar->addAction(QStringLiteral("Imposta pagina")), &QAction::triggered, this, &ReportPreview::SetUpPage);
+  connect(bar->addAction(QStringLiteral("Stampa")), &QAction::triggered, this,
+          &ReportPreview::PrintPages);
+  connect(bar->addAction(QStringLiteral("Esporta PDF")), &QAction::triggered, this,
+          &ReportPreview::ExportPdf);
+  connect(bar->addAction(QStringLiteral("Imposta pagina")), &QAction::triggered, this,
+          &ReportPreview::SetUpPage);
   bar->addSeparator();
   zoomBox_ = new QComboBox(bar);
   for (const auto& [label, zoom] : kZoomChoices) zoomBox_->addItem(QString::fromUtf8(label), zoom);
@@ -58,16 +65,21 @@ void ReportPreview::BuildToolBar() {
   bar->addWidget(zoomBox_);
   bar->addSeparator();
   connect(bar->addAction(QStringLiteral("|<")), &QAction::triggered, this, [this] { GoToPage(0); });
-  connect(bar->addAction(QStringLiteral("<")), &QAction::triggered, this, [this] { GoToPage(page_ - 1); });
+  connect(bar->addAction(QStringLiteral("<")), &QAction::triggered, this,
+          [this] { GoToPage(page_ - 1); });
   pageLabel_ = new QLabel(bar);
   bar->addWidget(pageLabel_);
-  connect(bar->addAction(QStringLiteral(">")), &QAction::triggered, this, [this] { GoToPage(page_ + 1); });
-  connect(bar->addAction(QStringLiteral(">|")), &QAction::triggered, this, [this] { GoToPage(PageCount() - 1); });
+  connect(bar->addAction(QStringLiteral(">")), &QAction::triggered, this,
+          [this] { GoToPage(page_ + 1); });
+  connect(bar->addAction(QStringLiteral(">|")), &QAction::triggered, this,
+          [this] { GoToPage(PageCount() - 1); });
   bar->addSeparator();
   connect(bar->addAction(QStringLiteral("Chiudi")), &QAction::triggered, this, &QDialog::accept);
 }
 
-int ReportPreview::PageCount() const { return static_cast<int>(report_.Prepared().Pages.size()); }
+int ReportPreview::PageCount() const {
+  return static_cast<int>(report_.Prepared().Pages.size());
+}
 
 void ReportPreview::GoToPage(int page) {
   page_ = std::clamp(page, 0, std::max(0, PageCount() - 1));
@@ -123,7 +135,8 @@ void ReportPreview::PrintPages() {
     printer.setFullPage(true);
     QPrintDialog dialog(&printer, this);
     if (dialog.exec() != QDialog::Accepted) return;
-    if (!PaintReport(report_.Prepared(), printer)) throw EFCreateError("Cannot print on \"" + printer.printerName().toStdString() + "\"");
+    if (!PaintReport(report_.Prepared(), printer))
+      throw EFCreateError("Cannot print on \"" + printer.printerName().toStdString() + "\"");
   });
 }
 
@@ -139,12 +152,14 @@ void ReportPreview::SetUpPage() {
   Guarded([this] {
     ReportPage page = report_.Template().Page;
     QPrinter printer(QPrinter::HighResolution);
-    QPageSize size(QSizeF(page.WidthMm, page.HeightMm), QPageSize::Millimeter, QString(), QPageSize::FuzzyMatch);
-    QPageLayout::Orientation orientation =
-        page.Orientation == PageOrientation::Portrait ? QPageLayout::Portrait : QPageLayout::Landscape;
-    printer.setPageLayout(QPageLayout(size, orientation,
-                                      QMarginsF(page.LeftMm, page.TopMm, page.RightMm, page.BottomMm),
-                                      QPageLayout::Millimeter));
+    QPageSize size(QSizeF(page.WidthMm, page.HeightMm), QPageSize::Millimeter, QString(),
+                   QPageSize::FuzzyMatch);
+    QPageLayout::Orientation orientation = page.Orientation == PageOrientation::Portrait
+                                               ? QPageLayout::Portrait
+                                               : QPageLayout::Landscape;
+    printer.setPageLayout(QPageLayout(
+        size, orientation, QMarginsF(page.LeftMm, page.TopMm, page.RightMm, page.BottomMm),
+        QPageLayout::Millimeter));
     QPageSetupDialog dialog(&printer, this);
     if (dialog.exec() != QDialog::Accepted) return;
     QPageLayout chosen = printer.pageLayout();
@@ -152,8 +167,8 @@ void ReportPreview::SetUpPage() {
     QMarginsF margins = chosen.margins(QPageLayout::Millimeter);
     page.WidthMm = paper.width();
     page.HeightMm = paper.height();
-    page.Orientation =
-        chosen.orientation() == QPageLayout::Portrait ? PageOrientation::Portrait : PageOrientation::Landscape;
+    page.Orientation = chosen.orientation() == QPageLayout::Portrait ? PageOrientation::Portrait
+                                                                     : PageOrientation::Landscape;
     page.LeftMm = margins.left();
     page.TopMm = margins.top();
     page.RightMm = margins.right();

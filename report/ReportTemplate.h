@@ -26,8 +26,12 @@ struct ReportPage {
   double ColumnWidthMm = 0;  // 0: the printable width divided by Columns
   ColumnFill Fill = ColumnFill::Across;
 
-  double PaperWidthMm() const { return Orientation == PageOrientation::Portrait ? WidthMm : HeightMm; }
-  double PaperHeightMm() const { return Orientation == PageOrientation::Portrait ? HeightMm : WidthMm; }
+  double PaperWidthMm() const {
+    return Orientation == PageOrientation::Portrait ? WidthMm : HeightMm;
+  }
+  double PaperHeightMm() const {
+    return Orientation == PageOrientation::Portrait ? HeightMm : WidthMm;
+  }
 };
 
 struct ReportVariable {

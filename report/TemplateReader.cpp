@@ -19,7 +19,9 @@ struct TemplateProblem {
   QString Message;
 };
 
-[[noreturn]] void Problem(const QString& message) { throw TemplateProblem{message}; }
+[[noreturn]] void Problem(const QString& message) {
+  throw TemplateProblem{message};
+}
 
 // The attributes of one element; reports any attribute that no handler consumed.
 class Attributes {
@@ -38,7 +40,10 @@ class Attributes {
     bool ok = false;
     double value = Text(name).trimmed().toDouble(&ok);
     if (!ok || !std::isfinite(value) || value < low || value > high) {
-      Problem(QStringLiteral("attribute %1 must be a number from %2 to %3").arg(QLatin1String(name)).arg(low).arg(high));
+      Problem(QStringLiteral("attribute %1 must be a number from %2 to %3")
+                  .arg(QLatin1String(name))
+                  .arg(low)
+                  .arg(high));
     }
     return value;
   }
@@ -54,7 +59,8 @@ class Attributes {
   QColor Color(const char* name, const QColor& fallback) {
     if (!Has(name)) return fallback;
     QColor color = QColor::fromString(Text(name));
-    if (!color.isValid()) Problem(QStringLiteral("attribute %1: unknown colour").arg(QLatin1String(name)));
+    if (!color.isValid())
+      Problem(QStringLiteral("attribute %1: unknown colour").arg(QLatin1String(name)));
     return color;
   }
 
@@ -71,7 +77,8 @@ class Attributes {
 
   void CheckAllUsed() const {
     for (const QXmlStreamAttribute& a : attrs_) {
-      if (!used_.contains(a.name().toString())) Problem(QStringLiteral("unknown attribute %1").arg(a.name()));
+      if (!used_.contains(a.name().toString()))
+        Problem(QStringLiteral("unknown attribute %1").arg(a.name()));
     }
   }
 
@@ -101,7 +108,8 @@ void ReadPage(Attributes& a, ReportPage& page) {
   page.WidthMm = a.Number("width", page.WidthMm, 10, kMaxLengthMm);
   page.HeightMm = a.Number("height", page.HeightMm, 10, kMaxLengthMm);
   page.Orientation = a.Choice("orientation", page.Orientation,
-                              {std::pair{"portrait", PageOrientation::Portrait}, {"landscape", PageOrientation::Landscape}});
+                              {std::pair{"portrait", PageOrientation::Portrait},
+                               {"landscape", PageOrientation::Landscape}});
   page.LeftMm = a.Number("left", page.LeftMm, 0, kMaxLengthMm);
   page.TopMm = a.Number("top", page.TopMm, 0, kMaxLengthMm);
   page.RightMm = a.Number("right", page.RightMm, 0, kMaxLengthMm);
@@ -110,8 +118,10 @@ void ReadPage(Attributes& a, ReportPage& page) {
   if (std::floor(columns) != columns) Problem(QStringLiteral("columns must be a whole number"));
   page.Columns = static_cast<int>(columns);
   page.ColumnWidthMm = a.Number("column-width", page.ColumnWidthMm, 0, kMaxLengthMm);
-  page.Fill = a.Choice("fill", page.Fill, {std::pair{"across", ColumnFill::Across}, {"down", ColumnFill::Down}});
-  if (page.LeftMm + page.RightMm >= page.PaperWidthMm() || page.TopMm + page.BottomMm >= page.PaperHeightMm()) {
+  page.Fill = a.Choice("fill", page.Fill,
+                       {std::pair{"across", ColumnFill::Across}, {"down", ColumnFill::Down}});
+  if (page.LeftMm + page.RightMm >= page.PaperWidthMm() ||
+      page.TopMm + page.BottomMm >= page.PaperHeightMm()) {
     Problem(QStringLiteral("the margins leave no room on the page"));
   }
 }
@@ -139,10 +149,12 @@ void ReadTextAttributes(Attributes& a, ReportObject& o) {
   o.Fill = a.Color("fill", o.Fill);
   o.WordWrap = a.Flag("wrap", o.WordWrap);
   o.Frame = a.Flag("frame", o.Frame);
-  o.Align = a.Choice("align", o.Align,
-                     {std::pair{"left", HAlign::Left}, {"center", HAlign::Center}, {"right", HAlign::Right}});
-  o.VerticalAlign = a.Choice("valign", o.VerticalAlign,
-                             {std::pair{"top", VAlign::Top}, {"center", VAlign::Center}, {"bottom", VAlign::Bottom}});
+  o.Align = a.Choice(
+      "align", o.Align,
+      {std::pair{"left", HAlign::Left}, {"center", HAlign::Center}, {"right", HAlign::Right}});
+  o.VerticalAlign = a.Choice(
+      "valign", o.VerticalAlign,
+      {std::pair{"top", VAlign::Top}, {"center", VAlign::Center}, {"bottom", VAlign::Bottom}});
   o.DisplayFormat = a.Text("format");
   if (o.DisplayFormat.size() > 100) Problem(QStringLiteral("format too long"));
 }
@@ -184,7 +196,8 @@ class Parser {
   bool NextElement() {
     while (!xml_.atEnd()) {
       QXmlStreamReader::TokenType t = xml_.readNext();
-      if (t == QXmlStreamReader::DTD) Problem(QStringLiteral("document type declarations are not allowed"));
+      if (t == QXmlStreamReader::DTD)
+        Problem(QStringLiteral("document type declarations are not allowed"));
       if (t == QXmlStreamReader::StartElement) return true;
     }
     // A document that ends before any element is an empty template file, not broken XML.
@@ -198,7 +211,8 @@ class Parser {
   bool NextChild() {
     while (!xml_.atEnd()) {
       QXmlStreamReader::TokenType t = xml_.readNext();
-      if (t == QXmlStreamReader::DTD) Problem(QStringLiteral("document type declarations are not allowed"));
+      if (t == QXmlStreamReader::DTD)
+        Problem(QStringLiteral("document type declarations are not allowed"));
       if (t == QXmlStreamReader::StartElement) return true;
       if (t == QXmlStreamReader::EndElement) return false;
       if (t == QXmlStreamReader::Characters && !xml_.isWhitespace()) {
@@ -220,10 +234,13 @@ class Parser {
     return text;
   }
 
-  [[noreturn]] void UnknownElement() { Problem(QStringLiteral("unknown element <%1>").arg(xml_.name())); }
+  [[noreturn]] void UnknownElement() {
+    Problem(QStringLiteral("unknown element <%1>").arg(xml_.name()));
+  }
 
   void ReadVariable(Attributes& a, ReportTemplate& result) {
-    if (static_cast<int>(result.Variables.size()) >= kMaxVariables) Problem(QStringLiteral("too many variables"));
+    if (static_cast<int>(result.Variables.size()) >= kMaxVariables)
+      Problem(QStringLiteral("too many variables"));
     ReportVariable v{a.Text("name"), a.Text("value")};
     if (!IsVariableName(v.Name)) Problem(QStringLiteral("invalid variable name '%1'").arg(v.Name));
     a.CheckAllUsed();
@@ -232,15 +249,19 @@ class Parser {
   }
 
   void ReadBand(Attributes& a, ReportTemplate& result) {
-    if (static_cast<int>(result.Bands.size()) >= kMaxBands) Problem(QStringLiteral("too many bands"));
+    if (static_cast<int>(result.Bands.size()) >= kMaxBands)
+      Problem(QStringLiteral("too many bands"));
     ReportBand band;
     band.Kind = a.Choice("kind", BandKind::MasterData,
-                         {std::pair{"report-title", BandKind::ReportTitle}, {"page-header", BandKind::PageHeader},
-                          {"master-data", BandKind::MasterData}, {"page-footer", BandKind::PageFooter},
+                         {std::pair{"report-title", BandKind::ReportTitle},
+                          {"page-header", BandKind::PageHeader},
+                          {"master-data", BandKind::MasterData},
+                          {"page-footer", BandKind::PageFooter},
                           {"report-summary", BandKind::ReportSummary}});
     if (!a.Has("kind")) Problem(QStringLiteral("<band> needs a kind"));
     for (const ReportBand& b : result.Bands) {
-      if (b.Kind == band.Kind) Problem(QStringLiteral("more than one band of kind %1").arg(a.Text("kind")));
+      if (b.Kind == band.Kind)
+        Problem(QStringLiteral("more than one band of kind %1").arg(a.Text("kind")));
     }
     band.HeightMm = a.Number("height", 0, 0, kMaxLengthMm);
     band.DataSetName = a.Text("dataset");
@@ -254,7 +275,8 @@ class Parser {
   }
 
   void ReadObject(ReportBand& band) {
-    if (static_cast<int>(band.Objects.size()) >= kMaxObjectsPerBand) Problem(QStringLiteral("too many objects in a band"));
+    if (static_cast<int>(band.Objects.size()) >= kMaxObjectsPerBand)
+      Problem(QStringLiteral("too many objects in a band"));
     Attributes a(xml_.attributes());
     ReportObject o;
     if (xml_.name() == u"text") {
@@ -303,7 +325,8 @@ ReportTemplate ParseReportTemplate(const QByteArray& bytes, const QString& fileN
 
 ReportTemplate LoadReportTemplate(const QString& path) {
   QFileInfo info(path);
-  if (!info.exists()) throw EFOpenError(QStringLiteral("Report template \"%1\" not found").arg(path).toStdString());
+  if (!info.exists())
+    throw EFOpenError(QStringLiteral("Report template \"%1\" not found").arg(path).toStdString());
   QFile file(path);
   if (!info.isFile() || info.size() > kMaxTemplateBytes || !file.open(QIODevice::ReadOnly)) {
     throw EFOpenError(QStringLiteral("Cannot read report template \"%1\"").arg(path).toStdString());

@@ -5,9 +5,13 @@
 namespace vz {
 namespace {
 
-[[noreturn]] void Fail(const QString& message) { throw Exception(message.toStdString()); }
+[[noreturn]] void Fail(const QString& message) {
+  throw Exception(message.toStdString());
+}
 
-bool IsNameChar(QChar c) { return c.isLetterOrNumber() || c == u'_'; }
+bool IsNameChar(QChar c) {
+  return c.isLetterOrNumber() || c == u'_';
+}
 
 // Names of the engine's own values; compared without regard to case, like variables.
 Segment NamedSegment(const QString& name) {
@@ -38,7 +42,8 @@ Segment ParseReference(const QString& ref) {
     Fail(QStringLiteral("invalid field reference '%1'").arg(body));
   }
   field = field.mid(1, field.size() - 2);
-  if (field.isEmpty() || field.contains(u'"')) Fail(QStringLiteral("invalid field reference '%1'").arg(body));
+  if (field.isEmpty() || field.contains(u'"'))
+    Fail(QStringLiteral("invalid field reference '%1'").arg(body));
   for (QChar c : dataSet) {
     if (!IsNameChar(c)) Fail(QStringLiteral("invalid dataset name '%1'").arg(dataSet));
   }
@@ -46,7 +51,8 @@ Segment ParseReference(const QString& ref) {
 }
 
 void CheckLength(const QString& text) {
-  if (text.size() > kMaxExpressionLength) Fail(QStringLiteral("text longer than %1 characters").arg(kMaxExpressionLength));
+  if (text.size() > kMaxExpressionLength)
+    Fail(QStringLiteral("text longer than %1 characters").arg(kMaxExpressionLength));
 }
 
 Segment ParseOperand(const QString& text) {

@@ -7,12 +7,15 @@
 
 namespace vz {
 
-double ByteReader::F64() { return std::bit_cast<double>(U64()); }
+double ByteReader::F64() {
+  return std::bit_cast<double>(U64());
+}
 
 void ByteReader::Seek(size_t pos) {
   if (pos > data_.size()) {
     throw EReadError("Seek to offset " + std::to_string(origin_ + pos) +
-                     " is past the end of the data (" + std::to_string(origin_ + data_.size()) + ")");
+                     " is past the end of the data (" + std::to_string(origin_ + data_.size()) +
+                     ")");
   }
   pos_ = pos;
 }

@@ -56,17 +56,29 @@ std::u16string MapWide(std::u16string_view text, UChar32 (*mapping)(UChar32)) {
 
 }  // namespace
 
-char AnsiUpperChar(char c) { return AnsiCase().upper[static_cast<unsigned char>(c)]; }
+char AnsiUpperChar(char c) {
+  return AnsiCase().upper[static_cast<unsigned char>(c)];
+}
 
-char AnsiLowerChar(char c) { return AnsiCase().lower[static_cast<unsigned char>(c)]; }
+char AnsiLowerChar(char c) {
+  return AnsiCase().lower[static_cast<unsigned char>(c)];
+}
 
-std::string AnsiUpperCase(std::string_view ansi) { return MapBytes(ansi, AnsiCase().upper); }
+std::string AnsiUpperCase(std::string_view ansi) {
+  return MapBytes(ansi, AnsiCase().upper);
+}
 
-std::string AnsiLowerCase(std::string_view ansi) { return MapBytes(ansi, AnsiCase().lower); }
+std::string AnsiLowerCase(std::string_view ansi) {
+  return MapBytes(ansi, AnsiCase().lower);
+}
 
-std::u16string WideUpperCase(std::u16string_view wide) { return MapWide(wide, u_toupper); }
+std::u16string WideUpperCase(std::u16string_view wide) {
+  return MapWide(wide, u_toupper);
+}
 
-std::u16string WideLowerCase(std::u16string_view wide) { return MapWide(wide, u_tolower); }
+std::u16string WideLowerCase(std::u16string_view wide) {
+  return MapWide(wide, u_tolower);
+}
 
 bool SameText(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;

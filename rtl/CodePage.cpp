@@ -21,10 +21,9 @@ namespace {
 
 // Bytes 0x80-0x9F of Windows-1252; every other byte is the code point of the same value.
 constexpr std::array<char16_t, 32> kHighControls = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
-    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 
 char16_t AnsiCharToWide(unsigned char b) {
   return (b >= 0x80 && b < 0xA0) ? kHighControls[b - 0x80] : char16_t(b);
@@ -75,7 +74,8 @@ std::u16string DecodeWith(UConverter* converter, std::string_view bytes) {
       out.resize(size_t(length) + 1);
       continue;
     }
-    if (U_FAILURE(status)) throw EConvertError("Cannot decode text: " + std::string(u_errorName(status)));
+    if (U_FAILURE(status))
+      throw EConvertError("Cannot decode text: " + std::string(u_errorName(status)));
     break;
   }
   out.resize(size_t(length));
@@ -119,7 +119,8 @@ const OemTables& Oem() {
 
 std::u16string AnsiToWide(std::string_view ansi) {
   std::u16string out(ansi.size(), u'\0');
-  for (size_t i = 0; i < ansi.size(); ++i) out[i] = AnsiCharToWide(static_cast<unsigned char>(ansi[i]));
+  for (size_t i = 0; i < ansi.size(); ++i)
+    out[i] = AnsiCharToWide(static_cast<unsigned char>(ansi[i]));
   return out;
 }
 
@@ -143,8 +144,8 @@ std::string WideToUtf8(std::u16string_view wide) {
   std::string out(wide.size() * 3, '\0');  // each UTF-16 unit takes at most 3 UTF-8 bytes
   int32_t length = 0;
   UErrorCode status = U_ZERO_ERROR;
-  u_strToUTF8WithSub(out.data(), IcuLength(out.size()), &length, wide.data(), IcuLength(wide.size()),
-                     0xFFFD, nullptr, &status);
+  u_strToUTF8WithSub(out.data(), IcuLength(out.size()), &length, wide.data(),
+                     IcuLength(wide.size()), 0xFFFD, nullptr, &status);
   if (U_FAILURE(status)) throw EConvertError("Cannot convert text to UTF-8");
   out.resize(size_t(length));
   return out;
@@ -154,23 +155,29 @@ std::u16string Utf8ToWide(std::string_view utf8) {
   std::u16string out(utf8.size(), u'\0');  // never more UTF-16 units than UTF-8 bytes
   int32_t length = 0;
   UErrorCode status = U_ZERO_ERROR;
-  u_strFromUTF8WithSub(out.data(), IcuLength(out.size()), &length, utf8.data(), IcuLength(utf8.size()),
-                       0xFFFD, nullptr, &status);
+  u_strFromUTF8WithSub(out.data(), IcuLength(out.size()), &length, utf8.data(),
+                       IcuLength(utf8.size()), 0xFFFD, nullptr, &status);
   if (U_FAILURE(status)) throw EConvertError("Cannot convert text from UTF-8");
   out.resize(size_t(length));
   return out;
 }
 
-std::string AnsiToUtf8(std::string_view ansi) { return WideToUtf8(AnsiToWide(ansi)); }
+std::string AnsiToUtf8(std::string_view ansi) {
+  return WideToUtf8(AnsiToWide(ansi));
+}
 
 std::string Utf8ToAnsi(std::string_view utf8, bool* lossless) {
   // Invalid UTF-8 decodes to U+FFFD, which Windows-1252 lacks, so it counts as a loss.
   return WideToAnsi(Utf8ToWide(utf8), lossless);
 }
 
-std::string OemToAnsi(std::string_view oem) { return MapBytes(oem, Oem().toAnsi); }
+std::string OemToAnsi(std::string_view oem) {
+  return MapBytes(oem, Oem().toAnsi);
+}
 
-std::string AnsiToOem(std::string_view ansi) { return MapBytes(ansi, Oem().toOem); }
+std::string AnsiToOem(std::string_view ansi) {
+  return MapBytes(ansi, Oem().toOem);
+}
 
 std::u16string CodePageToWide(std::string_view bytes, int codePage) {
   if (codePage == 1252) return AnsiToWide(bytes);
@@ -180,7 +187,8 @@ std::u16string CodePageToWide(std::string_view bytes, int codePage) {
   auto it = converters.find(codePage);
   if (it == converters.end()) {
     ConverterPtr converter = OpenCodePage(codePage);
-    if (!converter) throw EConvertError("Code page " + std::to_string(codePage) + " is not supported");
+    if (!converter)
+      throw EConvertError("Code page " + std::to_string(codePage) + " is not supported");
     it = converters.emplace(codePage, std::move(converter)).first;
   }
   return DecodeWith(it->second.get(), bytes);

@@ -39,9 +39,12 @@ const UCollator* CaseInsensitive() {
 
 int Collate(const UCollator* collator, std::u16string_view a, std::u16string_view b) {
   switch (ucol_strcoll(collator, a.data(), int32_t(a.size()), b.data(), int32_t(b.size()))) {
-    case UCOL_LESS: return -1;
-    case UCOL_GREATER: return 1;
-    default: return 0;
+    case UCOL_LESS:
+      return -1;
+    case UCOL_GREATER:
+      return 1;
+    default:
+      return 0;
   }
 }
 

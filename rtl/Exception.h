@@ -13,9 +13,9 @@ class Exception : public std::runtime_error {
   std::string Message() const { return what(); }
 };
 
-#define VZ_EXCEPTION_CLASS(Name, Base)                          \
-  class Name : public Base {                                    \
-   public:                                                      \
+#define VZ_EXCEPTION_CLASS(Name, Base)                           \
+  class Name : public Base {                                     \
+   public:                                                       \
     explicit Name(const std::string& message) : Base(message) {} \
   }
 
@@ -42,6 +42,8 @@ class EAbort : public Exception {
 };
 
 // Raises EAbort.
-[[noreturn]] inline void Abort() { throw EAbort(); }
+[[noreturn]] inline void Abort() {
+  throw EAbort();
+}
 
 }  // namespace vz

@@ -12,14 +12,19 @@
 namespace vz {
 namespace {
 
-std::string Reason() { return std::strerror(errno); }
+std::string Reason() {
+  return std::strerror(errno);
+}
 
 int OpenFlags(unsigned mode) {
   if ((mode & fmCreate) == fmCreate) return O_RDWR | O_CREAT | O_TRUNC;
   switch (mode & 0x3) {
-    case fmOpenWrite: return O_WRONLY;
-    case fmOpenReadWrite: return O_RDWR;
-    default: return O_RDONLY;
+    case fmOpenWrite:
+      return O_WRONLY;
+    case fmOpenReadWrite:
+      return O_RDWR;
+    default:
+      return O_RDONLY;
   }
 }
 
@@ -42,7 +47,9 @@ TFileStream::TFileStream(const std::string& path, unsigned mode) : fileName_(pat
   }
 }
 
-TFileStream::~TFileStream() { ::close(fd_); }
+TFileStream::~TFileStream() {
+  ::close(fd_);
+}
 
 size_t TFileStream::Read(void* buffer, size_t count) {
   size_t done = 0;
@@ -80,7 +87,8 @@ int64_t TFileStream::Seek(int64_t offset, TSeekOrigin origin) {
 
 int64_t TFileStream::Size() const {
   struct stat info;
-  if (::fstat(fd_, &info) != 0) throw EStreamError("Cannot read size of \"" + fileName_ + "\". " + Reason());
+  if (::fstat(fd_, &info) != 0)
+    throw EStreamError("Cannot read size of \"" + fileName_ + "\". " + Reason());
   return int64_t(info.st_size);
 }
 

@@ -47,14 +47,30 @@ std::string TStream::ReadBytes(size_t count) {
   return bytes;
 }
 
-uint8_t TStream::ReadByte() { return ReadLittleEndian<uint8_t>(*this); }
-int16_t TStream::ReadInt16() { return ReadLittleEndian<int16_t>(*this); }
-int32_t TStream::ReadInt32() { return ReadLittleEndian<int32_t>(*this); }
-double TStream::ReadDouble() { return std::bit_cast<double>(ReadLittleEndian<uint64_t>(*this)); }
-void TStream::WriteByte(uint8_t value) { WriteLittleEndian(*this, value); }
-void TStream::WriteInt16(int16_t value) { WriteLittleEndian(*this, value); }
-void TStream::WriteInt32(int32_t value) { WriteLittleEndian(*this, value); }
-void TStream::WriteDouble(double value) { WriteLittleEndian(*this, std::bit_cast<uint64_t>(value)); }
+uint8_t TStream::ReadByte() {
+  return ReadLittleEndian<uint8_t>(*this);
+}
+int16_t TStream::ReadInt16() {
+  return ReadLittleEndian<int16_t>(*this);
+}
+int32_t TStream::ReadInt32() {
+  return ReadLittleEndian<int32_t>(*this);
+}
+double TStream::ReadDouble() {
+  return std::bit_cast<double>(ReadLittleEndian<uint64_t>(*this));
+}
+void TStream::WriteByte(uint8_t value) {
+  WriteLittleEndian(*this, value);
+}
+void TStream::WriteInt16(int16_t value) {
+  WriteLittleEndian(*this, value);
+}
+void TStream::WriteInt32(int32_t value) {
+  WriteLittleEndian(*this, value);
+}
+void TStream::WriteDouble(double value) {
+  WriteLittleEndian(*this, std::bit_cast<uint64_t>(value));
+}
 
 int64_t TStream::CopyFrom(TStream& source, int64_t count) {
   if (count == 0) {
@@ -89,7 +105,9 @@ size_t TMemoryStream::Write(const void* buffer, size_t count) {
 }
 
 int64_t TMemoryStream::Seek(int64_t offset, TSeekOrigin origin) {
-  const int64_t base = origin == soBeginning ? 0 : origin == soCurrent ? int64_t(position_) : Size();
+  const int64_t base = origin == soBeginning ? 0
+                       : origin == soCurrent ? int64_t(position_)
+                                             : Size();
   if (offset < -base) throw EStreamError("Invalid stream position " + std::to_string(offset));
   position_ = size_t(base + offset);
   return int64_t(position_);
@@ -118,6 +136,8 @@ void TMemoryStream::LoadFromFile(const std::string& path) {
   LoadFromStream(file);
 }
 
-void TMemoryStream::SaveToFile(const std::string& path) const { ReplaceFileAtomically(path, data_); }
+void TMemoryStream::SaveToFile(const std::string& path) const {
+  ReplaceFileAtomically(path, data_);
+}
 
 }  // namespace vz

@@ -14,13 +14,17 @@ constexpr char kNameValueSeparator = '=';
 
 // The delimited form treats blanks and control characters as separators and stops at a
 // zero byte, like the zero-terminated texts it was made for.
-bool IsBlank(char c) { return static_cast<unsigned char>(c) <= ' ' && c != '\0'; }
+bool IsBlank(char c) {
+  return static_cast<unsigned char>(c) <= ' ' && c != '\0';
+}
 
 void SkipBlanks(std::string_view text, size_t& p) {
   while (p < text.size() && IsBlank(text[p])) ++p;
 }
 
-bool AtEnd(std::string_view text, size_t p) { return p >= text.size() || text[p] == '\0'; }
+bool AtEnd(std::string_view text, size_t p) {
+  return p >= text.size() || text[p] == '\0';
+}
 
 // Reads a quoted item starting at the quote at p: doubled quotes stand for one, and an
 // unterminated item runs to the end. Leaves p after the closing quote.
@@ -169,13 +173,21 @@ void TStrings::SplitDelimited(std::string_view text, char delimiter, char quote)
   }
 }
 
-std::string TStrings::DelimitedText() const { return JoinDelimited(delimiter_, quoteChar_); }
+std::string TStrings::DelimitedText() const {
+  return JoinDelimited(delimiter_, quoteChar_);
+}
 
-void TStrings::SetDelimitedText(std::string_view text) { SplitDelimited(text, delimiter_, quoteChar_); }
+void TStrings::SetDelimitedText(std::string_view text) {
+  SplitDelimited(text, delimiter_, quoteChar_);
+}
 
-std::string TStrings::CommaText() const { return JoinDelimited(',', '"'); }
+std::string TStrings::CommaText() const {
+  return JoinDelimited(',', '"');
+}
 
-void TStrings::SetCommaText(std::string_view text) { SplitDelimited(text, ',', '"'); }
+void TStrings::SetCommaText(std::string_view text) {
+  SplitDelimited(text, ',', '"');
+}
 
 std::string TStrings::Text() const {
   std::string out;
@@ -205,7 +217,9 @@ void TStrings::LoadFromFile(const std::string& path) {
   SetText(file.View());
 }
 
-void TStrings::SaveToFile(const std::string& path) const { ReplaceFileAtomically(path, Text()); }
+void TStrings::SaveToFile(const std::string& path) const {
+  ReplaceFileAtomically(path, Text());
+}
 
 // ---- TStringList ------------------------------------------------------------------------
 
@@ -257,10 +271,9 @@ int TStringList::IndexOf(std::string_view line) const {
 
 bool TStringList::Find(std::string_view line, int& index) const {
   // Lower bound, so that among equal lines the first is reported.
-  const auto it = std::lower_bound(lines_.begin(), lines_.end(), line,
-                                   [this](const std::string& a, std::string_view b) {
-                                     return CompareStrings(a, b) < 0;
-                                   });
+  const auto it = std::lower_bound(
+      lines_.begin(), lines_.end(), line,
+      [this](const std::string& a, std::string_view b) { return CompareStrings(a, b) < 0; });
   index = int(it - lines_.begin());
   return it != lines_.end() && CompareStrings(*it, line) == 0;
 }
@@ -271,9 +284,9 @@ void TStringList::SetSorted(bool sorted) {
 }
 
 void TStringList::Sort() {
-  std::stable_sort(lines_.begin(), lines_.end(), [this](const std::string& a, const std::string& b) {
-    return CompareStrings(a, b) < 0;
-  });
+  std::stable_sort(
+      lines_.begin(), lines_.end(),
+      [this](const std::string& a, const std::string& b) { return CompareStrings(a, b) < 0; });
 }
 
 void TStringList::SetCaseSensitive(bool caseSensitive) {

@@ -23,12 +23,24 @@ std::basic_string_view<Char> TrimView(std::basic_string_view<Char> text, bool le
 
 }  // namespace
 
-std::string Trim(std::string_view text) { return std::string(TrimView(text, true, true)); }
-std::string TrimLeft(std::string_view text) { return std::string(TrimView(text, true, false)); }
-std::string TrimRight(std::string_view text) { return std::string(TrimView(text, false, true)); }
+std::string Trim(std::string_view text) {
+  return std::string(TrimView(text, true, true));
+}
+std::string TrimLeft(std::string_view text) {
+  return std::string(TrimView(text, true, false));
+}
+std::string TrimRight(std::string_view text) {
+  return std::string(TrimView(text, false, true));
+}
 
-std::u16string Trim(std::u16string_view text) { return std::u16string(TrimView(text, true, true)); }
-std::u16string TrimLeft(std::u16string_view text) { return std::u16string(TrimView(text, true, false)); }
-std::u16string TrimRight(std::u16string_view text) { return std::u16string(TrimView(text, false, true)); }
+std::u16string Trim(std::u16string_view text) {
+  return std::u16string(TrimView(text, true, true));
+}
+std::u16string TrimLeft(std::u16string_view text) {
+  return std::u16string(TrimView(text, true, false));
+}
+std::u16string TrimRight(std::u16string_view text) {
+  return std::u16string(TrimView(text, false, true));
+}
 
 }  // namespace vz

@@ -10,7 +10,9 @@
 namespace vz {
 namespace {
 
-std::string_view UpToZero(std::string_view text) { return text.substr(0, std::min(text.size(), text.find('\0'))); }
+std::string_view UpToZero(std::string_view text) {
+  return text.substr(0, std::min(text.size(), text.find('\0')));
+}
 
 std::string_view SmallStrText(const uint8_t* slot, const TArnoField& field) {
   return UpToZero(std::string_view(reinterpret_cast<const char*>(slot), field.Size + 1u));
@@ -66,7 +68,8 @@ int CompareFieldValues(const uint8_t* a, const uint8_t* b, const TArnoField& fie
     case TArnoFieldType::SmallStr: {
       std::string_view textA = SmallStrText(a, field);
       std::string_view textB = SmallStrText(b, field);
-      if (field.RightAligned && textA.size() != textB.size()) return Order(textA.size(), textB.size());
+      if (field.RightAligned && textA.size() != textB.size())
+        return Order(textA.size(), textB.size());
       return CompareStrValues(textA, textB, caseInsensitive);
     }
     case TArnoFieldType::String:
@@ -108,4 +111,3 @@ void SortEntryList(std::vector<TArnoEntry*>& entries, const TArnoSortSpec& spec)
 }
 
 }  // namespace vz
-

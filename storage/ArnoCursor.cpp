@@ -21,7 +21,9 @@ constexpr const char* kRecordDeleted = "Record has been deleted";
 
 uint64_t storeSerial = 0;
 
-bool IsGone(TArnoEntryStatus status) { return status == esDeleted || status == esDead; }
+bool IsGone(TArnoEntryStatus status) {
+  return status == esDeleted || status == esDead;
+}
 
 }  // namespace
 
@@ -29,7 +31,9 @@ bool IsGone(TArnoEntryStatus status) { return status == esDeleted || status == e
 // a dataset that replaces its store (a refresh) never mistakes an old bookmark for a new entry.
 TArnoCursor::TArnoCursor() : firstId_((++storeSerial << 32) + 1), nextId_(firstId_) {}
 
-TArnoCursor::~TArnoCursor() { ClearStore(true); }
+TArnoCursor::~TArnoCursor() {
+  ClearStore(true);
+}
 
 void TArnoCursor::ReleaseUserData(TArnoEntry& entry) {
   if (entry.userData_ != nullptr && onRelease_) onRelease_(entry.userData_);
@@ -243,11 +247,13 @@ bool TArnoCursor::LoadTableStream(std::span<uint8_t> image, std::string& message
 bool TArnoCursor::LoadTableStream(TMemoryStream& stream, std::string& message) {
   auto start = static_cast<size_t>(std::min(stream.Position(), stream.Size()));
   auto* bytes = reinterpret_cast<uint8_t*>(stream.Memory());
-  return LoadTableStream(std::span<uint8_t>(bytes + start, static_cast<size_t>(stream.Size()) - start),
-                         message);
+  return LoadTableStream(
+      std::span<uint8_t>(bytes + start, static_cast<size_t>(stream.Size()) - start), message);
 }
 
-int32_t TArnoCursor::WriteTableStream(TStream& stream) { return TArnoTableWriter(*this).Write(stream); }
+int32_t TArnoCursor::WriteTableStream(TStream& stream) {
+  return TArnoTableWriter(*this).Write(stream);
+}
 
 void TArnoCursor::SaveTableFile(const std::string& fileName, TArnoSaveOptions options,
                                 bool caseInsensitive, std::string_view indexFieldNames) {

@@ -4,10 +4,10 @@
 // format needs to write the table back (descriptor text, note, password, AutoInc counter).
 //
 // Entries are identified by a TArnoEntryId that is never reused by the same store (not even
-// after ClearStore) nor used by another store, so a bookmark holding an id stays safe: FindEntry answers null for an
-// id whose entry is gone. Entry objects never move while they exist; dead entries keep
-// their place (without a record) until the store is cleared, so the order of the others
-// never shifts on deletion.
+// after ClearStore) nor used by another store, so a bookmark holding an id stays safe: FindEntry
+// answers null for an id whose entry is gone. Entry objects never move while they exist; dead
+// entries keep their place (without a record) until the store is cleared, so the order of the
+// others never shifts on deletion.
 //
 // Failures of record operations are answered as false/null with a message text (the caller
 // adds the operation's prefix); the file operations are described with each.
@@ -35,7 +35,13 @@ class TStream;
 class TMemoryStream;
 struct TArnoSortSpec;
 
-enum TArnoEntryStatus : uint8_t { esUnchanged = 0, esModified = 1, esInserted = 2, esDeleted = 3, esDead = 4 };
+enum TArnoEntryStatus : uint8_t {
+  esUnchanged = 0,
+  esModified = 1,
+  esInserted = 2,
+  esDeleted = 3,
+  esDead = 4
+};
 
 // Options of SaveTableFile (a set: combine with |).
 enum TArnoSaveOption : unsigned { savAutoBackup = 1, savSlowMode = 2, savSortOnIndex = 4 };

@@ -29,7 +29,9 @@ bool IsEditing(const TArnoDataset& dataset) {
 
 }  // namespace
 
-TArnoDatabase::TArnoDatabase(TComponent* owner) : TComponent(owner) { ArnoSession().RegisterDatabase(this); }
+TArnoDatabase::TArnoDatabase(TComponent* owner) : TComponent(owner) {
+  ArnoSession().RegisterDatabase(this);
+}
 
 TArnoDatabase::~TArnoDatabase() {
   Destroying();
@@ -69,13 +71,21 @@ void TArnoDatabase::SetDriverName(TArnoDriverName driverName) {
   params_.Add("RegInfo=");
 }
 
-void TArnoDatabase::RegisterOpenDataset(TArnoDataset& dataset) { AddOnce(open_, &dataset); }
+void TArnoDatabase::RegisterOpenDataset(TArnoDataset& dataset) {
+  AddOnce(open_, &dataset);
+}
 
-void TArnoDatabase::UnregisterOpenDataset(TArnoDataset& dataset) { Remove(open_, &dataset); }
+void TArnoDatabase::UnregisterOpenDataset(TArnoDataset& dataset) {
+  Remove(open_, &dataset);
+}
 
-void TArnoDatabase::RegisterUnsavedDataset(TArnoDataset& dataset) { AddOnce(unsaved_, &dataset); }
+void TArnoDatabase::RegisterUnsavedDataset(TArnoDataset& dataset) {
+  AddOnce(unsaved_, &dataset);
+}
 
-void TArnoDatabase::UnregisterUnsavedDataset(TArnoDataset& dataset) { Remove(unsaved_, &dataset); }
+void TArnoDatabase::UnregisterUnsavedDataset(TArnoDataset& dataset) {
+  Remove(unsaved_, &dataset);
+}
 
 void TArnoDatabase::ApplyChanges(const std::vector<TArnoDataset*>& datasets) {
   if (unsaved_.empty()) return;

@@ -20,7 +20,8 @@ constexpr const char* kVersionNumber = "5.0";
 bool SameFields(std::span<const TArnoField> a, std::span<const TArnoField> b) {
   if (a.size() != b.size()) return false;
   for (size_t i = 0; i < a.size(); ++i) {
-    if (a[i].Name != b[i].Name || a[i].TypeCode != b[i].TypeCode || a[i].Size != b[i].Size) return false;
+    if (a[i].Name != b[i].Name || a[i].TypeCode != b[i].TypeCode || a[i].Size != b[i].Size)
+      return false;
   }
   return true;
 }
@@ -43,7 +44,9 @@ TArnoDataset::~TArnoDataset() {
   ReleaseStore();
 }
 
-std::string TArnoDataset::Version() const { return std::string(kVersionPrefix) + kVersionNumber; }
+std::string TArnoDataset::Version() const {
+  return std::string(kVersionPrefix) + kVersionNumber;
+}
 
 void TArnoDataset::AssignDatabase(TArnoDatasetRegistry* database) {
   if (database == database_) return;
@@ -138,7 +141,8 @@ void TArnoDataset::LoadStoreFromStream(TStream& stream, bool keepStream) {
 
 void TArnoDataset::SaveToTableFile(const std::string& path) {
   if (!store_) return;
-  Cursor().SaveTableFile(path, saveOptions_, sortOptions_.Contains(vsoCaseInsensitive), indexFieldNames_);
+  Cursor().SaveTableFile(path, saveOptions_, sortOptions_.Contains(vsoCaseInsensitive),
+                         indexFieldNames_);
 }
 
 void TArnoDataset::ApplyOriginToFields() {
@@ -153,7 +157,8 @@ void TArnoDataset::InternalInitFieldDefs() {
   defs.Clear();
   if (store_) {
     for (const TArnoField& field : Cursor().Fields()) {
-      const bool text = field.TypeCode == TArnoFieldType::SmallStr || field.TypeCode == TArnoFieldType::String;
+      const bool text =
+          field.TypeCode == TArnoFieldType::SmallStr || field.TypeCode == TArnoFieldType::String;
       defs.Add(field.Name, CodeToFieldType(field.TypeCode), text ? field.Size : 0, false);
     }
   }
@@ -163,7 +168,8 @@ void TArnoDataset::InternalInitFieldDefs() {
 void TArnoDataset::ApplyDisplayFormats() {
   for (int i = 0; i < FieldCount(); ++i) {
     auto* field = dynamic_cast<TFloatField*>(Fields(i));
-    if (field && !field->Currency() && field->DisplayFormat().empty()) field->SetDisplayFormat("0.######");
+    if (field && !field->Currency() && field->DisplayFormat().empty())
+      field->SetDisplayFormat("0.######");
   }
 }
 
@@ -194,7 +200,8 @@ void TArnoDataset::InternalOpen() {
 }
 
 void TArnoDataset::InternalClose() {
-  if (CloneCount() > 0) DatabaseError("Cloned tables are not closed before source dataset is closed!");
+  if (CloneCount() > 0)
+    DatabaseError("Cloned tables are not closed before source dataset is closed!");
   FreeKeyBuffers();
   BindFields(false);
   if (DefaultFields()) DestroyFields();
@@ -209,7 +216,8 @@ void TArnoDataset::InternalClose() {
 
 void TArnoDataset::ResolveAllKeys() {
   try {
-    for (TArnoKeyBuffer& key : keys_) key.record.reset(new uint8_t[static_cast<size_t>(recordSize_)]());
+    for (TArnoKeyBuffer& key : keys_)
+      key.record.reset(new uint8_t[static_cast<size_t>(recordSize_)]());
     keysCreated_ = true;
     ResolveKeyBuffer(kkIndex, indexFieldNames_);
     ResolveKeyBuffer(kkLocate, "");
@@ -270,7 +278,9 @@ void TArnoDataset::SetBookmarkData(TRecordBuffer buffer, const void* data) {
   std::memcpy(buffer + bufferSize_ - kTrailerSize, data, 8);
 }
 
-TBookmarkFlag TArnoDataset::GetBookmarkFlag(TRecordBuffer buffer) { return ReadTrailer(buffer).flag; }
+TBookmarkFlag TArnoDataset::GetBookmarkFlag(TRecordBuffer buffer) {
+  return ReadTrailer(buffer).flag;
+}
 
 void TArnoDataset::SetBookmarkFlag(TRecordBuffer buffer, TBookmarkFlag flag) {
   buffer[bufferSize_ - kTrailerSize + 8] = static_cast<uint8_t>(flag);
@@ -353,10 +363,14 @@ TUpdateStatus TArnoDataset::UpdateStatus() {
   const TArnoEntry* entry = Cursor().FindEntry(ReadTrailer(buffer).entry);
   if (!entry) return usUnmodified;
   switch (entry->Status()) {
-    case esModified: return usModified;
-    case esInserted: return usInserted;
-    case esDeleted: return usDeleted;
-    default: return usUnmodified;
+    case esModified:
+      return usModified;
+    case esInserted:
+      return usInserted;
+    case esDeleted:
+      return usDeleted;
+    default:
+      return usUnmodified;
   }
 }
 

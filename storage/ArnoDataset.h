@@ -72,10 +72,10 @@ enum TArnoKeyKind : uint8_t { kkIndex, kkLocate, kkRangeStart, kkRangeEnd };
 
 struct TArnoKeyBuffer {
   TArnoKeyKind kind = kkIndex;
-  ArnoRecordBytes record;        // RecordSize bytes holding key values
-  std::vector<TField*> fields;   // the dataset's fields named by the key, in order
-  TArnoFieldList descriptors;    // the store's descriptors of the same fields
-  int count = 0;                 // leading fields that take part in comparisons
+  ArnoRecordBytes record;       // RecordSize bytes holding key values
+  std::vector<TField*> fields;  // the dataset's fields named by the key, in order
+  TArnoFieldList descriptors;   // the store's descriptors of the same fields
+  int count = 0;                // leading fields that take part in comparisons
 };
 
 // A store with what every dataset sharing it must see alike.
@@ -168,7 +168,8 @@ class TArnoDataset : public TDataSet {
   int SearchKey(int start, bool halving);
   // The search behind Locate and Lookup; on success the position is the record found.
   bool LocateRecord(const std::string& keyFields, const Variant& keyValues, TLocateOptions options);
-  bool Locate(const std::string& keyFields, const Variant& keyValues, TLocateOptions options) override;
+  bool Locate(const std::string& keyFields, const Variant& keyValues,
+              TLocateOptions options) override;
   Variant Lookup(const std::string& keyFields, const Variant& keyValues,
                  const std::string& resultFields) override;
   void SetRecNo(int value) override;
@@ -329,7 +330,7 @@ class TArnoDataset : public TDataSet {
   bool sorted_ = false;
   bool ranged_ = false;
   bool keysCreated_ = false;
-  bool insertStarting_ = false;      // between the before-insert step and the new record shown
+  bool insertStarting_ = false;           // between the before-insert step and the new record shown
   TRecordBuffer lookupBuffer_ = nullptr;  // the calculation buffer of a Lookup
   std::array<TArnoKeyBuffer, 4> keys_;
   TArnoKeyBuffer* currentKey_ = nullptr;

@@ -30,7 +30,9 @@ bool ZeroIsValue(TFieldType type) {
   }
 }
 
-bool IsLongString(const TArnoField& field) { return field.TypeCode == TArnoFieldType::String; }
+bool IsLongString(const TArnoField& field) {
+  return field.TypeCode == TArnoFieldType::String;
+}
 
 }  // namespace
 
@@ -95,7 +97,8 @@ bool TArnoDataset::ReadDataField(TField* field, const uint8_t* record, void* buf
   }
   if (!ZeroIsValue(field->DataType()) && IsAllZero(slot, desc.Width)) return false;
   if (buffer) {
-    const size_t size = std::min(static_cast<size_t>(field->DataSize()), static_cast<size_t>(desc.Width));
+    const size_t size =
+        std::min(static_cast<size_t>(field->DataSize()), static_cast<size_t>(desc.Width));
     std::memcpy(buffer, slot, size);
     // A short text keeps its terminator even when the field is wider than the slot.
     if (field->DataType() == ftString && field->DataSize() > 0) {
@@ -152,8 +155,9 @@ void TArnoDataset::WriteDataField(TField* field, uint8_t* record, const void* bu
   }
   if (IsLongString(desc)) {
     const auto* text = static_cast<const char*>(buffer);
-    SetStrSlotText(slot, buffer ? std::string_view(text, strnlen(text, static_cast<size_t>(field->DataSize())))
-                                : std::string_view());
+    SetStrSlotText(
+        slot, buffer ? std::string_view(text, strnlen(text, static_cast<size_t>(field->DataSize())))
+                     : std::string_view());
     return;
   }
   std::memset(slot, 0, desc.Width);

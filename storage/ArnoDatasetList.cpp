@@ -41,7 +41,8 @@ TArnoKeyBuffer& TArnoDataset::ResolveKeyBuffer(TArnoKeyKind kind, const std::str
   std::vector<TField*> fields = GetFieldList(names);
   TArnoFieldList descriptors;
   ParseFieldList(Cursor(), names, descriptors);
-  if (fields.size() != descriptors.size()) DatabaseError("There are calc or BLOB fields in list of key fields");
+  if (fields.size() != descriptors.size())
+    DatabaseError("There are calc or BLOB fields in list of key fields");
   for (size_t i = 0; i < fields.size(); ++i) {
     descriptors[i]->RightAligned = fields[i]->Alignment() == taRightJustify;
   }
@@ -55,10 +56,12 @@ bool TArnoDataset::IsInRange(const TArnoEntry& entry) const {
   const TArnoKeyBuffer& start = keys_[kkRangeStart];
   const TArnoKeyBuffer& end = keys_[kkRangeEnd];
   if (!entry.Data()) return false;
-  if (start.count > 0 && CompareKeys(entry.Data(), start.record.get(), start.descriptors, start.count) < 0) {
+  if (start.count > 0 &&
+      CompareKeys(entry.Data(), start.record.get(), start.descriptors, start.count) < 0) {
     return false;
   }
-  return end.count <= 0 || CompareKeys(entry.Data(), end.record.get(), end.descriptors, end.count) <= 0;
+  return end.count <= 0 ||
+         CompareKeys(entry.Data(), end.record.get(), end.descriptors, end.count) <= 0;
 }
 
 void TArnoDataset::SetRangeActive(bool active) {
@@ -75,7 +78,8 @@ void TArnoDataset::PrepareFilter() {
 }
 
 bool TArnoDataset::PassesFilter(TArnoEntry& entry, bool caseInsensitive) {
-  if (!Filter().empty() && filter_ && !filter_->Accepts(entry.Data(), caseInsensitive)) return false;
+  if (!Filter().empty() && filter_ && !filter_->Accepts(entry.Data(), caseInsensitive))
+    return false;
   if (!OnFilterRecord()) return true;
   FilterEntryScope scope(filterEntry_, &entry);
   bool accept = true;

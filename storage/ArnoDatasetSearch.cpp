@@ -19,17 +19,24 @@ namespace {
 Variant ConvertLike(const Variant& value, const Variant& like) {
   switch (like.Type()) {
     case VarType::AnsiString:
-    case VarType::UnicodeString: return Variant::FromAnsi(value.ToAnsi());
+    case VarType::UnicodeString:
+      return Variant::FromAnsi(value.ToAnsi());
     case VarType::Int8:
     case VarType::Int16:
     case VarType::Int32:
     case VarType::Int64:
-    case VarType::UInt32: return Variant(value.ToInt64());
-    case VarType::Double: return Variant(value.ToDouble());
-    case VarType::Currency: return Variant::FromCurrency(value.ToCurrency());
-    case VarType::Date: return Variant::FromDate(value.ToDate());
-    case VarType::Boolean: return Variant(value.ToBool());
-    default: return value;
+    case VarType::UInt32:
+      return Variant(value.ToInt64());
+    case VarType::Double:
+      return Variant(value.ToDouble());
+    case VarType::Currency:
+      return Variant::FromCurrency(value.ToCurrency());
+    case VarType::Date:
+      return Variant::FromDate(value.ToDate());
+    case VarType::Boolean:
+      return Variant(value.ToBool());
+    default:
+      return value;
   }
 }
 
@@ -47,7 +54,9 @@ bool FieldMatches(const TField& field, const Variant& key, TLocateOptions option
   return text == wanted;
 }
 
-std::string UpperNames(const std::string& names) { return AnsiUpperCase(names); }
+std::string UpperNames(const std::string& names) {
+  return AnsiUpperCase(names);
+}
 
 // The names of a ';'-separated list, trimmed of blanks; empty names dropped.
 std::vector<std::string> SplitNames(const std::string& names) {
@@ -128,7 +137,9 @@ bool TArnoDataset::ScanWithOptions(const Variant& keyValues, TLocateOptions opti
     filterEntry_ = entry;
     bool matches = true;
     for (size_t k = 0; k < fields.size() && matches; ++k) {
-      const Variant& key = keyValues.IsArray() ? keyValues.At(keyValues.ArrayLow() + static_cast<int>(k)) : keyValues;
+      const Variant& key = keyValues.IsArray()
+                               ? keyValues.At(keyValues.ArrayLow() + static_cast<int>(k))
+                               : keyValues;
       try {
         matches = FieldMatches(*fields[k], key, options);
       } catch (...) {
@@ -164,7 +175,8 @@ bool TArnoDataset::LocateRecord(const std::string& keyFields, const Variant& key
   return true;
 }
 
-bool TArnoDataset::Locate(const std::string& keyFields, const Variant& keyValues, TLocateOptions options) {
+bool TArnoDataset::Locate(const std::string& keyFields, const Variant& keyValues,
+                          TLocateOptions options) {
   CheckActive();
   DoBeforeScroll();
   const bool found = LocateRecord(keyFields, keyValues, options);
@@ -273,8 +285,9 @@ void TArnoDataset::DuplicateRecord() {
   const std::vector<std::string> unique = SplitNames(uniqueFieldNames_);
   Append();
   for (const TArnoField& field : layout_) {
-    const bool isUnique = std::any_of(unique.begin(), unique.end(),
-                                      [&](const std::string& name) { return SameText(name, field.Name); });
+    const bool isUnique = std::any_of(unique.begin(), unique.end(), [&](const std::string& name) {
+      return SameText(name, field.Name);
+    });
     TField* target = isUnique ? nullptr : FindField(field.Name);
     if (!target || target->FieldNo() <= 0) continue;
     CopyRecordValues(std::span<const TArnoField>(&field, 1), copy.get(), ActiveBuffer());

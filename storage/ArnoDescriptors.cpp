@@ -18,21 +18,36 @@ bool IsRightAlignedType(TArnoFieldType code) {
 
 TArnoFieldType LetterCode(char letter) {
   switch (letter) {
-    case 'l': return TArnoFieldType::SmallInt;
-    case 'i': return TArnoFieldType::Integer;
-    case 'b': return TArnoFieldType::Boolean;
-    case 'f': return TArnoFieldType::Double;
-    case 'c': return TArnoFieldType::Currency;
-    case 'd': return TArnoFieldType::Date;
-    case 'v': return TArnoFieldType::Time;
-    case 't': return TArnoFieldType::DateTime;
-    case 'a': return TArnoFieldType::AutoInc;
-    case 's': return TArnoFieldType::String;
-    case 'o': return TArnoFieldType::BLOB;
-    case 'm': return TArnoFieldType::Memo;
-    case 'r': return TArnoFieldType::FmtMemo;
-    case 'g': return TArnoFieldType::Graphic;
-    default: return TArnoFieldType::SmallStr;
+    case 'l':
+      return TArnoFieldType::SmallInt;
+    case 'i':
+      return TArnoFieldType::Integer;
+    case 'b':
+      return TArnoFieldType::Boolean;
+    case 'f':
+      return TArnoFieldType::Double;
+    case 'c':
+      return TArnoFieldType::Currency;
+    case 'd':
+      return TArnoFieldType::Date;
+    case 'v':
+      return TArnoFieldType::Time;
+    case 't':
+      return TArnoFieldType::DateTime;
+    case 'a':
+      return TArnoFieldType::AutoInc;
+    case 's':
+      return TArnoFieldType::String;
+    case 'o':
+      return TArnoFieldType::BLOB;
+    case 'm':
+      return TArnoFieldType::Memo;
+    case 'r':
+      return TArnoFieldType::FmtMemo;
+    case 'g':
+      return TArnoFieldType::Graphic;
+    default:
+      return TArnoFieldType::SmallStr;
   }
 }
 
@@ -130,7 +145,8 @@ std::string BuildDescriptorText(const TFieldDefs& defs) {
 std::string EmptyTableImage(const TFieldDefs& defs) {
   std::string text = BuildDescriptorText(defs);
   auto appendInt32 = [](std::string& out, int32_t value) {
-    for (int i = 0; i < 4; ++i) out += static_cast<char>((static_cast<uint32_t>(value) >> (8 * i)) & 0xFF);
+    for (int i = 0; i < 4; ++i)
+      out += static_cast<char>((static_cast<uint32_t>(value) >> (8 * i)) & 0xFF);
   };
   std::string image;
   appendInt32(image, static_cast<int32_t>(text.size()) + 17);

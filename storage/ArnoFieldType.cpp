@@ -24,14 +24,18 @@ const TypeInfo& Info(TArnoFieldType code) {
 
 }  // namespace
 
-std::string_view ArnoTypeName(TArnoFieldType code) { return Info(code).name; }
+std::string_view ArnoTypeName(TArnoFieldType code) {
+  return Info(code).name;
+}
 
 char CodeToLetter(TArnoFieldType code, int size) {
   if (code != TArnoFieldType::SmallStr) return Info(code).letter;
   return static_cast<char>(size < 10 ? '0' + size : 'A' + size - 10);
 }
 
-int FixedValueWidth(TArnoFieldType code) { return IsFixedType(code) ? Info(code).valueWidth : 0; }
+int FixedValueWidth(TArnoFieldType code) {
+  return IsFixedType(code) ? Info(code).valueWidth : 0;
+}
 
 int SlotWidth(TArnoFieldType code, int size) {
   if (IsFixedType(code)) return Info(code).valueWidth;
@@ -52,29 +56,44 @@ int SlotWidth(TArnoFieldType code, int size) {
 
 TArnoFieldType FieldTypeToCode(TFieldType type, int size) {
   switch (type) {
-    case ftString: return size <= kMaxSmallStrSize ? TArnoFieldType::SmallStr : TArnoFieldType::String;
+    case ftString:
+      return size <= kMaxSmallStrSize ? TArnoFieldType::SmallStr : TArnoFieldType::String;
     case ftSmallint:
-    case ftWord: return TArnoFieldType::SmallInt;
-    case ftInteger: return TArnoFieldType::Integer;
-    case ftBoolean: return TArnoFieldType::Boolean;
-    case ftFloat: return TArnoFieldType::Double;
-    case ftCurrency: return TArnoFieldType::Currency;
-    case ftDate: return TArnoFieldType::Date;
-    case ftTime: return TArnoFieldType::Time;
-    case ftDateTime: return TArnoFieldType::DateTime;
-    case ftAutoInc: return TArnoFieldType::AutoInc;
-    case ftBlob: return TArnoFieldType::BLOB;
-    case ftMemo: return TArnoFieldType::Memo;
-    case ftGraphic: return TArnoFieldType::Graphic;
-    case ftFmtMemo: return TArnoFieldType::FmtMemo;
-    default: return TArnoFieldType::Unknown;
+    case ftWord:
+      return TArnoFieldType::SmallInt;
+    case ftInteger:
+      return TArnoFieldType::Integer;
+    case ftBoolean:
+      return TArnoFieldType::Boolean;
+    case ftFloat:
+      return TArnoFieldType::Double;
+    case ftCurrency:
+      return TArnoFieldType::Currency;
+    case ftDate:
+      return TArnoFieldType::Date;
+    case ftTime:
+      return TArnoFieldType::Time;
+    case ftDateTime:
+      return TArnoFieldType::DateTime;
+    case ftAutoInc:
+      return TArnoFieldType::AutoInc;
+    case ftBlob:
+      return TArnoFieldType::BLOB;
+    case ftMemo:
+      return TArnoFieldType::Memo;
+    case ftGraphic:
+      return TArnoFieldType::Graphic;
+    case ftFmtMemo:
+      return TArnoFieldType::FmtMemo;
+    default:
+      return TArnoFieldType::Unknown;
   }
 }
 
 TFieldType CodeToFieldType(TArnoFieldType code) {
   static constexpr TFieldType kOpenMap[kArnoFieldTypeCount] = {
-      ftUnknown, ftSmallint, ftInteger, ftBoolean, ftFloat,  ftCurrency, ftDate,    ftTime,
-      ftDateTime, ftAutoInc, ftString,  ftString,  ftBlob,   ftMemo,     ftFmtMemo, ftGraphic,
+      ftUnknown,  ftSmallint, ftInteger, ftBoolean, ftFloat, ftCurrency, ftDate,    ftTime,
+      ftDateTime, ftAutoInc,  ftString,  ftString,  ftBlob,  ftMemo,     ftFmtMemo, ftGraphic,
   };
   auto index = static_cast<unsigned>(code);
   return index < kArnoFieldTypeCount ? kOpenMap[index] : ftUnknown;

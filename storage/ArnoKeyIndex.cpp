@@ -24,7 +24,8 @@ void MixSlot(uint64_t& hash, const uint8_t* slot, const TArnoField& field) {
   switch (field.TypeCode) {
     case TArnoFieldType::SmallStr: {
       const void* end = std::memchr(slot, 0, field.Width);
-      const size_t length = end ? static_cast<size_t>(static_cast<const uint8_t*>(end) - slot) : field.Width;
+      const size_t length =
+          end ? static_cast<size_t>(static_cast<const uint8_t*>(end) - slot) : field.Width;
       Mix(hash, slot, length);
       break;
     }
@@ -83,7 +84,8 @@ void TArnoKeyIndex::CatchUp(TArnoCursor& store) {
   }
 }
 
-bool TArnoKeyIndex::HasDuplicate(TArnoCursor& store, const uint8_t* record, std::string_view names) {
+bool TArnoKeyIndex::HasDuplicate(TArnoCursor& store, const uint8_t* record,
+                                 std::string_view names) {
   if (store_ != &store || names_ != names) {
     Reset();
     store_ = &store;

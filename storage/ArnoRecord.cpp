@@ -5,7 +5,9 @@
 namespace vz {
 namespace {
 
-uint8_t* LoadPointer(const uint8_t* slot) { return LoadSlot<uint8_t*>(slot); }
+uint8_t* LoadPointer(const uint8_t* slot) {
+  return LoadSlot<uint8_t*>(slot);
+}
 
 // A heap block of `count` bytes plus a terminating zero.
 uint8_t* NewHeapCopy(const void* bytes, size_t count) {

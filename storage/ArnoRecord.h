@@ -22,11 +22,11 @@ namespace vz {
 
 // One field of a table, in field order.
 struct TArnoField {
-  std::string Name;               // as read from the descriptor text (Windows-1252)
+  std::string Name;  // as read from the descriptor text (Windows-1252)
   std::string TablePrefix = "XXX";
-  uint16_t Width = 0;             // bytes of the slot
-  uint16_t Size = 0;              // declared size of SmallStr/String, else 0
-  int32_t Offset = 0;             // slot offset in a record
+  uint16_t Width = 0;  // bytes of the slot
+  uint16_t Size = 0;   // declared size of SmallStr/String, else 0
+  int32_t Offset = 0;  // slot offset in a record
   TArnoFieldType TypeCode = TArnoFieldType::Unknown;
   // Only SmallStr comparison looks at it: a right-aligned SmallStr compares shorter texts
   // first. Set from the descriptors for numeric types and by the dataset for index fields.

@@ -14,7 +14,8 @@ constexpr int kDefaultPasswordAttempts = 3;
 }  // namespace
 
 void TArnoSession::RegisterDatabase(TArnoDatabase* database) {
-  if (!database || std::find(databases_.begin(), databases_.end(), database) != databases_.end()) return;
+  if (!database || std::find(databases_.begin(), databases_.end(), database) != databases_.end())
+    return;
   databases_.push_back(database);
 }
 
@@ -31,7 +32,8 @@ void TArnoSession::RemoveKnownPassword(const std::string& password) {
   if (it != known_.end() && --it->second <= 0) known_.erase(it);
 }
 
-bool TArnoSession::TryPassword(TPasswordBlock& block, std::string& password, const std::string& candidate) {
+bool TArnoSession::TryPassword(TPasswordBlock& block, std::string& password,
+                               const std::string& candidate) {
   const bool right = ::vz::TryPassword(block, candidate, cipher_);
   // The key schedule holds the candidate; it is not kept past the test.
   cipher_.Burn();

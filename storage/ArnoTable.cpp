@@ -74,7 +74,9 @@ std::optional<std::string> TArnoTable::PublishedText(const std::string& name) co
 
 // ---- Database and paths ----
 
-void TArnoTable::SetDatabase(TArnoDatabase* database) { AssignDatabase(database); }
+void TArnoTable::SetDatabase(TArnoDatabase* database) {
+  AssignDatabase(database);
+}
 
 void TArnoTable::AssignDatabase(TArnoDatasetRegistry* database) {
   if (database != TArnoDataset::Database()) {
@@ -126,10 +128,18 @@ void TArnoTable::InternalOpen() {
 
 void TArnoTable::OpenFromSource() {
   switch (loadMode_) {
-    case lmClear: CreateEmptyTable(); break;
-    case lmFile: OpenTableFile(); break;
-    case lmClone: OpenClone(); break;
-    case lmStream: OpenStream(); break;
+    case lmClear:
+      CreateEmptyTable();
+      break;
+    case lmFile:
+      OpenTableFile();
+      break;
+    case lmClone:
+      OpenClone();
+      break;
+    case lmStream:
+      OpenStream();
+      break;
   }
 }
 

@@ -53,7 +53,8 @@ constexpr const char* kMsgUnexpectedEnd = "Unexpected end of buffer";
 
 // The progress percentage of `done` out of `total` (> 0), rounded half to even.
 inline int ProgressPercent(int64_t done, int64_t total) {
-  return static_cast<int>(std::nearbyint(static_cast<double>(done) * 100.0 / static_cast<double>(total)));
+  return static_cast<int>(
+      std::nearbyint(static_cast<double>(done) * 100.0 / static_cast<double>(total)));
 }
 
 }  // namespace vz

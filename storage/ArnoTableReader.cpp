@@ -12,7 +12,8 @@
 namespace vz {
 namespace {
 
-std::string RecordMessage(const char* what, const TArnoField& field, int64_t value, int32_t record) {
+std::string RecordMessage(const char* what, const TArnoField& field, int64_t value,
+                          int32_t record) {
   return std::string(what) + " '" + AnsiToUtf8(field.Name) + "' has wrong length " +
          std::to_string(value) + " in record " + std::to_string(record);
 }
@@ -77,7 +78,8 @@ bool TArnoTableReader::ReadTableHeader(std::string& message, int32_t& recordCoun
 }
 
 bool TArnoTableReader::ParseFieldDescriptors(std::string& message) {
-  if (!ParseDescriptorText(cursor_.descriptorText_, cursor_.fieldCount_, cursor_.fields_, message)) {
+  if (!ParseDescriptorText(cursor_.descriptorText_, cursor_.fieldCount_, cursor_.fields_,
+                           message)) {
     return false;
   }
   int64_t recordSize = 0;

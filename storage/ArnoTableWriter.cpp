@@ -100,7 +100,8 @@ int32_t TArnoTableWriter::Write(TStream& stream) {
   if (protected_) {
     guid = CreateGuidString();
     SetPlainPasswordBlock(cursor_.passwordBlock_, guid);
-    TPasswordBlock stored = EncipherPasswordBlock(cursor_.passwordBlock_, cursor_.password_, cursor_.cipher_);
+    TPasswordBlock stored =
+        EncipherPasswordBlock(cursor_.passwordBlock_, cursor_.password_, cursor_.cipher_);
     stream.WriteBuffer(stored.data(), stored.size());
   }
   int64_t countAt = stream.Position();

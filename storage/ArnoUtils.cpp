@@ -9,7 +9,8 @@
 namespace vz {
 namespace {
 
-constexpr std::string_view kBase62 = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+constexpr std::string_view kBase62 =
+    "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
 constexpr int64_t kThreeDigits = 62 * 62 * 62;  // 238 328
 
 void AppendDigits(std::string& out, int64_t value, int digits) {
@@ -57,7 +58,8 @@ std::string MakeUniqueCode(TDateTime now) {
   DecodeTime(now, hour, minute, second, millisecond);
   // Whole days first reduced modulo the 62^3 range, so huge or negative clock values (also
   // dates before November 2000) still give digits of the alphabet.
-  double days = std::fmod(std::trunc(now) - EncodeDate(2000, 11, 1), static_cast<double>(kThreeDigits));
+  double days =
+      std::fmod(std::trunc(now) - EncodeDate(2000, 11, 1), static_cast<double>(kThreeDigits));
   int64_t hours = (static_cast<int64_t>(days) * 24 + hour) % kThreeDigits;
   if (hours < 0) hours += kThreeDigits;
   std::string code;
@@ -67,8 +69,12 @@ std::string MakeUniqueCode(TDateTime now) {
   return code;
 }
 
-std::string MakeUniqueCode() { return MakeUniqueCode(Now()); }
+std::string MakeUniqueCode() {
+  return MakeUniqueCode(Now());
+}
 
-std::string ConvertToOem(std::string_view text) { return AnsiToOem(text); }
+std::string ConvertToOem(std::string_view text) {
+  return AnsiToOem(text);
+}
 
 }  // namespace vz

@@ -32,6 +32,7 @@ std::string FieldValueToText(const uint8_t* record, const TArnoField& field, boo
 // The same for an entry: its backup when `oldValues` is set and it has one, else its record.
 // A dead entry reads an empty text.
 std::string FieldValueToText(const TArnoField& field, const TArnoEntry& entry, bool fixedFormats,
-                             bool oldValues, const TFormatSettings& fs = TFormatSettings::Italian());
+                             bool oldValues,
+                             const TFormatSettings& fs = TFormatSettings::Italian());
 
 }  // namespace vz

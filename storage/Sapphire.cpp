@@ -6,9 +6,13 @@
 
 namespace vz {
 
-TSapphire::TSapphire() { HashInit(); }
+TSapphire::TSapphire() {
+  HashInit();
+}
 
-TSapphire::~TSapphire() { Burn(); }
+TSapphire::~TSapphire() {
+  Burn();
+}
 
 void TSapphire::HashInit() {
   rotor_ = 1;

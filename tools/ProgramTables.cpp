@@ -44,7 +44,8 @@ TComune ParseComune(std::string_view line, size_t lineNo, int nameSize) {
   TComune comune{AnsiUpperCase(Utf8ToAnsi(fields[1], &lossless)), std::string(fields[2]),
                  std::string(fields[3])};
   if (comune.Comune.empty() || !lossless || int(comune.Comune.size()) > nameSize)
-    FailAt(lineNo, "the name must be 1 to " + std::to_string(nameSize) + " Windows-1252 characters");
+    FailAt(lineNo,
+           "the name must be 1 to " + std::to_string(nameSize) + " Windows-1252 characters");
   if (comune.Provincia.size() != 2 || !AllOf(comune.Provincia, 'A', 'Z'))
     FailAt(lineNo, "the province must be two capital letters");
   if (comune.Cap.size() != 5 || !AllOf(comune.Cap, '0', '9'))
@@ -78,7 +79,8 @@ std::vector<TComune> ReadComuni(std::string_view csvText) {
     std::string_view line = lines[i];
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     if (i == 0) {
-      if (line != kComuniHeader) FailAt(1, "the header must be \"" + std::string(kComuniHeader) + "\"");
+      if (line != kComuniHeader)
+        FailAt(1, "the header must be \"" + std::string(kComuniHeader) + "\"");
       continue;
     }
     comuni.push_back(ParseComune(line, i + 1, nameSize));
@@ -118,7 +120,8 @@ void WriteProgramTables(const std::string& folder, const std::string& comuniCsvP
   csv.LoadFromFile(comuniCsvPath);
   const std::vector<TComune> comuni = ReadComuni(csv.View());
   for (const TTableLayout* layout : PersistentTableLayouts()) {
-    if (!std::filesystem::exists(PathIn(folder, layout->TableName))) WriteEmptyTable(*layout, folder);
+    if (!std::filesystem::exists(PathIn(folder, layout->TableName)))
+      WriteEmptyTable(*layout, folder);
   }
   WriteComuniTable(comuni, folder);
 }

@@ -83,7 +83,8 @@ TEST(DataModule, AMissingTableStopsTheStartWithItsPath) {
     ADD_FAILURE() << "the module opened without UfficioPostale.d";
   } catch (const EDatabaseError& e) {
     EXPECT_EQ(DataModule1, nullptr);
-    EXPECT_EQ(std::string(e.what()), "UfficioPostale: Error opening file " + folder.File("UfficioPostale.d"));
+    EXPECT_EQ(std::string(e.what()),
+              "UfficioPostale: Error opening file " + folder.File("UfficioPostale.d"));
   }
 }
 
@@ -108,7 +109,8 @@ TEST(DataModule, CompanyAndPostOfficePostsAreWrittenAtOnce) {
     module.Clienti->Post();
     EXPECT_EQ(module.Clienti->FieldByName("DescriSuCC")->AsString(), "Mario Rossi");
   }
-  EXPECT_EQ(ReadBytes(folder.File("Clienti.d")), clientiBefore);  // recipients wait for their window
+  EXPECT_EQ(ReadBytes(folder.File("Clienti.d")),
+            clientiBefore);  // recipients wait for their window
   TDataModule1 reopened(folder.Path());
   EXPECT_EQ(reopened.AnaAzienda->RecordCount(), 1);
   EXPECT_EQ(reopened.AnaAzienda->FieldByName("Descrizione")->AsString(), "Ditta Srl");

@@ -139,21 +139,27 @@ TEST(DataSetEditingTest, ANewRecordThatFailsBeforeThePostIsDropped) {
     const char* current;  // an append has already moved to the end
   };
   const Case kCases[] = {
-      {"insert", [](TVectorDataSet& ds) {
+      {"insert",
+       [](TVectorDataSet& ds) {
          ds.failInsert = true;
          ds.Insert();
        },
        "R2"},
-      {"append", [](TVectorDataSet& ds) {
+      {"append",
+       [](TVectorDataSet& ds) {
          ds.failInsert = true;
          ds.Append();
        },
        "R3"},
       {"append record with a bad value",
-       [](TVectorDataSet& ds) { ds.AppendRecord({Variant::FromAnsi("X"), Variant::FromAnsi("uno")}); },
+       [](TVectorDataSet& ds) {
+         ds.AppendRecord({Variant::FromAnsi("X"), Variant::FromAnsi("uno")});
+       },
        "R3"},
       {"insert record with a bad value",
-       [](TVectorDataSet& ds) { ds.InsertRecord({Variant::FromAnsi("X"), Variant::FromAnsi("uno")}); },
+       [](TVectorDataSet& ds) {
+         ds.InsertRecord({Variant::FromAnsi("X"), Variant::FromAnsi("uno")});
+       },
        "R2"},
   };
   for (const Case& c : kCases) {
@@ -194,7 +200,9 @@ class LogLink : public TDataLink {
  protected:
   void ActiveChanged() override { log += Active() ? "[active]" : "[inactive]"; }
   void EditingChanged() override { log += Editing() ? "[editing]" : "[browsing]"; }
-  void RecordChanged(TField* field) override { log += field ? "[field " + field->FieldName() + "]" : "[record]"; }
+  void RecordChanged(TField* field) override {
+    log += field ? "[field " + field->FieldName() + "]" : "[record]";
+  }
   void UpdateData() override { log += "[update]"; }
 };
 
@@ -205,7 +213,9 @@ TEST(DataSetEditingTest, DataLinkSeesStateAndRecordChanges) {
   link.SetDataSource(&source);
   source.SetDataSet(ds.get());
   std::string sourceLog;
-  source.OnStateChange = [&](TDataSource& s) { sourceLog += "<" + std::to_string(s.State()) + ">"; };
+  source.OnStateChange = [&](TDataSource& s) {
+    sourceLog += "<" + std::to_string(s.State()) + ">";
+  };
   Fill(*ds, 2);
   EXPECT_EQ(link.log.substr(0, 8), "[active]");
   link.log.clear();

@@ -112,7 +112,8 @@ TEST(DataSetFieldsTest, DefaultFieldsLiveFromOpenToClose) {
   EXPECT_EQ(ds->FieldByNumber(2), ds->Fields(1));
   EXPECT_EQ(ds->Fields(0)->Size(), 10);
   EXPECT_EQ(ds->GetFieldList("Numero; Nome").size(), 2u);
-  EXPECT_THROW(ds->Fields(0)->SetFieldName("Altro"), EDatabaseError) << "fields change only while closed";
+  EXPECT_THROW(ds->Fields(0)->SetFieldName("Altro"), EDatabaseError)
+      << "fields change only while closed";
   ds->Close();
   EXPECT_EQ(ds->FieldCount(), 0);
 }
@@ -126,7 +127,8 @@ TEST(DataSetFieldsTest, PersistentFieldsMustMatchTheirDefinitions) {
     ds->Open();
     FAIL();
   } catch (const EDatabaseError& e) {
-    EXPECT_STREQ(e.what(), "Raccomanda: Type mismatch for field 'Numero', expecting: String actual: Integer");
+    EXPECT_STREQ(e.what(),
+                 "Raccomanda: Type mismatch for field 'Numero', expecting: String actual: Integer");
   }
   EXPECT_FALSE(ds->Active());
   auto* other = new TIntegerField(ds.get());

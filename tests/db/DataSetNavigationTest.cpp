@@ -9,7 +9,9 @@
 namespace vz::test {
 namespace {
 
-std::string Current(TDataSet& ds) { return ds.FieldByName("Nome")->AsString(); }
+std::string Current(TDataSet& ds) {
+  return ds.FieldByName("Nome")->AsString();
+}
 
 TEST(DataSetNavigationTest, EndsOfAnEmptyDataset) {
   auto ds = MakeDataSet();

@@ -12,8 +12,8 @@ using Step = std::function<void(TVectorDataSet&)>;
 
 struct Case {
   const char* name;
-  int rows;       // rows stored before the step; -1: a fresh closed dataset
-  Step prepare;   // runs before the trace is cleared
+  int rows;      // rows stored before the step; -1: a fresh closed dataset
+  Step prepare;  // runs before the trace is cleared
   Step act;
   const char* expected;
 };
@@ -21,18 +21,21 @@ struct Case {
 void Nothing(TVectorDataSet&) {}
 
 const char* const kNewRecord =
-    "BeforeInsert BeforeScroll InternalInitRecord InternalInsert OnNewRecord AfterInsert AfterScroll";
+    "BeforeInsert BeforeScroll InternalInitRecord InternalInsert OnNewRecord AfterInsert "
+    "AfterScroll";
 
 const Case kCases[] = {
     {"open", -1, Nothing, [](TVectorDataSet& ds) { ds.Open(); },
      "BeforeOpen InternalOpen InternalInitFieldDefs AfterOpen"},
     {"reopen with rows", 2, [](TVectorDataSet& ds) { ds.Close(); },
      [](TVectorDataSet& ds) { ds.Open(); }, "BeforeOpen InternalOpen AfterOpen AfterScroll"},
-    {"close", 2, Nothing, [](TVectorDataSet& ds) { ds.Close(); }, "BeforeClose InternalClose AfterClose"},
+    {"close", 2, Nothing, [](TVectorDataSet& ds) { ds.Close(); },
+     "BeforeClose InternalClose AfterClose"},
     {"insert", 2, Nothing, [](TVectorDataSet& ds) { ds.Insert(); }, kNewRecord},
     {"append", 2, Nothing, [](TVectorDataSet& ds) { ds.Append(); }, kNewRecord},
     {"edit on empty inserts", 0, Nothing, [](TVectorDataSet& ds) { ds.Edit(); }, kNewRecord},
-    {"edit", 2, Nothing, [](TVectorDataSet& ds) { ds.Edit(); }, "BeforeEdit InternalEdit AfterEdit"},
+    {"edit", 2, Nothing, [](TVectorDataSet& ds) { ds.Edit(); },
+     "BeforeEdit InternalEdit AfterEdit"},
     {"edit again is nothing", 2, [](TVectorDataSet& ds) { ds.Edit(); },
      [](TVectorDataSet& ds) { ds.Edit(); }, ""},
     {"post edit", 2, [](TVectorDataSet& ds) { ds.Edit(); }, [](TVectorDataSet& ds) { ds.Post(); },
@@ -70,11 +73,15 @@ const Case kCases[] = {
      },
      "BeforeScroll AfterScroll"},
     {"append record", 2, Nothing,
-     [](TVectorDataSet& ds) { ds.AppendRecord({Variant::FromAnsi("Z"), Variant(int32_t(9))}); },
-     "BeforeInsert BeforeScroll InternalInitRecord OnNewRecord BeforePost InternalAddRecord AfterPost"},
+     [](TVectorDataSet& ds) {
+       ds.AppendRecord({Variant::FromAnsi("Z"), Variant(int32_t(9))});
+     },
+     "BeforeInsert BeforeScroll InternalInitRecord OnNewRecord BeforePost InternalAddRecord "
+     "AfterPost"},
     {"insert record", 2, Nothing,
      [](TVectorDataSet& ds) { ds.InsertRecord({Variant::FromAnsi("Z")}); },
-     "BeforeInsert BeforeScroll InternalInitRecord OnNewRecord BeforePost InternalAddRecord AfterPost"},
+     "BeforeInsert BeforeScroll InternalInitRecord OnNewRecord BeforePost InternalAddRecord "
+     "AfterPost"},
     {"refresh", 2, Nothing, [](TVectorDataSet& ds) { ds.Refresh(); }, "BeforeRefresh AfterRefresh"},
 };
 

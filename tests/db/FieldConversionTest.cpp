@@ -93,7 +93,8 @@ struct BadCase {
 
 const BadCase kBadCases[] = {
     {ftInteger, "12a", "'12a' is not a valid integer value for field 'F'"},
-    {ftSmallint, "40000", "40000 is not a valid value for field 'F'. The allowed range is -32768 to 32767"},
+    {ftSmallint, "40000",
+     "40000 is not a valid value for field 'F'. The allowed range is -32768 to 32767"},
     {ftWord, "-1", "-1 is not a valid value for field 'F'. The allowed range is 0 to 65535"},
     {ftFloat, "2.5", "'2.5' is not a valid floating point value for field 'F'"},
     {ftBoolean, "si", "'si' is not a valid boolean value for field 'F'"},

@@ -1,7 +1,6 @@
-#include "db/FieldDefs.h"
-
 #include <gtest/gtest.h>
 
+#include "db/FieldDefs.h"
 #include "rtl/Exception.h"
 
 namespace vz {
@@ -12,10 +11,10 @@ TEST(FieldTypeTest, NamesFollowTheEnumeration) {
     TFieldType type;
     const char* name;
   };
-  const Case kCases[] = {{ftUnknown, "Unknown"},   {ftString, "String"},   {ftSmallint, "Smallint"},
-                         {ftAutoInc, "AutoInc"},   {ftFmtMemo, "FmtMemo"}, {ftWideString, "WideString"},
-                         {ftGuid, "Guid"},         {ftFMTBcd, "FMTBcd"},
-                         {static_cast<TFieldType>(200), "Unknown"}};
+  const Case kCases[] = {
+      {ftUnknown, "Unknown"}, {ftString, "String"},   {ftSmallint, "Smallint"},
+      {ftAutoInc, "AutoInc"}, {ftFmtMemo, "FmtMemo"}, {ftWideString, "WideString"},
+      {ftGuid, "Guid"},       {ftFMTBcd, "FMTBcd"},   {static_cast<TFieldType>(200), "Unknown"}};
   for (const Case& c : kCases) EXPECT_EQ(FieldTypeName(c.type), c.name) << int(c.type);
   // Stored type numbers depend on these positions.
   EXPECT_EQ(int(ftString), 1);

@@ -14,7 +14,9 @@ constexpr int kTrailer = 5;  // row id and flag
 
 }  // namespace
 
-TVectorDataSet::~TVectorDataSet() { Close(); }
+TVectorDataSet::~TVectorDataSet() {
+  Close();
+}
 
 std::string TVectorDataSet::TakeTrace() {
   std::string joined;
@@ -105,15 +107,20 @@ TGetResult TVectorDataSet::GetRecord(TRecordBuffer buffer, TGetMode mode, bool d
   if (result != grOK) return result;
   const Row& row = rows_[static_cast<std::size_t>(cursor_)];
   std::memcpy(buffer, row.image.data(), row.image.size());
-  for (int i = 0; i < BlobFieldCount(); ++i) BlobOf(buffer, i) = row.blobs[static_cast<std::size_t>(i)];
+  for (int i = 0; i < BlobFieldCount(); ++i)
+    BlobOf(buffer, i) = row.blobs[static_cast<std::size_t>(i)];
   SetBookmarkData(buffer, &row.id);
   SetBookmarkFlag(buffer, bfCurrent);
   return grOK;
 }
 
-void TVectorDataSet::InternalFirst() { cursor_ = -1; }
+void TVectorDataSet::InternalFirst() {
+  cursor_ = -1;
+}
 
-void TVectorDataSet::InternalLast() { cursor_ = static_cast<int>(rows_.size()); }
+void TVectorDataSet::InternalLast() {
+  cursor_ = static_cast<int>(rows_.size());
+}
 
 int TVectorDataSet::IndexOfId(int32_t id) const {
   for (std::size_t i = 0; i < rows_.size(); ++i) {
@@ -267,7 +274,8 @@ void TVectorDataSet::SetFieldData(TField* field, const void* buffer) {
   std::memset(record + offset + 1, 0, size);
   if (buffer && field->DataType() == ftWideString) {
     const auto* text = static_cast<const std::u16string*>(buffer);
-    std::memcpy(record + offset + 1, text->data(), 2 * std::min<std::size_t>(text->size(), size / 2 - 1));
+    std::memcpy(record + offset + 1, text->data(),
+                2 * std::min<std::size_t>(text->size(), size / 2 - 1));
   } else if (buffer) {
     std::memcpy(record + offset + 1, buffer, size);
   }
@@ -332,7 +340,10 @@ void TVectorDataSet::CloseBlob(TField* field) {
   trace.push_back("CloseBlob");
   std::string& value = BlobOf(ActiveBuffer(), field->Offset());
   const int index = State() == dsEdit ? IndexOfId(IdOf(ActiveBuffer())) : -1;
-  value = index < 0 ? std::string() : rows_[static_cast<std::size_t>(index)].blobs[static_cast<std::size_t>(field->Offset())];
+  value =
+      index < 0
+          ? std::string()
+          : rows_[static_cast<std::size_t>(index)].blobs[static_cast<std::size_t>(field->Offset())];
 }
 
 bool TVectorDataSet::BookmarkValid(const TBookmark& bookmark) {

@@ -22,8 +22,8 @@ constexpr TDBFVersion kDbase3 = TDBFVersion::dBase3;
 constexpr TDBFVersion kFox = TDBFVersion::FoxProMemo;
 constexpr TDBFVersion kVfp = TDBFVersion::VFP3;
 
-Variant Decode(TDBFVersion version, char type, const std::string& raw, uint8_t decimals = 0, int codePage = 0,
-               DbfValueDecoder::MemoReader memo = nullptr) {
+Variant Decode(TDBFVersion version, char type, const std::string& raw, uint8_t decimals = 0,
+               int codePage = 0, DbfValueDecoder::MemoReader memo = nullptr) {
   TDbfField field;
   field.Type = type;
   field.Length = static_cast<uint8_t>(raw.size());
@@ -54,7 +54,10 @@ TEST(DbfFieldValue, DecodesEveryTypeLetter) {
   const double jan1st2000 = EncodeDate(2000, 1, 1);
   const Case kCases[] = {
       {"C trimmed", kDbase3, 'C', "  abc  ", 0, Variant("abc")},
-      {"C control bytes trimmed", kDbase3, 'C', "\x01" "a b\x1F", 0, Variant("a b")},
+      {"C control bytes trimmed", kDbase3, 'C',
+       "\x01"
+       "a b\x1F",
+       0, Variant("a b")},
       {"C blank", kDbase3, 'C', "     ", 0, Variant::Null()},
       {"unknown letter is text", kDbase3, 'X', " q ", 0, Variant("q")},
       {"N integer", kDbase3, 'N', "  -42", 0, Variant(int32_t{-42})},
@@ -76,7 +79,8 @@ TEST(DbfFieldValue, DecodesEveryTypeLetter) {
       {"D letters", kDbase3, 'D', "2024o229", 0, Variant::Null()},
       {"T time", kDbase3, 'T', "123045", 0, Variant::FromDate(EncodeTime(12, 30, 45, 0))},
       {"T bad hour", kDbase3, 'T', "246000", 0, Variant::Null()},
-      {"T julian", kVfp, 'T', Le32(2451545) + Le32(43200000), 0, Variant::FromDate(jan1st2000 + 0.5)},
+      {"T julian", kVfp, 'T', Le32(2451545) + Le32(43200000), 0,
+       Variant::FromDate(jan1st2000 + 0.5)},
       {"T day 0", kVfp, 'T', std::string(8, '\0'), 0, Variant::Null()},
       {"T bad milliseconds", kVfp, 'T', Le32(2451545) + Le32(86400000), 0, Variant::Null()},
       {"T beyond year 9999", kVfp, 'T', Le32(0x20202020) + Le32(0), 0, Variant::Null()},
@@ -104,16 +108,18 @@ TEST(DbfFieldValue, DecodesEveryTypeLetter) {
       {"@ blank", kDbase3, '@', std::string(8, '\0'), 0, Variant::Null()},
       {"B Visual FoxPro double", kVfp, 'B', LeDouble(-1.5), 0, Variant(-1.5)},
   };
-  for (const Case& c : kCases) ExpectSame(c.expected, Decode(c.version, c.type, c.raw, c.decimals), c.what);
+  for (const Case& c : kCases)
+    ExpectSame(c.expected, Decode(c.version, c.type, c.raw, c.decimals), c.what);
 }
 
 TEST(DbfFieldValue, LogicalLetters) {
   const std::pair<const char*, Variant> kCases[] = {
-      {"T", Variant(true)},  {"t", Variant(true)},  {"Y", Variant(true)},  {"y", Variant(true)},
-      {"F", Variant(false)}, {"f", Variant(false)}, {"N", Variant(false)}, {"n", Variant(false)},
+      {"T", Variant(true)},   {"t", Variant(true)},   {"Y", Variant(true)},  {"y", Variant(true)},
+      {"F", Variant(false)},  {"f", Variant(false)},  {"N", Variant(false)}, {"n", Variant(false)},
       {"?", Variant::Null()}, {" ", Variant::Null()},
   };
-  for (const auto& [text, expected] : kCases) ExpectSame(expected, Decode(kDbase3, 'L', text), text);
+  for (const auto& [text, expected] : kCases)
+    ExpectSame(expected, Decode(kDbase3, 'L', text), text);
 }
 
 TEST(DbfFieldValue, TextsAreConvertedFromTheTableCodePage) {
@@ -123,18 +129,20 @@ TEST(DbfFieldValue, TextsAreConvertedFromTheTableCodePage) {
     Variant expected;
   };
   const CodePageCase kCases[] = {
-      {0, "citt\xE0", Variant("citt\xE0")},               // as stored
-      {1252, "\x80 5", Variant("\x80 5")},                 // already the engine's code page
-      {850, "citt\x85", Variant("citt\xE0")},              // DOS Italian: a grave accent
-      {437, "\x9C", Variant("\xA3")},                      // pound sign
+      {0, "citt\xE0", Variant("citt\xE0")},    // as stored
+      {1252, "\x80 5", Variant("\x80 5")},     // already the engine's code page
+      {850, "citt\x85", Variant("citt\xE0")},  // DOS Italian: a grave accent
+      {437, "\x9C", Variant("\xA3")},          // pound sign
       {866, "\x80\xA0", Variant(std::u16string(u"\u0410\u0430"))},  // Cyrillic stays UTF-16
   };
   for (const auto& c : kCases)
-    ExpectSame(c.expected, Decode(kDbase3, 'C', c.raw, 0, c.codePage), "code page " + std::to_string(c.codePage));
+    ExpectSame(c.expected, Decode(kDbase3, 'C', c.raw, 0, c.codePage),
+               "code page " + std::to_string(c.codePage));
 }
 
 TEST(DbfFieldValue, MemoReferences) {
-  std::map<uint32_t, std::string> memos = {{7, "seven"}, {12, "citt\x85"}, {13, std::string("\x85\0", 2)}};
+  std::map<uint32_t, std::string> memos = {
+      {7, "seven"}, {12, "citt\x85"}, {13, std::string("\x85\0", 2)}};
   auto memo = [&memos](uint32_t block) -> std::optional<std::string> {
     auto it = memos.find(block);
     return it == memos.end() ? std::nullopt : std::optional<std::string>(it->second);
@@ -159,17 +167,21 @@ TEST(DbfFieldValue, MemoReferences) {
       {"Visual FoxPro block 0", kVfp, 'M', Le32(0), Variant::Null()},
       {"Visual FoxPro picture", kVfp, 'P', Le32(13), Variant(std::string("\x85\0", 2))},
   };
-  for (const auto& c : kCases) ExpectSame(c.expected, Decode(c.version, c.type, c.raw, 0, 850, memo), c.what);
+  for (const auto& c : kCases)
+    ExpectSame(c.expected, Decode(c.version, c.type, c.raw, 0, 850, memo), c.what);
 }
 
 TEST(DbfFieldValue, MemoFailuresPropagate) {
-  auto failing = [](uint32_t) -> std::optional<std::string> { throw EFOpenError("Cannot open file \"t.dbt\"."); };
+  auto failing = [](uint32_t) -> std::optional<std::string> {
+    throw EFOpenError("Cannot open file \"t.dbt\".");
+  };
   EXPECT_THROW(Decode(kDbase3, 'M', "         1", 0, 0, failing), EFOpenError);
 }
 
 TEST(DbfFieldValue, Alignment) {
   for (char type : std::string("Y@O")) EXPECT_EQ(taRightJustify, DbfFieldAlignment(type)) << type;
-  for (char type : std::string("CNFDLTIB+248MGPX")) EXPECT_EQ(taLeftJustify, DbfFieldAlignment(type)) << type;
+  for (char type : std::string("CNFDLTIB+248MGPX"))
+    EXPECT_EQ(taLeftJustify, DbfFieldAlignment(type)) << type;
 }
 
 }  // namespace

@@ -16,19 +16,21 @@ TDbfHeader Parse(const std::string& bytes) {
 
 TEST(DbfHeader, VersionBytes) {
   const std::pair<uint8_t, TDBFVersion> kCases[] = {
-      {0x03, TDBFVersion::dBase3},     {0x83, TDBFVersion::dBase3Memo}, {0x05, TDBFVersion::FoxPro},
-      {0xFB, TDBFVersion::FoxPro},     {0xF5, TDBFVersion::FoxProMemo}, {0x8B, TDBFVersion::dBase4Memo},
-      {0x30, TDBFVersion::VFP3},       {0x31, TDBFVersion::VFP3},       {0x32, TDBFVersion::VFP3},
-      {0x04, TDBFVersion::dBase3},     {0x00, TDBFVersion::dBase3},     {0xFF, TDBFVersion::dBase3},
+      {0x03, TDBFVersion::dBase3}, {0x83, TDBFVersion::dBase3Memo}, {0x05, TDBFVersion::FoxPro},
+      {0xFB, TDBFVersion::FoxPro}, {0xF5, TDBFVersion::FoxProMemo}, {0x8B, TDBFVersion::dBase4Memo},
+      {0x30, TDBFVersion::VFP3},   {0x31, TDBFVersion::VFP3},       {0x32, TDBFVersion::VFP3},
+      {0x04, TDBFVersion::dBase3}, {0x00, TDBFVersion::dBase3},     {0xFF, TDBFVersion::dBase3},
   };
-  for (const auto& [byte, version] : kCases) EXPECT_EQ(version, DbfVersionFromByte(byte)) << int(byte);
+  for (const auto& [byte, version] : kCases)
+    EXPECT_EQ(version, DbfVersionFromByte(byte)) << int(byte);
 }
 
 TEST(DbfHeader, FieldsFollowTheHeaderWithRunningOffsets) {
-  const std::string bytes = DbfWriter(0x03, {{"NOME", 'C', 20}, {"IMPORTO", 'N', 10, 2}, {"LONGNAME_XY", 'D', 8}})
-                                .LanguageDriver(0x57)
-                                .RecordCountOverride(7)
-                                .Bytes();
+  const std::string bytes =
+      DbfWriter(0x03, {{"NOME", 'C', 20}, {"IMPORTO", 'N', 10, 2}, {"LONGNAME_XY", 'D', 8}})
+          .LanguageDriver(0x57)
+          .RecordCountOverride(7)
+          .Bytes();
   const TDbfHeader header = Parse(bytes);
   EXPECT_EQ(129, header.HeaderLength);
   EXPECT_EQ(7u, header.ClaimedRecordCount);
@@ -54,10 +56,13 @@ TEST(DbfHeader, DescriptorCountIsBoundedByTheFile) {
     size_t fields;
   };
   const Case kCases[] = {
-      {"Visual FoxPro area after the terminator", DbfWriter(0x30, two).ExtraHeaderBytes(263).Bytes(), 2},
+      {"Visual FoxPro area after the terminator",
+       DbfWriter(0x30, two).ExtraHeaderBytes(263).Bytes(), 2},
       {"header length below 33", DbfWriter(0x03, two).HeaderLengthOverride(32).Bytes(), 0},
-      {"header length cuts a descriptor", DbfWriter(0x03, two).HeaderLengthOverride(32 + 32 + 20).Bytes(), 1},
-      {"header length past the file", DbfWriter(0x03, two).HeaderLengthOverride(60000).Bytes().substr(0, 32 + 64), 2},
+      {"header length cuts a descriptor",
+       DbfWriter(0x03, two).HeaderLengthOverride(32 + 32 + 20).Bytes(), 1},
+      {"header length past the file",
+       DbfWriter(0x03, two).HeaderLengthOverride(60000).Bytes().substr(0, 32 + 64), 2},
       {"no more than 256 fields", DbfWriter(0x03, many).HeaderLengthOverride(65535).Bytes(), 256},
   };
   for (const Case& c : kCases) EXPECT_EQ(c.fields, Parse(c.bytes).Fields.size()) << c.what;
@@ -67,7 +72,9 @@ TEST(DbfHeader, RecordLengthCoversTheFields) {
   const std::vector<DbfFieldSpec> fields = {{"A", 'C', 3}, {"B", 'C', 4}};
   const std::pair<uint16_t, uint32_t> kCases[] = {{0, 8}, {5, 8}, {8, 8}, {300, 300}};
   for (const auto& [claimed, effective] : kCases)
-    EXPECT_EQ(effective, Parse(DbfWriter(0x03, fields).RecordLengthOverride(claimed).Bytes()).RecordLength) << claimed;
+    EXPECT_EQ(effective,
+              Parse(DbfWriter(0x03, fields).RecordLengthOverride(claimed).Bytes()).RecordLength)
+        << claimed;
 }
 
 TEST(DbfHeader, ShortHeaderIsAReadError) {
@@ -86,11 +93,11 @@ TEST(DbfHeader, RecordsPresentNeverExceedTheFile) {
     uint32_t present;
   };
   const Case kCases[] = {
-      {5, 65 + 50 + 1, 5},         // with the end marker
-      {5, 65 + 50, 5},             // without it
-      {0xFFFFFFFF, 65 + 25, 2},    // a claim the file does not hold
-      {2, 65 + 50, 2},             // bytes past the claimed records are not records
-      {5, 40, 0},                  // header longer than the file
+      {5, 65 + 50 + 1, 5},       // with the end marker
+      {5, 65 + 50, 5},           // without it
+      {0xFFFFFFFF, 65 + 25, 2},  // a claim the file does not hold
+      {2, 65 + 50, 2},           // bytes past the claimed records are not records
+      {5, 40, 0},                // header longer than the file
   };
   for (const Case& c : kCases) {
     header.ClaimedRecordCount = c.claimed;

@@ -32,11 +32,13 @@ TEST(DbfMemoFile, ReadsWhatEachLayoutStored) {
   const Case kCases[] = {
       {"dBase III", MemoFileWriter::Layout::DbaseIII, Layout::DbaseIII, 512, "abc"},
       {"dBase III over blocks", MemoFileWriter::Layout::DbaseIII, Layout::DbaseIII, 512, longText},
-      {"dBase III terminator across blocks", MemoFileWriter::Layout::DbaseIII, Layout::DbaseIII, 512, straddling},
+      {"dBase III terminator across blocks", MemoFileWriter::Layout::DbaseIII, Layout::DbaseIII,
+       512, straddling},
       {"dBase IV", MemoFileWriter::Layout::DbaseIV, Layout::DbaseIV, 512, "quattro"},
       {"dBase IV small blocks", MemoFileWriter::Layout::DbaseIV, Layout::DbaseIV, 64, longText},
       {"FoxPro", MemoFileWriter::Layout::FoxPro, Layout::FoxPro, 64, "volpe"},
-      {"FoxPro binary", MemoFileWriter::Layout::FoxPro, Layout::FoxPro, 32, std::string("\x1A\x1A\0\xFF", 4)},
+      {"FoxPro binary", MemoFileWriter::Layout::FoxPro, Layout::FoxPro, 32,
+       std::string("\x1A\x1A\0\xFF", 4)},
       {"FoxPro empty", MemoFileWriter::Layout::FoxPro, Layout::FoxPro, 64, ""},
   };
   for (const Case& c : kCases) {
@@ -59,13 +61,15 @@ TEST(DbfMemoFile, DamagedReferencesStayInsideTheFile) {
   MemoFileWriter fox(MemoFileWriter::Layout::FoxPro, 64);
   const uint32_t huge = fox.AddRaw(Be32(1) + Be32(0xFFFFFFF0) + "tail");
   TDbfMemoFile foxMemo = Open(fox.Bytes(), Layout::FoxPro);
-  EXPECT_EQ("tail" + std::string(52, '\0'), foxMemo.Read(huge)) << "a length past the end is cut at the end";
+  EXPECT_EQ("tail" + std::string(52, '\0'), foxMemo.Read(huge))
+      << "a length past the end is cut at the end";
   EXPECT_EQ(std::nullopt, foxMemo.Read(huge + 1)) << "a block past the end";
   EXPECT_EQ(std::nullopt, foxMemo.Read(0xFFFFFFFF)) << "block x size overflows 32 bits";
 
   MemoFileWriter dbase3(MemoFileWriter::Layout::DbaseIII, 512);
   const uint32_t unterminated = dbase3.AddRaw("no end");
-  EXPECT_EQ("no end" + std::string(506, '\0'), Open(dbase3.Bytes(), Layout::DbaseIII).Read(unterminated));
+  EXPECT_EQ("no end" + std::string(506, '\0'),
+            Open(dbase3.Bytes(), Layout::DbaseIII).Read(unterminated));
 
   MemoFileWriter dbase4(MemoFileWriter::Layout::DbaseIV, 512);
   const uint32_t unmarked = dbase4.AddRaw("plain\x1A\x1A");
@@ -86,8 +90,9 @@ TEST(DbfMemoFile, BlockSizeComesFromTheHeader) {
   dbase4.replace(20, 2, Le16(1024));
   dbase3.replace(20, 2, Le16(64));
   const SizeCase kCases[] = {
-      {Layout::FoxPro, fox, 512},      {Layout::FoxPro, foxZero, 64},     {Layout::DbaseIV, dbase4, 1024},
-      {Layout::DbaseIII, dbase3, 512}, {Layout::DbaseIV, "short", 512},
+      {Layout::FoxPro, fox, 512},      {Layout::FoxPro, foxZero, 64},
+      {Layout::DbaseIV, dbase4, 1024}, {Layout::DbaseIII, dbase3, 512},
+      {Layout::DbaseIV, "short", 512},
   };
   for (const auto& c : kCases) EXPECT_EQ(c.blockSize, Open(c.header, c.layout).BlockSize());
 }

@@ -1,13 +1,13 @@
 #include "DbfWriter.h"
 
+#include <gtest/gtest.h>
+#include <unistd.h>
+
 #include <atomic>
 #include <bit>
 #include <cstring>
 #include <fstream>
 #include <stdexcept>
-#include <unistd.h>
-
-#include <gtest/gtest.h>
 
 namespace vz::dbftest {
 
@@ -42,7 +42,9 @@ std::string Le64(uint64_t v) {
   return out;
 }
 
-std::string LeDouble(double v) { return Le64(std::bit_cast<uint64_t>(v)); }
+std::string LeDouble(double v) {
+  return Le64(std::bit_cast<uint64_t>(v));
+}
 
 std::string OrderedDouble(double v) {
   uint64_t bits = std::bit_cast<uint64_t>(v);
@@ -157,7 +159,9 @@ uint32_t MemoFileWriter::Add(const std::string& text, uint32_t foxType) {
   return 0;
 }
 
-uint32_t MemoFileWriter::AddRaw(const std::string& bytes) { return Append(bytes); }
+uint32_t MemoFileWriter::AddRaw(const std::string& bytes) {
+  return Append(bytes);
+}
 
 std::string MemoFileWriter::Bytes() const {
   const size_t headerBlocks = (512 + blockSize_ - 1) / blockSize_;
@@ -186,7 +190,9 @@ ScratchFolder::~ScratchFolder() {
   std::filesystem::remove_all(folder_, ignored);
 }
 
-std::string ScratchFolder::Path(const std::string& name) const { return (folder_ / name).string(); }
+std::string ScratchFolder::Path(const std::string& name) const {
+  return (folder_ / name).string();
+}
 
 std::string ScratchFolder::Write(const std::string& name, const std::string& bytes) const {
   const std::string path = Path(name);

@@ -385,7 +385,8 @@ TEST(ExcelReader, ShortRecordFailsKeepingEarlierCells) {
   Bytes records = test::Number(0, 0, 0, 1);
   test::Append(records, test::Record(0x0203, test::ByteBuffer().U16(1).U16(0).U16(0).U32(0)));
   TMSExcel reader;
-  const std::string error = test::LoadError([&] { test::LoadBytes(reader, test::Biff8Book({}, records)); });
+  const std::string error =
+      test::LoadError([&] { test::LoadBytes(reader, test::Biff8Book({}, records)); });
   EXPECT_NE(error.find("runs past the end"), std::string::npos) << error;
   EXPECT_EQ(test::CellOf(reader, 0, 0, 0).ToDouble(), 1);
 }
@@ -393,7 +394,8 @@ TEST(ExcelReader, ShortRecordFailsKeepingEarlierCells) {
 // Skipping a sheet seeks only forward: a BOUNDSHEET offset pointing back ends the reading
 // instead of reading the same records again and again.
 TEST(ExcelReader, SkipNeverSeeksBackwards) {
-  Bytes book = test::Workbook(8, {}, {{u"Uno", test::Number(0, 0, 0, 1)}, {u"Due", test::Number(0, 0, 0, 2)}});
+  Bytes book = test::Workbook(
+      8, {}, {{u"Uno", test::Number(0, 0, 0, 1)}, {u"Due", test::Number(0, 0, 0, 2)}});
   // The second BOUNDSHEET record follows the globals' BOF (20 bytes) and the first one (15).
   test::PutU32(book, 20 + 15 + 4, 0);
   TMSExcel reader;

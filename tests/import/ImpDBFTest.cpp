@@ -19,7 +19,9 @@ using dbftest::MemoFileWriter;
 using dbftest::RightJustified;
 using dbftest::ScratchFolder;
 
-const TSpreadSheetCells& Cells(TDBF& dbf) { return dbf.Sheets().GetSheet(0).Cells(); }
+const TSpreadSheetCells& Cells(TDBF& dbf) {
+  return dbf.Sheets().GetSheet(0).Cells();
+}
 
 std::string Text(const TDBF& dbf, int row, int column) {
   const TImpCell* cell = dbf.Sheets().Items(0).Cells().Cell(row, column);
@@ -31,8 +33,9 @@ std::string FivePeople(uint8_t version = 0x03) {
   DbfWriter writer(version, {{"NOME", 'C', 10}, {"ETA", 'N', 3}, {"NATO", 'D', 8}});
   const char* names[] = {"Anna", "Bruno", "Carla", "Dario", "Elena"};
   for (int i = 0; i < 5; ++i)
-    writer.Record({names[i], RightJustified(std::to_string(20 + i), 3), "1990010" + std::to_string(i + 1)},
-                  i == 0 || i == 2);
+    writer.Record(
+        {names[i], RightJustified(std::to_string(20 + i), 3), "1990010" + std::to_string(i + 1)},
+        i == 0 || i == 2);
   return writer.Bytes();
 }
 
@@ -65,24 +68,27 @@ TEST(ImpDBF, EventsCarryTheTable) {
   stream.WriteBytes(FivePeople());
   TDBF dbf;
   std::vector<std::string> seen;
-  dbf.OnDimensions = [&](TCustomSpreadSheetFile&, int sheet, int firstRow, int lastRow, int firstCol, int lastCol) {
-    seen.push_back("dim " + std::to_string(sheet) + " " + std::to_string(firstRow) + " " + std::to_string(lastRow) +
-                   " " + std::to_string(firstCol) + " " + std::to_string(lastCol));
+  dbf.OnDimensions = [&](TCustomSpreadSheetFile&, int sheet, int firstRow, int lastRow,
+                         int firstCol, int lastCol) {
+    seen.push_back("dim " + std::to_string(sheet) + " " + std::to_string(firstRow) + " " +
+                   std::to_string(lastRow) + " " + std::to_string(firstCol) + " " +
+                   std::to_string(lastCol));
   };
   dbf.OnLoadProgress = [&](TCustomSpreadSheetFile&, int64_t position, int64_t total) {
     seen.push_back("progress " + std::to_string(position) + "/" + std::to_string(total));
   };
   int blanks = 0;
-  dbf.OnCellValue = [&](TCustomSpreadSheetFile&, int, int row, int column, int formatIndex, const Variant& value,
-                        TAlignment alignment) {
+  dbf.OnCellValue = [&](TCustomSpreadSheetFile&, int, int row, int column, int formatIndex,
+                        const Variant& value, TAlignment alignment) {
     EXPECT_EQ(0, formatIndex);
     EXPECT_EQ(taLeftJustify, alignment);
     if (value.IsNull()) ++blanks;
     if (column == 0) seen.push_back("row " + std::to_string(row) + " " + value.ToAnsi());
   };
   dbf.LoadFromStream(stream);
-  const std::vector<std::string> expected = {"dim 0 0 5 0 3", "progress 0/5", "row 0 Bruno", "progress 1/5",
-                                             "row 1 Dario", "progress 2/5", "row 2 Elena"};
+  const std::vector<std::string> expected = {"dim 0 0 5 0 3", "progress 0/5", "row 0 Bruno",
+                                             "progress 1/5",  "row 1 Dario",  "progress 2/5",
+                                             "row 2 Elena"};
   EXPECT_EQ(expected, seen);
   EXPECT_EQ(0, blanks);
 }
@@ -100,10 +106,13 @@ TEST(ImpDBF, MemoFilesOfEachFormat) {
   const MemoCase kCases[] = {
       {"dBase III", 0x83, MemoFileWriter::Layout::DbaseIII, 512, "t.dbt", TDBFMemoType::dmDBT},
       {"dBase IV", 0x8B, MemoFileWriter::Layout::DbaseIV, 512, "t.dbt", TDBFMemoType::dmDBT},
-      {"dBase IV small blocks", 0x8B, MemoFileWriter::Layout::DbaseIV, 64, "t.dbt", TDBFMemoType::dmDBT},
+      {"dBase IV small blocks", 0x8B, MemoFileWriter::Layout::DbaseIV, 64, "t.dbt",
+       TDBFMemoType::dmDBT},
       {"FoxPro", 0xF5, MemoFileWriter::Layout::FoxPro, 64, "t.fpt", TDBFMemoType::dmDBT},
-      {"FoxPro upper-case memo", 0xF5, MemoFileWriter::Layout::FoxPro, 64, "t.FPT", TDBFMemoType::dmDBT},
-      {"dBase III forced to FoxPro", 0x83, MemoFileWriter::Layout::FoxPro, 32, "t.fpt", TDBFMemoType::dmFPT},
+      {"FoxPro upper-case memo", 0xF5, MemoFileWriter::Layout::FoxPro, 64, "t.FPT",
+       TDBFMemoType::dmDBT},
+      {"dBase III forced to FoxPro", 0x83, MemoFileWriter::Layout::FoxPro, 32, "t.fpt",
+       TDBFMemoType::dmFPT},
   };
   for (const MemoCase& c : kCases) {
     ScratchFolder folder;
@@ -134,7 +143,8 @@ std::string VisualFoxProTable(uint32_t memoBlock) {
                           {"NOME", 'C', 6}})
       .ExtraHeaderBytes(263)
       .LanguageDriver(0x03)
-      .Record({Le32(0), Le32(2451545) + Le32(43200000), Le64(125000), LeDouble(2.75), Le32(memoBlock), "Ugo"})
+      .Record({Le32(0), Le32(2451545) + Le32(43200000), Le64(125000), LeDouble(2.75),
+               Le32(memoBlock), "Ugo"})
       .Record({Le32(uint32_t(-7)), std::string(8, '\0'), Le64(0), LeDouble(0), Le32(0), ""})
       .Bytes();
 }
@@ -150,7 +160,8 @@ TEST(ImpDBF, VisualFoxProReadsItsBinaryFieldsAndFptWhateverTheMemoSetting) {
   EXPECT_EQ(TDBFVersion::VFP3, dbf.DBFVersion());
   ASSERT_EQ(6, dbf.FieldCount()) << "the 263-byte area holds no fields";
   const TSpreadSheetCells& cells = Cells(dbf);
-  EXPECT_EQ(VarType::Int32, cells.GetCellValue(0, 0).Type()) << "an integer 0 is a value, not a blank";
+  EXPECT_EQ(VarType::Int32, cells.GetCellValue(0, 0).Type())
+      << "an integer 0 is a value, not a blank";
   EXPECT_EQ(0, cells.GetCellValue(0, 0).ToInt32());
   EXPECT_EQ(EncodeDate(2000, 1, 1) + 0.5, cells.GetCellValue(0, 1).ToDate());
   EXPECT_EQ(125000, cells.GetCellValue(0, 2).ToCurrency());
@@ -192,7 +203,9 @@ TEST(ImpDBF, ANewLoadReplacesTheOldTableAndReopensTheMemo) {
 
 TEST(ImpDBF, DamagedHeadersNeverReachPastTheFile) {
   const std::vector<DbfFieldSpec> fields = {{"A", 'C', 3}, {"B", 'N', 4}};
-  auto twoRecords = [&] { return DbfWriter(0x03, fields).Record({"x", "   1"}).Record({"y", "   2"}); };
+  auto twoRecords = [&] {
+    return DbfWriter(0x03, fields).Record({"x", "   1"}).Record({"y", "   2"});
+  };
   struct Case {
     const char* what;
     std::string bytes;
@@ -206,7 +219,8 @@ TEST(ImpDBF, DamagedHeadersNeverReachPastTheFile) {
       {"record length shorter than the fields", twoRecords().RecordLengthOverride(3).Bytes(), 2, 2},
       {"header length past the file", twoRecords().HeaderLengthOverride(65535).Bytes(), 0, 0},
       {"no end marker", twoRecords().WithoutEndMarker().Bytes(), 2, 2},
-      {"last record cut short", twoRecords().WithoutEndMarker().Bytes().substr(0, 32 + 64 + 1 + 8 + 5), 1, 1},
+      {"last record cut short",
+       twoRecords().WithoutEndMarker().Bytes().substr(0, 32 + 64 + 1 + 8 + 5), 1, 1},
   };
   for (const Case& c : kCases) {
     TMemoryStream stream;
@@ -224,7 +238,8 @@ TEST(ImpDBF, EveryPrefixAndEveryFlippedByteLoadsOrFailsCleanly) {
   const std::string valid = VisualFoxProTable(memo.Add("x"));
   folder.Write("v.fpt", memo.Bytes());
   TDBF dbf;
-  dbf.LoadFromFile(folder.Write("v.dbf", valid));  // later loads from memory find the memo by this name
+  dbf.LoadFromFile(
+      folder.Write("v.dbf", valid));  // later loads from memory find the memo by this name
   auto load = [&](const std::string& bytes) {
     TMemoryStream stream;
     stream.WriteBytes(bytes);
@@ -235,7 +250,8 @@ TEST(ImpDBF, EveryPrefixAndEveryFlippedByteLoadsOrFailsCleanly) {
     }
     return Cells(dbf).Count() <= Cells(dbf).RowCount;
   };
-  for (size_t size = 0; size < valid.size(); ++size) EXPECT_EQ(size >= 32, load(valid.substr(0, size))) << size;
+  for (size_t size = 0; size < valid.size(); ++size)
+    EXPECT_EQ(size >= 32, load(valid.substr(0, size))) << size;
   for (size_t at = 0; at < valid.size(); ++at) {
     std::string damaged = valid;
     damaged[at] = static_cast<char>(damaged[at] ^ 0xFF);

@@ -135,7 +135,8 @@ TEST(ExpFunctionsTest, DateFunctions) {
       {"DATETIMEFROMSTRING('5/3/2004','DD/MM/YYYY','-',':')", "Date:2004-03-05 00:00:00"},
       {"DATETIMEFROMSTRING('05-MAR-04','DD-MMM-YY','-',':')", "Date:2004-03-05 00:00:00"},
       {"DATETIMEFROMSTRING('10:30 PM','HH:NN',0,0)", "Date:1899-12-30 22:30:00"},
-      {"DATETIMEFROMSTRING('31/02/2004','DD/MM/YYYY','-',':')", "error: Invalid argument to date encode"},
+      {"DATETIMEFROMSTRING('31/02/2004','DD/MM/YYYY','-',':')",
+       "error: Invalid argument to date encode"},
       {"DATETIMEFROMSTRING('5/3/2004','DD/MM/YYYY')", "error: List index out of bounds (2)"},
   };
   ExpectCases(kCases);

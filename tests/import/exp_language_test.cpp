@@ -125,7 +125,8 @@ TEST(ExpLanguageTest, CompileAndCalculateErrors) {
 }
 
 TEST(ExpLanguageTest, NulCharacterIsReportedWithItsPosition) {
-  EXPECT_EQ(Eval(std::string("1+\0+2", 5)), "error: Parse error: illegal character \"#0\" at position 3.");
+  EXPECT_EQ(Eval(std::string("1+\0+2", 5)),
+            "error: Parse error: illegal character \"#0\" at position 3.");
   EXPECT_EQ(Eval(std::string("'a\0b'", 5)), "Text:" + std::string("a\0b", 3));
 }
 
@@ -154,16 +155,33 @@ TEST(ExpParserTest, TokensAndKinds) {
   const TokenCase kCases[] = {
       {"a<=b", {{"a", K::Word}, {"<=", K::Operator}, {"b", K::Word}}},
       {"x2+3x", {{"x2", K::Word}, {"+", K::Operator}, {"3", K::Number}, {"x", K::Word}}},
-      {"(a) AND (b)", {{"(", K::Bracket}, {"a", K::Word}, {")", K::Bracket}, {"AND", K::Operator},
-                       {"(", K::Bracket}, {"b", K::Word}, {")", K::Bracket}}},
-      {"(a) and (b)", {{"(", K::Bracket}, {"a", K::Word}, {")", K::Bracket}, {"and", K::Word},
-                       {"(", K::Bracket}, {"b", K::Word}, {")", K::Bracket}}},
+      {"(a) AND (b)",
+       {{"(", K::Bracket},
+        {"a", K::Word},
+        {")", K::Bracket},
+        {"AND", K::Operator},
+        {"(", K::Bracket},
+        {"b", K::Word},
+        {")", K::Bracket}}},
+      {"(a) and (b)",
+       {{"(", K::Bracket},
+        {"a", K::Word},
+        {")", K::Bracket},
+        {"and", K::Word},
+        {"(", K::Bracket},
+        {"b", K::Word},
+        {")", K::Bracket}}},
       {"(a) AND", {{"(", K::Bracket}, {"a", K::Word}, {")", K::Bracket}, {"AND", K::Word}}},
       {"'OR'+1", {{"OR", K::Word}, {"+", K::Operator}, {"1", K::Number}}},
       {"'a b'c d", {{"a bcd", K::Word}}},
       {"[x,y]", {{"x,y", K::Word}}},
-      {"F(1,2)", {{"F", K::Word}, {"(", K::Bracket}, {"1", K::Number}, {",", K::Comma},
-                  {"2", K::Number}, {")", K::Bracket}}},
+      {"F(1,2)",
+       {{"F", K::Word},
+        {"(", K::Bracket},
+        {"1", K::Number},
+        {",", K::Comma},
+        {"2", K::Number},
+        {")", K::Bracket}}},
       {"  1.5 =- 2  ", {{"1.5", K::Number}, {"=-", K::Operator}, {"2", K::Number}}},
   };
   for (const TokenCase& c : kCases) {

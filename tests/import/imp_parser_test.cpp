@@ -120,8 +120,9 @@ TEST(ImpParserTest, EventReceivesNameElevenSlotsAndTheNameAsValue) {
   EXPECT_EQ(lookup.name, "LOOKUP");
   EXPECT_EQ(lookup.argCount, 11);
   EXPECT_EQ(lookup.valueOnEntry, "Text:LOOKUP");
-  const std::vector<std::string> expected = {"Text:Clienti", "Double:2", "Null", "Text:x", "Empty", "Empty",
-                                             "Empty", "Empty", "Empty", "Empty", "Empty"};
+  const std::vector<std::string> expected = {"Text:Clienti", "Double:2", "Null",  "Text:x",
+                                             "Empty",        "Empty",    "Empty", "Empty",
+                                             "Empty",        "Empty",    "Empty"};
   EXPECT_EQ(lookup.args, expected);
   EXPECT_EQ(Describe(parser.Value()), "Text:LOOKUP");
 }
@@ -130,13 +131,15 @@ TEST(ImpParserTest, DoneStopsTheSearchAndProcessBeforeEventPutsFunctionsFirst) {
   std::vector<std::string> seen;
   bool settle = false;
   TImpParser parser;
-  parser.OnEvaluate = [&](TImpParser&, const std::string& name, TExpArgs&, int, Variant& value, bool& done) {
+  parser.OnEvaluate = [&](TImpParser&, const std::string& name, TExpArgs&, int, Variant& value,
+                          bool& done) {
     seen.push_back(name);
     value = Variant::FromAnsi("event");
     done = settle;
   };
   parser.SetText("PI");
-  EXPECT_EQ(Describe(parser.Evaluate()), "Double:3.14");  // not settled: the user function replaces it
+  EXPECT_EQ(Describe(parser.Evaluate()),
+            "Double:3.14");  // not settled: the user function replaces it
   settle = true;
   EXPECT_EQ(Describe(parser.Evaluate()), "Text:event");
   parser.SetProcessBeforeEvent(true);

@@ -30,9 +30,9 @@ TEST(DelimitedFileTest, SavesHeaderAndEditTextsInWindows1252) {
   batch.Add("x", "1234567,891", "-5", "false", "", "-1234567,125");
   batch.data.SaveToDelimitedFile(dir.File("rows.bck"));
   EXPECT_EQ(ReadFile(dir.File("rows.bck")), std::string(kHeader) +
-                                                 "  Citt\xE0 \t12,50\t3\tTrue\t01/02/2024\t0,1\r\n"
-                                                 "\t\t\t\t\t\r\n"
-                                                 "x\t1234567,89\t-5\tFalse\t\t-1234567,125\r\n");
+                                                "  Citt\xE0 \t12,50\t3\tTrue\t01/02/2024\t0,1\r\n"
+                                                "\t\t\t\t\t\r\n"
+                                                "x\t1234567,89\t-5\tFalse\t\t-1234567,125\r\n");
 }
 
 TEST(DelimitedFileTest, SaveOfAClosedDatasetWritesNothing) {
@@ -195,8 +195,10 @@ struct FailedLoadCase {
 
 TEST(DelimitedFileTest, AFailedLoadLeavesTheDatasetAsItWas) {
   const FailedLoadCase kCases[] = {
-      {"zero byte", std::string("Nome\r\nA\0B\r\n", 11), "is not a text file (zero byte at offset 7)"},
-      {"no known column", "Foo\tBar\r\n1\t2\r\n", "Batch: File \"x.bck\" has no column named after a field"},
+      {"zero byte", std::string("Nome\r\nA\0B\r\n", 11),
+       "is not a text file (zero byte at offset 7)"},
+      {"no known column", "Foo\tBar\r\n1\t2\r\n",
+       "Batch: File \"x.bck\" has no column named after a field"},
       {"too many values", "Nome\tPezzi\r\nA\t1\r\nB\t2\t3\r\n", "List index out of bounds (2)"},
       {"bad integer", "Nome\tPezzi\r\nA\t1\r\nB\tx\r\n", "'x' is not a valid integer value"},
       {"bad boolean", "Urgente\r\nTrue\r\nforse\r\n", "'forse' is not a valid boolean value"},
@@ -235,7 +237,8 @@ TEST(DelimitedFileTest, AFailedPostOrAMissingFileLeavesTheDatasetAsItWas) {
   batch.data.Open();
   batch.Add("a", "", "1");
   batch.pezzi->SetRequired(true);
-  EXPECT_THROW(batch.data.LoadFromDelimitedBytes("Nome\tPezzi\r\nb\t2\r\nc\t\r\n", "p.bck"), EDatabaseError);
+  EXPECT_THROW(batch.data.LoadFromDelimitedBytes("Nome\tPezzi\r\nb\t2\r\nc\t\r\n", "p.bck"),
+               EDatabaseError);
   EXPECT_THROW(batch.data.LoadFromDelimitedFile(dir.File("none.bck")), EFOpenError);
   EXPECT_THAT(batch.Names(), ElementsAre("a"));
   EXPECT_THAT(batch.RecIds(), ElementsAre(1));

@@ -1,11 +1,10 @@
-#include "memdata/MemData.h"
-
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "MemDataFixture.h"
 #include "db/DataLink.h"
 #include "db/DataSource.h"
+#include "memdata/MemData.h"
 #include "rtl/Exception.h"
 
 namespace vz {
@@ -42,7 +41,8 @@ TEST(MemDataTest, RecIdNumbersNewRowsAndNeverReusesIds) {
   batch.data.First();
   batch.data.Insert();
   batch.nome->SetText("e");
-  EXPECT_EQ(batch.data.RecIdField()->AsInteger(), 5) << "the id is known as soon as the insert begins";
+  EXPECT_EQ(batch.data.RecIdField()->AsInteger(), 5)
+      << "the id is known as soon as the insert begins";
   batch.data.Post();
   EXPECT_THAT(batch.Names(), ElementsAre("e", "a", "b", "d"));
   EXPECT_THAT(batch.RecIds(), ElementsAre(5, 1, 2, 4));

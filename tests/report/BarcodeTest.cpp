@@ -1,7 +1,6 @@
-#include "report/Barcode.h"
-
 #include <gtest/gtest.h>
 
+#include "report/Barcode.h"
 #include "rtl/Exception.h"
 
 namespace vz {

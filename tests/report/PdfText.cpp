@@ -14,13 +14,15 @@ QString RunPdfToText(const QStringList& args) {
   process.start(QStringLiteral("pdftotext"), args);
   process.waitForFinished(30000);
   // Compatibility form turns the fonts' ligatures ("ﬀ" in "Uff.") back into letters.
-  return QString::fromUtf8(process.readAllStandardOutput()).normalized(QString::NormalizationForm_KC);
+  return QString::fromUtf8(process.readAllStandardOutput())
+      .normalized(QString::NormalizationForm_KC);
 }
 
 }  // namespace
 
 QStringList PdfPages(const QString& pdfPath) {
-  QStringList pages = RunPdfToText({QStringLiteral("-layout"), pdfPath, QStringLiteral("-")}).split(u'\f');
+  QStringList pages =
+      RunPdfToText({QStringLiteral("-layout"), pdfPath, QStringLiteral("-")}).split(u'\f');
   if (!pages.isEmpty() && pages.back().trimmed().isEmpty()) pages.removeLast();
   return pages;
 }
@@ -37,7 +39,8 @@ std::vector<PdfWord> PdfWords(const QString& pdfPath) {
       continue;
     }
     QString text = QTextDocumentFragment::fromHtml(m.captured(3)).toPlainText();
-    words.push_back({page, m.captured(1).toDouble() * kMmPerPoint, m.captured(2).toDouble() * kMmPerPoint, text});
+    words.push_back({page, m.captured(1).toDouble() * kMmPerPoint,
+                     m.captured(2).toDouble() * kMmPerPoint, text});
   }
   return words;
 }

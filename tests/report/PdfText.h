@@ -7,9 +7,9 @@
 namespace vz {
 
 struct PdfWord {
-  int Page = 0;        // from 0
-  double XMm = 0;      // left edge, millimetres from the paper's left
-  double YMm = 0;      // top edge, millimetres from the paper's top
+  int Page = 0;    // from 0
+  double XMm = 0;  // left edge, millimetres from the paper's left
+  double YMm = 0;  // top edge, millimetres from the paper's top
   QString Text;
 };
 

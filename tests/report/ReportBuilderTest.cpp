@@ -1,8 +1,7 @@
-#include "report/ReportBuilder.h"
-
 #include <gtest/gtest.h>
 
 #include "VectorSource.h"
+#include "report/ReportBuilder.h"
 #include "report/TemplateReader.h"
 #include "rtl/Clock.h"
 #include "rtl/DateTime.h"
@@ -16,9 +15,11 @@ std::vector<TestRecord> Numbered(int count) {
   return records;
 }
 
-PreparedReport Build(const std::string& xml, VectorSource& source, ReportRange range = ReportRange::AllRecords,
+PreparedReport Build(const std::string& xml, VectorSource& source,
+                     ReportRange range = ReportRange::AllRecords,
                      const ReportGetValueEvent& onGetValue = {}) {
-  auto tmpl = std::make_shared<ReportTemplate>(ParseReportTemplate(QByteArray::fromStdString(xml), "t.fr3"));
+  auto tmpl = std::make_shared<ReportTemplate>(
+      ParseReportTemplate(QByteArray::fromStdString(xml), "t.fr3"));
   return BuildReport(tmpl, {{QStringLiteral("repDBDataset1"), &source, range}}, onGetValue);
 }
 
@@ -28,7 +29,8 @@ std::vector<std::string> Texts(const PreparedReport& r, size_t page) {
   for (const PreparedItem& item : r.Pages.at(page).Items) {
     if (item.Style->Kind != ObjectKind::Text) continue;
     out.push_back(item.Text(static_cast<int>(r.Pages.size())).toStdString() + "@" +
-                  std::to_string(std::lround(item.BoxMm.x())) + "," + std::to_string(std::lround(item.BoxMm.y())));
+                  std::to_string(std::lround(item.BoxMm.x())) + "," +
+                  std::to_string(std::lround(item.BoxMm.y())));
   }
   return out;
 }
@@ -59,7 +61,8 @@ TEST(ReportBuilder, ColumnsFillAcrossOrDown) {
 }
 
 TEST(ReportBuilder, TitleHeaderFooterAndSummaryFrameTheData) {
-  const std::string xml = R"(<report><page width="100" height="60" left="0" top="0" right="0" bottom="0"/>
+  const std::string xml =
+      R"(<report><page width="100" height="60" left="0" top="0" right="0" bottom="0"/>
     <band kind="report-title" height="10"><text>T</text></band>
     <band kind="page-header" height="5"><text>H</text></band>
     <band kind="master-data" dataset="repDBDataset1" height="10"><text>[repDBDataset1."N"]</text></band>
@@ -69,9 +72,10 @@ TEST(ReportBuilder, TitleHeaderFooterAndSummaryFrameTheData) {
   PreparedReport r = Build(xml, source);
   // Page 1: title 0-10, header 10-15, rows 15..55 is room for 4 before the footer at 55.
   ASSERT_EQ(r.Pages.size(), 2u);
-  EXPECT_EQ(Texts(r, 0), (std::vector<std::string>{"T@0,0", "H@0,10", "1@0,15", "2@0,25", "3@0,35", "4@0,45",
-                                                     "Page 1 of 2@0,55"}));
-  EXPECT_EQ(Texts(r, 1), (std::vector<std::string>{"H@0,0", "5@0,5", "6@0,15", "S@0,25", "Page 2 of 2@0,55"}));
+  EXPECT_EQ(Texts(r, 0), (std::vector<std::string>{"T@0,0", "H@0,10", "1@0,15", "2@0,25", "3@0,35",
+                                                   "4@0,45", "Page 1 of 2@0,55"}));
+  EXPECT_EQ(Texts(r, 1),
+            (std::vector<std::string>{"H@0,0", "5@0,5", "6@0,15", "S@0,25", "Page 2 of 2@0,55"}));
 }
 
 TEST(ReportBuilder, CurrentRecordRangeReadsOnlyThatRecordAndStaysThere) {
@@ -86,7 +90,8 @@ TEST(ReportBuilder, CurrentRecordRangeReadsOnlyThatRecordAndStaysThere) {
 }
 
 TEST(ReportBuilder, VariablesAreAskedByTheirDeclaredNameAndKeepTheirValueWhenUnanswered) {
-  const std::string xml = R"(<report><variable name="Visibile" value="1"/><variable name="Nota" value="declared"/>
+  const std::string xml =
+      R"(<report><variable name="Visibile" value="1"/><variable name="Nota" value="declared"/>
     <band kind="master-data" dataset="repDBDataset1" height="10">
       <text visible-if="VISIBILE = 1">[repDBDataset1."N"] [nota] [Altro]</text></band></report>)";
   VectorSource source(Numbered(3));
@@ -110,25 +115,31 @@ TEST(ReportBuilder, FormatsDatesAndAmountsAndTheEngineValues) {
       <text>[Date] [Time]</text>
       <text format="yyyy">[Date]</text></band></report>)";
   ScopedClock clock(EncodeDate(2026, 3, 7) + EncodeTime(9, 5, 30, 0));
-  VectorSource source({{{"D", Variant::FromDate(EncodeDate(2026, 2, 1))}, {"A", Variant(1234.5)}, {"Empty", Variant::Null()}}});
+  VectorSource source({{{"D", Variant::FromDate(EncodeDate(2026, 2, 1))},
+                        {"A", Variant(1234.5)},
+                        {"Empty", Variant::Null()}}});
   PreparedReport r = Build(xml, source);
   std::vector<std::string> texts;
   for (const std::string& t : Texts(r, 0)) texts.push_back(t.substr(0, t.find('@')));
-  EXPECT_EQ(texts, (std::vector<std::string>{"01/02/2026", "1.234,50", "1234,5||", "07/03/2026 09:05:30", "2026"}));
+  EXPECT_EQ(texts, (std::vector<std::string>{"01/02/2026", "1.234,50", "1234,5||",
+                                             "07/03/2026 09:05:30", "2026"}));
 }
 
 TEST(ReportBuilder, HiddenBandTakesNoRoomAndUnboundDatasetFails) {
-  const std::string xml = R"(<report><page left="0" top="0"/><band kind="master-data" dataset="repDBDataset1" height="10"
+  const std::string xml =
+      R"(<report><page left="0" top="0"/><band kind="master-data" dataset="repDBDataset1" height="10"
       visible-if="repDBDataset1.&quot;N&quot; &lt;&gt; 2"><text>[repDBDataset1."N"]</text></band></report>)";
   VectorSource source(Numbered(3));
   EXPECT_EQ(Texts(Build(xml, source), 0), (std::vector<std::string>{"1@0,0", "3@0,10"}));
 
-  auto tmpl = std::make_shared<ReportTemplate>(ParseReportTemplate(QByteArray::fromStdString(xml), "t.fr3"));
+  auto tmpl = std::make_shared<ReportTemplate>(
+      ParseReportTemplate(QByteArray::fromStdString(xml), "t.fr3"));
   EXPECT_THROW(BuildReport(tmpl, {}, {}), Exception);
 }
 
 TEST(ReportBuilder, OversizedBandStillMovesOn) {
-  const std::string xml = R"(<report><page width="100" height="50" left="0" top="0" right="0" bottom="0"/>
+  const std::string xml =
+      R"(<report><page width="100" height="50" left="0" top="0" right="0" bottom="0"/>
     <band kind="master-data" dataset="repDBDataset1" height="80"><text>[repDBDataset1."N"]</text></band></report>)";
   VectorSource source(Numbered(3));
   EXPECT_EQ(Build(xml, source).Pages.size(), 3u);

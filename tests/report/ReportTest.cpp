@@ -1,5 +1,3 @@
-#include "report/Report.h"
-
 #include <gtest/gtest.h>
 
 #include <QFile>
@@ -8,13 +6,15 @@
 #include <QTemporaryDir>
 
 #include "VectorSource.h"
+#include "report/Report.h"
 #include "report/ReportPreview.h"
 #include "rtl/Exception.h"
 
 namespace vz {
 namespace {
 
-const char kList[] = R"(<report><page width="100" height="40" left="0" top="0" right="0" bottom="0"/>
+const char kList[] =
+    R"(<report><page width="100" height="40" left="0" top="0" right="0" bottom="0"/>
   <band kind="master-data" dataset="repDBDataset1" height="10"><text width="50" height="5">[repDBDataset1."N"]</text></band></report>)";
 
 class ReportTest : public ::testing::Test {
@@ -50,12 +50,15 @@ TEST_F(ReportTest, FailedLoadLeavesTheReportEmptyAndNamesTheFile) {
   }
   EXPECT_TRUE(report_.Template().IsEmpty());
 
-  QString broken = Write("Rotto.fr3", "<report>\n<band kind=\"master-data\" dataset=\"d\">\n<text>[x</text>\n</band>\n</report>");
+  QString broken = Write(
+      "Rotto.fr3",
+      "<report>\n<band kind=\"master-data\" dataset=\"d\">\n<text>[x</text>\n</band>\n</report>");
   try {
     report_.LoadFromFile(broken);
     FAIL() << "no error";
   } catch (const EReadError& e) {
-    EXPECT_EQ(std::string(e.what()), "Report template \"" + broken.toStdString() + "\", line 3: '[' without ']'");
+    EXPECT_EQ(std::string(e.what()),
+              "Report template \"" + broken.toStdString() + "\", line 3: '[' without ']'");
   }
   EXPECT_TRUE(report_.Template().IsEmpty());
 }
@@ -77,7 +80,8 @@ TEST_F(ReportTest, AnEmptyReportPreparesOneBlankPage) {
   QString pdf = dir_.filePath(QStringLiteral("vuoto.pdf"));
   report_.ExportToPdf(pdf);
   EXPECT_TRUE(QFile::exists(pdf));
-  EXPECT_THROW(report_.ExportToPdf(dir_.filePath(QStringLiteral("manca/vuoto.pdf"))), EFCreateError);
+  EXPECT_THROW(report_.ExportToPdf(dir_.filePath(QStringLiteral("manca/vuoto.pdf"))),
+               EFCreateError);
 }
 
 TEST_F(ReportTest, ChangedPageLaysTheReportOutAgain) {

@@ -1,9 +1,8 @@
-#include "report/TemplateReader.h"
-
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
 
+#include "report/TemplateReader.h"
 #include "rtl/Exception.h"
 
 namespace vz {
@@ -66,8 +65,10 @@ TEST(TemplateReader, ErrorsNameFileAndLine) {
     const char* expected;
   };
   const Case kCases[] = {
-      {"<band kind=\"master-data\" dataset=\"d\" height=\"5\">\n<txt/>\n</band>", "line 3: unknown element <txt>"},
-      {"<band kind=\"master-data\" dataset=\"d\" heigth=\"5\"/>", "line 2: unknown attribute heigth"},
+      {"<band kind=\"master-data\" dataset=\"d\" height=\"5\">\n<txt/>\n</band>",
+       "line 3: unknown element <txt>"},
+      {"<band kind=\"master-data\" dataset=\"d\" heigth=\"5\"/>",
+       "line 2: unknown attribute heigth"},
       {"<band kind=\"master-data\" height=\"5\"/>", "line 2: a master-data band needs a dataset"},
       {"<band height=\"5\"/>", "line 2: <band> needs a kind"},
       {"<band kind=\"footer\"/>", "line 2: attribute kind: unknown value 'footer'"},
@@ -76,13 +77,18 @@ TEST(TemplateReader, ErrorsNameFileAndLine) {
       {"<page width=\"nan\"/>", "line 2: attribute width must be a number"},
       {"<page columns=\"1.5\"/>", "line 2: columns must be a whole number"},
       {"<page width=\"20\" left=\"10\" right=\"10\"/>", "line 2: the margins leave no room"},
-      {"<band kind=\"page-header\">\n<text bold=\"yes\"/>\n</band>", "line 3: attribute bold must be true or false"},
-      {"<band kind=\"page-header\">\n<text color=\"blu\"/>\n</band>", "line 3: attribute color: unknown colour"},
+      {"<band kind=\"page-header\">\n<text bold=\"yes\"/>\n</band>",
+       "line 3: attribute bold must be true or false"},
+      {"<band kind=\"page-header\">\n<text color=\"blu\"/>\n</band>",
+       "line 3: attribute color: unknown colour"},
       {"<band kind=\"page-header\">\n<text>[Via</text>\n</band>", "line 3: '[' without ']'"},
-      {"<band kind=\"page-header\">\n<text visible-if=\"Visibile\"/>\n</band>", "line 3: condition 'Visibile' needs = or <>"},
-      {"<band kind=\"page-header\">\n<barcode>[TotalPages#]</barcode>\n</band>", "TotalPages# cannot be used in a barcode"},
+      {"<band kind=\"page-header\">\n<text visible-if=\"Visibile\"/>\n</band>",
+       "line 3: condition 'Visibile' needs = or <>"},
+      {"<band kind=\"page-header\">\n<barcode>[TotalPages#]</barcode>\n</band>",
+       "TotalPages# cannot be used in a barcode"},
       {"<band kind=\"page-header\">\n<text>a<b/></text>\n</band>", "line 3:"},
-      {"<band kind=\"page-header\"/>\n<band kind=\"page-header\"/>", "line 3: more than one band of kind page-header"},
+      {"<band kind=\"page-header\"/>\n<band kind=\"page-header\"/>",
+       "line 3: more than one band of kind page-header"},
       {"<variable name=\"a b\"/>", "line 2: invalid variable name 'a b'"},
       {"loose text", "unexpected text"},
       {"<band kind=\"page-header\">", "Prova.fr3\", line 3: "},
@@ -96,10 +102,13 @@ TEST(TemplateReader, ErrorsNameFileAndLine) {
 }
 
 TEST(TemplateReader, RefusesDocumentTypeAndWrongRoot) {
-  EXPECT_NE(ErrorOf("<!DOCTYPE r [<!ENTITY a \"aaaa\">]><report/>").find("document type"), std::string::npos);
-  EXPECT_NE(ErrorOf("<rapporto/>").find("line 1: the root element must be <report>"), std::string::npos);
+  EXPECT_NE(ErrorOf("<!DOCTYPE r [<!ENTITY a \"aaaa\">]><report/>").find("document type"),
+            std::string::npos);
+  EXPECT_NE(ErrorOf("<rapporto/>").find("line 1: the root element must be <report>"),
+            std::string::npos);
   EXPECT_NE(ErrorOf("").find("line 1: the file holds no <report> element"), std::string::npos);
-  EXPECT_NE(ErrorOf("<?xml version=\"1.0\"?>\n<!-- nothing -->").find("no <report> element"), std::string::npos);
+  EXPECT_NE(ErrorOf("<?xml version=\"1.0\"?>\n<!-- nothing -->").find("no <report> element"),
+            std::string::npos);
 }
 
 TEST(TemplateReader, EveryTruncationFailsCleanly) {
@@ -129,7 +138,8 @@ TEST(TemplateReader, MissingAndUnreadableFilesNameTheFile) {
     LoadReportTemplate(dir.path());
     FAIL() << "no error";
   } catch (const EFOpenError& e) {
-    EXPECT_EQ(std::string(e.what()), "Cannot read report template \"" + dir.path().toStdString() + "\"");
+    EXPECT_EQ(std::string(e.what()),
+              "Cannot read report template \"" + dir.path().toStdString() + "\"");
   }
 }
 

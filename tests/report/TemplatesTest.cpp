@@ -12,7 +12,9 @@
 namespace vz {
 namespace {
 
-QString TemplatePath(const char* name) { return QStringLiteral(VZ_SOURCE_DIR "/app/reports/") + name; }
+QString TemplatePath(const char* name) {
+  return QStringLiteral(VZ_SOURCE_DIR "/app/reports/") + name;
+}
 
 TestRecord Card(int n, bool withRecipient = true) {
   std::string number = std::to_string(12345678900LL + n);
@@ -46,9 +48,14 @@ std::vector<TestRecord> Cards(int count, int withoutRecipient = 0) {
 ReportGetValueEvent CardVariables(const VectorSource& cards) {
   return [&cards](const std::string& asked, Variant& value) {
     QString name = QString::fromStdString(asked);
-    auto is = [&](const char* n) { return name.compare(QLatin1String(n), Qt::CaseInsensitive) == 0; };
-    if (is("Visibile")) value = Variant(static_cast<int32_t>(cards.FieldValue("Destinatario").ToAnsi().empty() ? 0 : 1));
-    if (is("TipoRaccomandata")) value = Variant(cards.FieldValue("Pacco").ToBool() ? "Pacco" : "Raccomandata");
+    auto is = [&](const char* n) {
+      return name.compare(QLatin1String(n), Qt::CaseInsensitive) == 0;
+    };
+    if (is("Visibile"))
+      value =
+          Variant(static_cast<int32_t>(cards.FieldValue("Destinatario").ToAnsi().empty() ? 0 : 1));
+    if (is("TipoRaccomandata"))
+      value = Variant(cards.FieldValue("Pacco").ToBool() ? "Pacco" : "Raccomandata");
     if (is("PrimaRaccoma")) value = Variant("12345678901-2");
     if (is("SecondaRaccoma")) value = Variant("12345678910-3");
     if (is("RagioneSociale")) value = Variant("Alfa Spedizioni");
@@ -61,7 +68,8 @@ ReportGetValueEvent CardVariables(const VectorSource& cards) {
 class TemplatesTest : public ::testing::Test {
  protected:
   // Loads `name`, binds `cards`, prepares and sends the preview to a PDF file; returns its path.
-  QString Render(const char* name, VectorSource& cards, ReportRange range = ReportRange::AllRecords) {
+  QString Render(const char* name, VectorSource& cards,
+                 ReportRange range = ReportRange::AllRecords) {
     report_.OnGetValue = CardVariables(cards);
     report_.LoadFromFile(TemplatePath(name));
     report_.SetDataSet(QStringLiteral("repDBDataset1"), &cards, range);
@@ -117,9 +125,11 @@ TEST_F(TemplatesTest, SingleCardPrintsTheCurrentCardOnOneLabel) {
   report_.Print();
   QStringList pages = PdfPages(pdf);
   ASSERT_EQ(pages.size(), 1);
-  for (const char* text : {"12345678902-2", "123456789022", "Pacco", "Data Sped. 07/03/2026", "Uff. Roma Centro",
-                           "Rossi Mario 2", "Via Appia 12", "Scala B", "00184 Roma RM"}) {
-    EXPECT_TRUE(pages[0].contains(QString::fromUtf8(text))) << text << "\n" << pages[0].toStdString();
+  for (const char* text :
+       {"12345678902-2", "123456789022", "Pacco", "Data Sped. 07/03/2026", "Uff. Roma Centro",
+        "Rossi Mario 2", "Via Appia 12", "Scala B", "00184 Roma RM"}) {
+    EXPECT_TRUE(pages[0].contains(QString::fromUtf8(text))) << text << "\n"
+                                                            << pages[0].toStdString();
   }
   EXPECT_EQ(cards.Current(), 1u);
 }
@@ -129,10 +139,11 @@ TEST_F(TemplatesTest, DispatchListCarriesReferencesCompanyAndCount) {
   QStringList pages = PdfPages(Render("Distinta-Italia.fr3", cards));
   ASSERT_EQ(pages.size(), 1);
   for (const char* text : {"Mittente: Alfa Spedizioni", "Codice SAP: SAP0042",
-                           "Dalla raccomandata 12345678901-2 alla 12345678910-3", "Data di spedizione: 07/03/2026",
-                           "12345678903-3", "Raccomandata", "Rossi Mario 3", "1.234,50", "Totale cartoline: 3",
-                           "Pagina 1 di 1"}) {
-    EXPECT_TRUE(pages[0].contains(QString::fromUtf8(text))) << text << "\n" << pages[0].toStdString();
+                           "Dalla raccomandata 12345678901-2 alla 12345678910-3",
+                           "Data di spedizione: 07/03/2026", "12345678903-3", "Raccomandata",
+                           "Rossi Mario 3", "1.234,50", "Totale cartoline: 3", "Pagina 1 di 1"}) {
+    EXPECT_TRUE(pages[0].contains(QString::fromUtf8(text))) << text << "\n"
+                                                            << pages[0].toStdString();
   }
 }
 
@@ -148,9 +159,13 @@ TEST_F(TemplatesTest, AddressSheetHasOneBlockPerCard) {
 TEST_F(TemplatesTest, AddressBookListHasTitleColumnsAndFooter) {
   std::vector<TestRecord> recipients;
   for (int i = 1; i <= 60; ++i) {
-    recipients.push_back({{"Descrizione", Variant("Cliente " + std::to_string(i))}, {"Indirizzo", Variant("Via Po 1")},
-                          {"Citta", Variant("Torino")}, {"Cap", Variant("10121")}, {"Provincia", Variant("TO")},
-                          {"Telefono", Variant("011 123456")}, {"Cellulare", Variant("333 1234567")}});
+    recipients.push_back({{"Descrizione", Variant("Cliente " + std::to_string(i))},
+                          {"Indirizzo", Variant("Via Po 1")},
+                          {"Citta", Variant("Torino")},
+                          {"Cap", Variant("10121")},
+                          {"Provincia", Variant("TO")},
+                          {"Telefono", Variant("011 123456")},
+                          {"Cellulare", Variant("333 1234567")}});
   }
   VectorSource source(recipients);
   QStringList pages = PdfPages(Render("ElencoClienti.fr3", source));
@@ -158,7 +173,8 @@ TEST_F(TemplatesTest, AddressBookListHasTitleColumnsAndFooter) {
   EXPECT_TRUE(pages[0].contains(QStringLiteral("ELENCO DESTINATARI")));
   EXPECT_FALSE(pages[1].contains(QStringLiteral("ELENCO DESTINATARI")));
   for (const QString& page : pages) {
-    for (const char* caption : {"Descrizione", "Indirizzo", "Citta", "Cap", "Pr.", "Telefono", "Cellulare"}) {
+    for (const char* caption :
+         {"Descrizione", "Indirizzo", "Citta", "Cap", "Pr.", "Telefono", "Cellulare"}) {
       EXPECT_TRUE(page.contains(QString::fromUtf8(caption))) << caption;
     }
     EXPECT_TRUE(page.contains(QStringLiteral("09/03/2026 10:30:00")));

@@ -1,7 +1,6 @@
-#include "report/TextExpression.h"
-
 #include <gtest/gtest.h>
 
+#include "report/TextExpression.h"
 #include "rtl/Exception.h"
 
 namespace vz {
@@ -13,13 +12,27 @@ QString Describe(const TextExpression& e) {
   QString out;
   for (const Segment& s : e.Segments) {
     switch (s.Kind) {
-      case SegmentKind::Literal: out += "L(" + s.Text + ")"; break;
-      case SegmentKind::Field: out += "F(" + s.DataSet + "." + s.Text + ")"; break;
-      case SegmentKind::Variable: out += "V(" + s.Text + ")"; break;
-      case SegmentKind::Date: out += "D"; break;
-      case SegmentKind::Time: out += "T"; break;
-      case SegmentKind::PageNumber: out += "P"; break;
-      case SegmentKind::TotalPages: out += "N"; break;
+      case SegmentKind::Literal:
+        out += "L(" + s.Text + ")";
+        break;
+      case SegmentKind::Field:
+        out += "F(" + s.DataSet + "." + s.Text + ")";
+        break;
+      case SegmentKind::Variable:
+        out += "V(" + s.Text + ")";
+        break;
+      case SegmentKind::Date:
+        out += "D";
+        break;
+      case SegmentKind::Time:
+        out += "T";
+        break;
+      case SegmentKind::PageNumber:
+        out += "P";
+        break;
+      case SegmentKind::TotalPages:
+        out += "N";
+        break;
     }
   }
   return out;
@@ -42,13 +55,16 @@ TEST(TextExpression, SplitsLiteralsAndReferences) {
       {"[ds . \"Città\"]", "F(ds.Città)"},
   };
   for (const Case& c : kCases) {
-    EXPECT_EQ(Describe(ParseTextExpression(QString::fromUtf8(c.text))), QString::fromUtf8(c.expected)) << c.text;
+    EXPECT_EQ(Describe(ParseTextExpression(QString::fromUtf8(c.text))),
+              QString::fromUtf8(c.expected))
+        << c.text;
   }
 }
 
 TEST(TextExpression, RejectsMalformedText) {
-  const char* kCases[] = {"[", "a]", "[]", "[a[b]]", "[ds.Field]", "[ds.\"\"]", "[.\"F\"]",
-                          "[ds.\"a\"b\"]", "[Page#x]", "[my var]", "[a-b]"};
+  const char* kCases[] = {"[",          "a]",        "[]",       "[a[b]]",
+                          "[ds.Field]", "[ds.\"\"]", "[.\"F\"]", "[ds.\"a\"b\"]",
+                          "[Page#x]",   "[my var]",  "[a-b]"};
   for (const char* text : kCases) {
     EXPECT_THROW(ParseTextExpression(QString::fromUtf8(text)), Exception) << text;
   }
@@ -81,8 +97,8 @@ TEST(TextExpression, ParsesConditions) {
 }
 
 TEST(TextExpression, RejectsMalformedConditions) {
-  const char* kCases[] = {"Visibile", "= 1", "Visibile =", "a = 'x", "a = 'x'y'", "a = b = c",
-                          "TotalPages# = 1", "[Visibile] = 1"};
+  const char* kCases[] = {"Visibile",  "= 1",       "Visibile =",      "a = 'x",
+                          "a = 'x'y'", "a = b = c", "TotalPages# = 1", "[Visibile] = 1"};
   for (const char* text : kCases) {
     EXPECT_THROW(ParseCondition(QString::fromUtf8(text)), Exception) << text;
   }

@@ -1,5 +1,3 @@
-#include "rtl/AtomicFile.h"
-
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -9,6 +7,7 @@
 #include <functional>
 
 #include "TempFolder.h"
+#include "rtl/AtomicFile.h"
 #include "rtl/Exception.h"
 
 namespace vz {
@@ -54,7 +53,7 @@ TEST(AtomicFile, AFailureLeavesTheOldFileIntactAndNoTemporaryFile) {
   const std::string big(64 * 1024, 'n');
   struct Case {
     const char* name;
-    std::string target;                       // relative to the folder
+    std::string target;  // relative to the folder
     std::function<void(TempFolder&)> arrange;
   };
   const Case kCases[] = {

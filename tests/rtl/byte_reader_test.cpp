@@ -1,5 +1,3 @@
-#include "rtl/ByteReader.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -7,15 +5,16 @@
 #include <limits>
 #include <string>
 
+#include "rtl/ByteReader.h"
 #include "rtl/Exception.h"
 
 namespace vz {
 namespace {
 
 // 1-byte, 2-byte, 4-byte, 8-byte integer and a double, little-endian.
-const std::string kSample =
-    std::string("\xFE") + "\x34\x12" + "\x78\x56\x34\x12" + "\xF0\xFF\xFF\xFF\xFF\xFF\xFF\xFF" +
-    std::string("\x00\x00\x00\x00\x00\x00\xF8\x3F", 8);
+const std::string kSample = std::string("\xFE") + "\x34\x12" + "\x78\x56\x34\x12" +
+                            "\xF0\xFF\xFF\xFF\xFF\xFF\xFF\xFF" +
+                            std::string("\x00\x00\x00\x00\x00\x00\xF8\x3F", 8);
 
 void ReadSample(ByteReader& r) {
   const uint8_t u8 = r.U8();

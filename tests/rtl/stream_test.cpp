@@ -54,7 +54,7 @@ TEST(Stream, SeekFromEachOriginAndRefuseNegativePositions) {
     int64_t expected;  // -1: refused
   };
   const Case kCases[] = {
-      {3, soBeginning, 3}, {2, soCurrent, 5}, {-1, soEnd, 9},  {0, soEnd, 10},
+      {3, soBeginning, 3}, {2, soCurrent, 5},    {-1, soEnd, 9},        {0, soEnd, 10},
       {5, soEnd, 15},      {-16, soCurrent, -1}, {-1, soBeginning, -1}, {-11, soEnd, -1},
   };
   for (const Case& c : kCases) {

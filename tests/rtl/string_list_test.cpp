@@ -1,11 +1,10 @@
-#include "rtl/StringList.h"
-
 #include <gtest/gtest.h>
 
 #include <functional>
 
 #include "TempFolder.h"
 #include "rtl/Exception.h"
+#include "rtl/StringList.h"
 
 namespace vz {
 namespace {
@@ -25,14 +24,15 @@ TStringList ListOf(const Lines& lines) {
 }
 
 TEST(StringList, NamesAndValuesTakeTheTextAroundTheFirstEquals) {
-  const TStringList list = ListOf({"Server=host", "DATABASE=a=b", "plain", "=anon", "Empty=", "server=second"});
+  const TStringList list =
+      ListOf({"Server=host", "DATABASE=a=b", "plain", "=anon", "Empty=", "server=second"});
   struct Case {
     std::string name;
     int index;
     std::string value;
   };
   const Case kCases[] = {
-      {"Server", 0, "host"}, {"SERVER", 0, "host"},  // first line wins, case ignored
+      {"Server", 0, "host"},  {"SERVER", 0, "host"},  // first line wins, case ignored
       {"Database", 1, "a=b"}, {"", 3, "anon"},       {"Empty", 4, ""},
       {"plain", -1, ""},      {"Serve", -1, ""},     {"a", -1, ""},
   };
@@ -82,7 +82,8 @@ TEST(StringList, IndexesOutsideTheListRaiseListErrors) {
       c.call();
       ADD_FAILURE() << c.name;
     } catch (const EListError& e) {
-      EXPECT_EQ(e.Message(), "List index out of bounds (" + std::to_string(c.index) + ")") << c.name;
+      EXPECT_EQ(e.Message(), "List index out of bounds (" + std::to_string(c.index) + ")")
+          << c.name;
     }
   }
   list.Insert(2, "c");  // Count itself appends
@@ -167,9 +168,15 @@ TEST(StringList, TextSplitsAtEveryLineBreakKind) {
 TEST(StringList, SortedListsKeepOrderAndHandleDuplicates) {
   TStringList list;
   list.SetSorted(true);
-  for (const char* word : {"Zeta", "abete", "\xE0" "baco", "Abete", "b"}) list.Add(word);
+  for (const char* word : {"Zeta", "abete",
+                           "\xE0"
+                           "baco",
+                           "Abete", "b"})
+    list.Add(word);
   // Case is ignored by default, so "Abete" is a duplicate of "abete" and ignored.
-  EXPECT_EQ(LinesOf(list), (Lines{"\xE0" "baco", "abete", "b", "Zeta"}));
+  EXPECT_EQ(LinesOf(list), (Lines{"\xE0"
+                                  "baco",
+                                  "abete", "b", "Zeta"}));
   int index = -1;
   EXPECT_TRUE(list.Find("ZETA", index));
   EXPECT_EQ(index, 3);
@@ -189,7 +196,9 @@ TEST(StringList, SortedListsKeepOrderAndHandleDuplicates) {
   list.SetDuplicates(dupAccept);
   list.SetCaseSensitive(true);
   list.Add("Abete");
-  EXPECT_EQ(LinesOf(list), (Lines{"\xE0" "baco", "abete", "Abete", "b", "Zeta"}));
+  EXPECT_EQ(LinesOf(list), (Lines{"\xE0"
+                                  "baco",
+                                  "abete", "Abete", "b", "Zeta"}));
 }
 
 TEST(StringList, TurningSortedOnSortsTheLines) {

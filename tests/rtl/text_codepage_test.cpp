@@ -8,7 +8,9 @@
 namespace vz {
 namespace {
 
-std::string Byte(int b) { return std::string(1, char(b)); }
+std::string Byte(int b) {
+  return std::string(1, char(b));
+}
 
 TEST(CodePage, EveryAnsiByteRoundTripsThroughWideAndUtf8) {
   for (int b = 0; b < 256; ++b) {
@@ -33,10 +35,9 @@ TEST(CodePage, AnsiBytesMapToTheirWindowsCharacters) {
     const char* utf8;
   };
   const Case kCases[] = {
-      {0x00, u'\0', "\0"},        {0x41, u'A', "A"},           {0x7F, 0x007F, "\x7F"},
-      {0x80, u'€', "€"},          {0x81, 0x0081, "\xC2\x81"},  {0x8A, u'Š', "Š"},
-      {0x8D, 0x008D, "\xC2\x8D"}, {0x92, u'’', "’"},           {0x9D, 0x009D, "\xC2\x9D"},
-      {0x9F, u'Ÿ', "Ÿ"},          {0xA0, 0x00A0, "\xC2\xA0"},  {0xE0, u'à', "à"},
+      {0x00, u'\0', "\0"},        {0x41, u'A', "A"}, {0x7F, 0x007F, "\x7F"},     {0x80, u'€', "€"},
+      {0x81, 0x0081, "\xC2\x81"}, {0x8A, u'Š', "Š"}, {0x8D, 0x008D, "\xC2\x8D"}, {0x92, u'’', "’"},
+      {0x9D, 0x009D, "\xC2\x9D"}, {0x9F, u'Ÿ', "Ÿ"}, {0xA0, 0x00A0, "\xC2\xA0"}, {0xE0, u'à', "à"},
       {0xFF, u'ÿ', "ÿ"},
   };
   for (const Case& c : kCases) {
@@ -52,8 +53,8 @@ TEST(CodePage, CharactersOutsideWindows1252BecomeQuestionMarks) {
     std::string ansi;
   };
   const Case kCases[] = {
-      {u"Ā", "?"},                         // Latin Extended-A, not in the code page
-      {u"a\U0001F600b", "a?b"},            // a surrogate pair is one character
+      {u"Ā", "?"},                                         // Latin Extended-A, not in the code page
+      {u"a\U0001F600b", "a?b"},                            // a surrogate pair is one character
       {std::u16string(1, char16_t(0xD800)) + u"x", "?x"},  // lone surrogate
       {u"€uro", "\x80uro"},
   };
@@ -65,7 +66,9 @@ TEST(CodePage, CharactersOutsideWindows1252BecomeQuestionMarks) {
 }
 
 TEST(CodePage, InvalidUtf8IsReplacedNotDropped) {
-  EXPECT_EQ(Utf8ToWide("a\xFF" "b"), u"a\uFFFDb");
+  EXPECT_EQ(Utf8ToWide("a\xFF"
+                       "b"),
+            u"a\uFFFDb");
   EXPECT_EQ(Utf8ToWide("\xC3"), u"\uFFFD");  // truncated sequence at the end
   bool lossless = true;
   EXPECT_EQ(Utf8ToAnsi("a\xFF", &lossless), "a?");
@@ -108,10 +111,11 @@ TEST(CodePage, CodePageToWideUsesTheNamedWindowsPage) {
     std::u16string wide;
   };
   const Case kCases[] = {
-      {1250, "\x8A\xE8", u"Šč"}, {1251, "\xC0\xFF", u"Ая"}, {1252, "\x80\x81", u"€\u0081"},
-      {1253, "\xC1", u"Α"},      {437, "\x82\xB3", u"é│"},  {850, "\x85", u"à"},
-      {10000, "\x80\x8E", u"Äé"}, {65001, "\xC3\xA0", u"à"}, {932, "\x82\xA0", u"あ"},
-      {1257, "", u""},
+      {1250, "\x8A\xE8", u"Šč"},      {1251, "\xC0\xFF", u"Ая"},
+      {1252, "\x80\x81", u"€\u0081"}, {1253, "\xC1", u"Α"},
+      {437, "\x82\xB3", u"é│"},       {850, "\x85", u"à"},
+      {10000, "\x80\x8E", u"Äé"},     {65001, "\xC3\xA0", u"à"},
+      {932, "\x82\xA0", u"あ"},       {1257, "", u""},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.codePage);

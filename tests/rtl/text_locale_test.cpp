@@ -47,8 +47,7 @@ TEST(Collation, ItalianOrderWithAndWithoutCase) {
     const char16_t* word;
     bool sameWithoutCase;
   };
-  const Case kOrder[] = {
-      {u"àbaco", false}, {u"abete", false}, {u"Abete", true}, {u"Zeta", false}};
+  const Case kOrder[] = {{u"àbaco", false}, {u"abete", false}, {u"Abete", true}, {u"Zeta", false}};
   for (size_t i = 1; i < std::size(kOrder); ++i) {
     const std::u16string a = kOrder[i - 1].word, b = kOrder[i].word;
     SCOPED_TRACE(WideToUtf8(a) + " / " + WideToUtf8(b));
@@ -62,12 +61,29 @@ TEST(Collation, ItalianOrderWithAndWithoutCase) {
 }
 
 TEST(Collation, SortingByTheComparatorGivesDictionaryOrder) {
-  std::vector<std::string> words = {"Zeta", "\xE9" "clair", "Abete", "zebra", "abete",
-                                    "\xE0" "baco", "Eclair", "b"};
+  std::vector<std::string> words = {"Zeta",
+                                    "\xE9"
+                                    "clair",
+                                    "Abete",
+                                    "zebra",
+                                    "abete",
+                                    "\xE0"
+                                    "baco",
+                                    "Eclair",
+                                    "b"};
   std::sort(words.begin(), words.end(),
             [](const std::string& a, const std::string& b) { return AnsiCompareStr(a, b) < 0; });
-  const std::vector<std::string> expected = {"\xE0" "baco", "abete", "Abete", "b", "Eclair",
-                                             "\xE9" "clair", "zebra", "Zeta"};
+  const std::vector<std::string> expected = {
+      "\xE0"
+      "baco",
+      "abete",
+      "Abete",
+      "b",
+      "Eclair",
+      "\xE9"
+      "clair",
+      "zebra",
+      "Zeta"};
   EXPECT_EQ(words, expected);
   EXPECT_EQ(AnsiCompareStr("", ""), 0);
   EXPECT_LT(AnsiCompareStr("", "a"), 0);
@@ -82,8 +98,12 @@ TEST(SameText, IgnoresCaseOnly) {
     bool same;
   };
   const Case kCases[] = {
-      {"RecId", "RECID", true},   {"citt\xE0", "CITT\xC0", true}, {"citta", "citt\xE0", false},
-      {"abc", "abcd", false},     {"", "", true},                 {"\xFF", "\x9F", true},
+      {"RecId", "RECID", true},
+      {"citt\xE0", "CITT\xC0", true},
+      {"citta", "citt\xE0", false},
+      {"abc", "abcd", false},
+      {"", "", true},
+      {"\xFF", "\x9F", true},
   };
   for (const Case& c : kCases) {
     EXPECT_EQ(SameText(std::string_view(c.a), std::string_view(c.b)), c.same) << c.a;

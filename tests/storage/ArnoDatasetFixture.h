@@ -23,9 +23,9 @@ class TMemoryTable : public TArnoDataset {
   }
   ~TMemoryTable() override { Close(); }
 
-  std::string image;      // what the next open or refresh reads
-  int saves = 0;          // SaveIfModified calls that wrote
-  bool reloads = true;    // whether Refresh reads the image again
+  std::string image;    // what the next open or refresh reads
+  int saves = 0;        // SaveIfModified calls that wrote
+  bool reloads = true;  // whether Refresh reads the image again
   // Runs after each write, to damage or replace what the next load reads.
   std::function<void(TMemoryTable&)> afterSave;
 
@@ -47,7 +47,8 @@ class TMemoryTable : public TArnoDataset {
 };
 
 // Appends and posts one record with the given field texts.
-inline void AddRow(TArnoDataset& table, const std::vector<std::pair<std::string, std::string>>& values) {
+inline void AddRow(TArnoDataset& table,
+                   const std::vector<std::pair<std::string, std::string>>& values) {
   table.Append();
   for (const auto& [name, text] : values) table.FieldByName(name)->SetAsString(text);
   table.Post();

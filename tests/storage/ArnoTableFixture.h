@@ -13,10 +13,13 @@
 
 namespace vz::testing {
 
-inline std::vector<FieldSpec> ClientiFields() { return {{"Codice", ftInteger}, {"Nome", ftString, 30}}; }
+inline std::vector<FieldSpec> ClientiFields() {
+  return {{"Codice", ftInteger}, {"Nome", ftString, 30}};
+}
 
 // Writes the file of an empty table with `specs` at `path`.
-inline void WriteEmptyTable(const std::string& path, const std::vector<FieldSpec>& specs = ClientiFields()) {
+inline void WriteEmptyTable(const std::string& path,
+                            const std::vector<FieldSpec>& specs = ClientiFields()) {
   TFieldDefs defs;
   for (const FieldSpec& spec : specs) defs.Add(spec.name, spec.type, spec.size);
   TempFolder::Write(path, EmptyTableImage(defs));
@@ -29,8 +32,10 @@ class TableFolder {
 
   // A closed table named `name` on the database, reading `fileName` (created empty unless it
   // exists or `create` is false).
-  std::unique_ptr<TArnoTable> Table(const std::string& name, const std::string& fileName, bool create = true) {
-    if (create && !std::filesystem::exists(folder.File(fileName))) WriteEmptyTable(folder.File(fileName));
+  std::unique_ptr<TArnoTable> Table(const std::string& name, const std::string& fileName,
+                                    bool create = true) {
+    if (create && !std::filesystem::exists(folder.File(fileName)))
+      WriteEmptyTable(folder.File(fileName));
     auto table = std::make_unique<TArnoTable>();
     table->SetName(name);
     table->SetDatabase(&database);

@@ -85,7 +85,12 @@ class ImageBuilder {
   ImageBuilder& Str(const std::string& text) { return Raw(text.data(), text.size()); }
   // Header of a plain image: TotalLength 0, 'S', the counts and the descriptor text.
   ImageBuilder& Header(int32_t records, int32_t fields, const std::string& descriptors) {
-    return I32(0).U8('S').I32(records).I32(fields).I32(static_cast<int32_t>(descriptors.size())).Str(descriptors);
+    return I32(0)
+        .U8('S')
+        .I32(records)
+        .I32(fields)
+        .I32(static_cast<int32_t>(descriptors.size()))
+        .Str(descriptors);
   }
   const std::string& Bytes() const { return bytes_; }
 

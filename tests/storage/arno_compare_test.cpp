@@ -21,7 +21,9 @@ std::unique_ptr<TArnoCursor> Table() {
                             {"O", ftBlob}});
 }
 
-int Sign(int value) { return (value > 0) - (value < 0); }
+int Sign(int value) {
+  return (value > 0) - (value < 0);
+}
 
 struct Case {
   const char* field;
@@ -33,9 +35,9 @@ struct Case {
 };
 
 const Case kCases[] = {
-    {"S", "B", "b", false, false, -1},   // byte order puts upper case first
+    {"S", "B", "b", false, false, -1},  // byte order puts upper case first
     {"S", "b", "B", true, false, 0},
-    {"S", "", "a", false, false, -1},    // empty first in both modes
+    {"S", "", "a", false, false, -1},  // empty first in both modes
     {"S", "", "a", true, false, -1},
     {"S", "", "", true, false, 0},
     {"S", "ab", "abc", false, false, -1},
@@ -43,12 +45,12 @@ const Case kCases[] = {
     {"S", "\xE0", "b", true, false, -1},  // à sorts with a under the collation
     {"S", "\xE0", "b", false, false, 1},
     {"S", "10", "9", false, false, -1},
-    {"S", "10", "9", false, true, 1},     // right-aligned: shorter first
-    {"L", "", "a", false, false, -1},     // no text sorts before a text
+    {"S", "10", "9", false, true, 1},  // right-aligned: shorter first
+    {"L", "", "a", false, false, -1},  // no text sorts before a text
     {"L", "Abc", "abc", true, false, 0},
     {"M", "x", "", false, false, 1},
     {"M", "abc", "abd", false, false, -1},
-    {"B", "T", "F", false, false, -1},    // true first
+    {"B", "T", "F", false, false, -1},  // true first
     {"B", "F", "F", false, false, 0},
     {"I", "-5", "3", false, false, -1},
     {"I", "2147483647", "-2147483648", false, false, 1},
@@ -66,9 +68,11 @@ TEST(ArnoCompareTest, FieldValuesByType) {
     b.Set(c.field, c.b);
     TArnoField field = *table->FindFieldDesc(c.field);
     field.RightAligned = c.rightAligned;
-    EXPECT_EQ(Sign(CompareFieldValues(a.Data() + field.Offset, b.Data() + field.Offset, field, c.caseInsensitive)),
+    EXPECT_EQ(Sign(CompareFieldValues(a.Data() + field.Offset, b.Data() + field.Offset, field,
+                                      c.caseInsensitive)),
               c.expected);
-    EXPECT_EQ(Sign(CompareFieldValues(b.Data() + field.Offset, a.Data() + field.Offset, field, c.caseInsensitive)),
+    EXPECT_EQ(Sign(CompareFieldValues(b.Data() + field.Offset, a.Data() + field.Offset, field,
+                                      c.caseInsensitive)),
               -c.expected);
   }
 }
@@ -85,7 +89,8 @@ TEST(ArnoCompareTest, FloatsIncludingNaNFormATotalOrder) {
     StoreSlot<double>(owned.back()->Data() + field.Offset, v);
   }
   auto cmp = [&](size_t i, size_t j) {
-    return CompareFieldValues(owned[i]->Data() + field.Offset, owned[j]->Data() + field.Offset, field, false);
+    return CompareFieldValues(owned[i]->Data() + field.Offset, owned[j]->Data() + field.Offset,
+                              field, false);
   };
   for (size_t i = 0; i < values.size(); ++i) {
     EXPECT_EQ(cmp(i, i), 0);
@@ -103,10 +108,20 @@ TEST(ArnoCompareTest, FloatsIncludingNaNFormATotalOrder) {
 TEST(ArnoCompareTest, CaseInsensitiveTextsFormATotalOrder) {
   // Comparing only the common prefix by collation, then the lengths, would make these three
   // a cycle ("c\xF4te" > "cotes" > "c\xF4tea" > "c\xF4te"); whole texts do not.
-  const std::string texts[] = {"c\xF4te", "cotes", "c\xF4tea", "COTE", "cote", "", "a", "\xC0" "b", "ab"};
+  const std::string texts[] = {"c\xF4te",
+                               "cotes",
+                               "c\xF4tea",
+                               "COTE",
+                               "cote",
+                               "",
+                               "a",
+                               "\xC0"
+                               "b",
+                               "ab"};
   for (const std::string& a : texts) {
     for (const std::string& b : texts) {
-      EXPECT_EQ(Sign(CompareStrValues(a, b, true)), -Sign(CompareStrValues(b, a, true))) << a << " " << b;
+      EXPECT_EQ(Sign(CompareStrValues(a, b, true)), -Sign(CompareStrValues(b, a, true)))
+          << a << " " << b;
       for (const std::string& c : texts) {
         bool ordered = CompareStrValues(a, b, true) > 0 || CompareStrValues(b, c, true) > 0 ||
                        CompareStrValues(a, c, true) <= 0;

@@ -9,7 +9,8 @@ using testing::Insert;
 using testing::Text;
 
 std::unique_ptr<TArnoCursor> People() {
-  return testing::NewTable({{"Id", ftAutoInc}, {"Name", ftString, 20}, {"Age", ftInteger}, {"Note", ftMemo}});
+  return testing::NewTable(
+      {{"Id", ftAutoInc}, {"Name", ftString, 20}, {"Age", ftInteger}, {"Note", ftMemo}});
 }
 
 // Loads three file records (statuses esUnchanged) named a, b, c.
@@ -114,8 +115,10 @@ TEST(ArnoCursorTest, IdsAreNeverReused) {
 TEST(ArnoCursorTest, ReleaseHandlerReceivesUserData) {
   auto table = SavedPeople();
   std::vector<intptr_t> released;
-  table->SetReleaseHandler([&](void*& data) { released.push_back(reinterpret_cast<intptr_t>(data)); });
-  for (int i = 0; i < 3; ++i) table->EntryAt(i)->SetUserData(reinterpret_cast<void*>(intptr_t{i + 1}));
+  table->SetReleaseHandler(
+      [&](void*& data) { released.push_back(reinterpret_cast<intptr_t>(data)); });
+  for (int i = 0; i < 3; ++i)
+    table->EntryAt(i)->SetUserData(reinterpret_cast<void*>(intptr_t{i + 1}));
   TArnoEntry* inserted = Insert(*table, {});
   inserted->SetUserData(reinterpret_cast<void*>(intptr_t{9}));
   std::string message;
@@ -142,10 +145,10 @@ TEST(ArnoCursorTest, KeyDuplicates) {
   const Case kCases[] = {
       {"Name", "c", kNoEntry, true},
       {"Name", "a", kNoEntry, false},
-      {"name ; Age", "b", b, false},  // trimmed names found ignoring case; Age differs
-      {"Name", "B", kNoEntry, false},         // keys compare case-sensitively
+      {"name ; Age", "b", b, false},   // trimmed names found ignoring case; Age differs
+      {"Name", "B", kNoEntry, false},  // keys compare case-sensitively
       {"Name", "c", table->EntryAt(2)->Id(), false},
-      {"Nothing;Note", "zzz", b, true},       // no usable field: any other live entry
+      {"Nothing;Note", "zzz", b, true},  // no usable field: any other live entry
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(std::string(c.names) + " " + c.name);

@@ -72,7 +72,8 @@ TEST(ArnoDatabase, ApplyChangesWritesEveryUnsavedTableThenAcceptsThem) {
   auto uffici = f.Opened("UfficioPostale", "UfficioPostale.d");
   AddRow(*uffici, {{"Codice", "7"}, {"Nome", "Roma Centro"}});
   AddRow(*clienti, {{"Codice", "1"}, {"Nome", "Rossi"}});
-  ASSERT_EQ(f.database.UnsavedDatasets(), (std::vector<TArnoDataset*>{uffici.get(), clienti.get()}));
+  ASSERT_EQ(f.database.UnsavedDatasets(),
+            (std::vector<TArnoDataset*>{uffici.get(), clienti.get()}));
 
   f.database.ApplyChanges();
 
@@ -115,10 +116,12 @@ TEST(ArnoDatabase, ForeignDatasetStopsBeforeAnyAccept) {
   AddRow(*clienti, {{"Nome", "Verdi"}});
   AddRow(*estranea, {{"Nome", "Neri"}});
 
-  EXPECT_EQ(ErrorOf([&] { f.database.ApplyChanges({clienti.get(), estranea.get()}); }),
+  EXPECT_EQ(ErrorOf([&] {
+              f.database.ApplyChanges({clienti.get(), estranea.get()});
+            }),
             "Dataset Estranea is not belong to this database");
 
-  EXPECT_EQ(f.Names("Clienti.d"), "Verdi");  // written before the error
+  EXPECT_EQ(f.Names("Clienti.d"), "Verdi");   // written before the error
   EXPECT_TRUE(clienti->HasUnsavedChanges());  // but not accepted
   EXPECT_EQ(f.database.UnsavedDatasets(), std::vector<TArnoDataset*>{clienti.get()});
   EXPECT_EQ(other.Names("Estranea.d"), "");

@@ -40,7 +40,8 @@ TEST(ArnoDatasetCore, LongStringReadsAtMostItsDeclaredSize) {
   TMemoryTable table({{"Note", ftString, 40}});
   table.Open();
   RecordBuffer record(*table.Store());
-  SetStrSlotText(record.Data() + table.Store()->FindFieldDesc("Note")->Offset, std::string(50, 'x'));
+  SetStrSlotText(record.Data() + table.Store()->FindFieldDesc("Note")->Offset,
+                 std::string(50, 'x'));
   std::string message;
   ASSERT_TRUE(table.Store()->StoreRecord(record.Data(), kNoEntry, message));
   table.reloads = false;
@@ -55,7 +56,7 @@ TEST(ArnoDatasetCore, UnsavedChangeCountThroughTheChangeCycle) {
     int notices;
   };
   const Case kCases[] = {
-      {"ec", 0, 2}, {"ep", 1, 1}, {"ic", 0, 2}, {"ip", 1, 1},
+      {"ec", 0, 2}, {"ep", 1, 1},   {"ic", 0, 2},  {"ip", 1, 1},
       {"d", 1, 1},  {"epec", 1, 1}, {"ipd", 2, 1}, {"epd", 2, 1},
   };
   for (const Case& c : kCases) {
@@ -64,11 +65,23 @@ TEST(ArnoDatasetCore, UnsavedChangeCountThroughTheChangeCycle) {
     table->OnNeedToSaveChange = [&](TArnoDataset&) { ++notices; };
     for (const char* step = c.steps; *step; ++step) {
       switch (*step) {
-        case 'e': table->Edit(); table->FieldByName("Nome")->SetAsString("x"); break;
-        case 'i': table->Append(); table->FieldByName("Codice")->SetAsString("C"); break;
-        case 'c': table->Cancel(); break;
-        case 'p': table->Post(); break;
-        case 'd': table->Delete(); break;
+        case 'e':
+          table->Edit();
+          table->FieldByName("Nome")->SetAsString("x");
+          break;
+        case 'i':
+          table->Append();
+          table->FieldByName("Codice")->SetAsString("C");
+          break;
+        case 'c':
+          table->Cancel();
+          break;
+        case 'p':
+          table->Post();
+          break;
+        case 'd':
+          table->Delete();
+          break;
       }
     }
     EXPECT_EQ(table->UnsavedChangeCount(), c.count) << c.steps;
@@ -117,7 +130,10 @@ TEST(ArnoDatasetCore, KeyViolationsOnInsertAndEdit) {
     const char* error;
   };
   const Case kCases[] = {
-      {"insert duplicate", true, [](TArnoDataset& t) { AddRow(t, {{"Codice", "A"}}); },
+      {"insert duplicate", true,
+       [](TArnoDataset& t) {
+         AddRow(t, {{"Codice", "A"}});
+       },
        "Error saving new record: Key violation"},
       {"edit into duplicate", true,
        [](TArnoDataset& t) {
@@ -142,8 +158,16 @@ TEST(ArnoDatasetCore, KeyViolationsOnInsertAndEdit) {
          AddRow(t, {{"Codice", "A"}});
        },
        ""},
-      {"checks off", false, [](TArnoDataset& t) { AddRow(t, {{"Codice", "A"}}); }, ""},
-      {"case differs", true, [](TArnoDataset& t) { AddRow(t, {{"Codice", "a"}}); }, ""},
+      {"checks off", false,
+       [](TArnoDataset& t) {
+         AddRow(t, {{"Codice", "A"}});
+       },
+       ""},
+      {"case differs", true,
+       [](TArnoDataset& t) {
+         AddRow(t, {{"Codice", "a"}});
+       },
+       ""},
   };
   for (const Case& c : kCases) {
     auto table = OpenWith(Clienti(), {{{"Codice", "A"}}, {{"Codice", "B"}}});
@@ -209,8 +233,11 @@ TEST(ArnoDatasetCore, ClearAllRecordsCancelsAnEditFirst) {
 
 TEST(ArnoDatasetCore, DefaultValuesOfNewRecords) {
   ScopedClock clock(EncodeDate(2024, 3, 5) + EncodeTime(10, 30, 0, 0));
-  TMemoryTable table({{"Giorno", ftDate}, {"Quando", ftDateTime}, {"Ora", ftTime},
-                      {"Codice", ftString, 10}, {"Citta", ftString, 20}});
+  TMemoryTable table({{"Giorno", ftDate},
+                      {"Quando", ftDateTime},
+                      {"Ora", ftTime},
+                      {"Codice", ftString, 10},
+                      {"Citta", ftString, 20}});
   table.Open();
   table.FieldByName("Giorno")->SetDefaultExpression("TODAY");
   table.FieldByName("Quando")->SetDefaultExpression("NOW");
@@ -245,7 +272,8 @@ TEST(ArnoDatasetCore, FieldWritesOutsideEditingAreRefused) {
 }
 
 TEST(ArnoDatasetCore, FilterStateShowsStoredRecordsButRefusesWrites) {
-  auto table = OpenWith(Clienti(), {{{"Codice", "A"}, {"Eta", "30"}}, {{"Codice", "B"}, {"Eta", "50"}}});
+  auto table =
+      OpenWith(Clienti(), {{{"Codice", "A"}, {"Eta", "30"}}, {{"Codice", "B"}, {"Eta", "50"}}});
   table->Close();
   for (int i = 0; i < table->FieldDefs().Count(); ++i) {
     const TFieldDef* def = table->FieldDefs()[i];
@@ -315,7 +343,8 @@ TEST(ArnoDatasetCore, InsertedRecordStaysInsertedUntilChangesAreCancelled) {
 }
 
 TEST(ArnoDatasetCore, FloatFieldsShowWithoutTrailingZeros) {
-  auto table = OpenWith({{"Peso", ftFloat}, {"Prezzo", ftCurrency}}, {{{"Peso", "2,5"}, {"Prezzo", "3"}}});
+  auto table =
+      OpenWith({{"Peso", ftFloat}, {"Prezzo", ftCurrency}}, {{{"Peso", "2,5"}, {"Prezzo", "3"}}});
   EXPECT_EQ(table->FieldByName("Peso")->DisplayText(), "2,5");
   table->Edit();
   table->FieldByName("Peso")->SetAsFloat(3);
@@ -357,9 +386,17 @@ TEST(ArnoDatasetCore, RefreshKeepsTheRecordsWhenTheReloadFails) {
   };
   const Case kCases[] = {
       {"damaged file", [](TMemoryTable& t) { t.image.resize(5); }, true},
-      {"other fields", [](TMemoryTable& t) { t.image = TMemoryTable({{"Altro", ftInteger}}).image; },
+      {"other fields",
+       [](TMemoryTable& t) {
+         t.image = TMemoryTable({{"Altro", ftInteger}}).image;
+       },
        true},
-      {"nothing to re-read", [](TMemoryTable& t) { t.reloads = false; t.image.clear(); }, false},
+      {"nothing to re-read",
+       [](TMemoryTable& t) {
+         t.reloads = false;
+         t.image.clear();
+       },
+       false},
   };
   for (const Case& c : kCases) {
     auto table = OpenWith(Clienti(), {{{"Codice", "A"}}, {{"Codice", "B"}}});

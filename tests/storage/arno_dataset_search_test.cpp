@@ -9,18 +9,31 @@ namespace vz::testing {
 namespace {
 
 std::vector<FieldSpec> Comuni() {
-  return {{"Codice", ftString, 6}, {"Cod", ftString, 6}, {"Citta", ftString, 20},
-          {"Cap", ftString, 5}, {"Abitanti", ftInteger}};
+  return {{"Codice", ftString, 6},
+          {"Cod", ftString, 6},
+          {"Citta", ftString, 20},
+          {"Cap", ftString, 5},
+          {"Abitanti", ftInteger}};
 }
 
 std::unique_ptr<TMemoryTable> OpenComuni() {
-  return OpenWith(Comuni(), {
-      {{"Codice", "3"}, {"Cod", "c"}, {"Citta", "roma"}, {"Cap", "00100"}, {"Abitanti", "2800"}},
-      {{"Codice", "1"}, {"Cod", "a"}, {"Citta", "Bari"}, {"Cap", "70100"}, {"Abitanti", "320"}},
-      {{"Codice", "4"}, {"Cod", "d"}, {"Citta", "ROMA"}, {"Abitanti", "2800"}},
-      {{"Codice", "2"}, {"Cod", "b"}, {"Citta", "Ancona"}, {"Cap", "60100"}, {"Abitanti", "100"}},
-      {{"Codice", "5"}, {"Cod", "e"}, {"Citta", "bari"}, {"Cap", "70100"}, {"Abitanti", "320"}},
-  });
+  return OpenWith(
+      Comuni(),
+      {
+          {{"Codice", "3"},
+           {"Cod", "c"},
+           {"Citta", "roma"},
+           {"Cap", "00100"},
+           {"Abitanti", "2800"}},
+          {{"Codice", "1"}, {"Cod", "a"}, {"Citta", "Bari"}, {"Cap", "70100"}, {"Abitanti", "320"}},
+          {{"Codice", "4"}, {"Cod", "d"}, {"Citta", "ROMA"}, {"Abitanti", "2800"}},
+          {{"Codice", "2"},
+           {"Cod", "b"},
+           {"Citta", "Ancona"},
+           {"Cap", "60100"},
+           {"Abitanti", "100"}},
+          {{"Codice", "5"}, {"Cod", "e"}, {"Citta", "bari"}, {"Cap", "70100"}, {"Abitanti", "320"}},
+      });
 }
 
 TEST(ArnoDatasetSearch, SortOrders) {
@@ -77,16 +90,40 @@ TEST(ArnoDatasetSearch, Locate) {
       {"partial needs the start", "", {}, "Citta", Variant::FromAnsi("cona"), {loPartialKey}, ""},
       {"number", "", {}, "Abitanti", Variant(320), {}, "1"},
       {"number with options", "", {}, "Abitanti", Variant(100), {loCaseInsensitive}, "2"},
-      {"two fields", "", {}, "Citta;Cap", Variant::ArrayOf({Variant::FromAnsi("bari"), Variant::FromAnsi("70100")}), {}, "5"},
+      {"two fields",
+       "",
+       {},
+       "Citta;Cap",
+       Variant::ArrayOf({Variant::FromAnsi("bari"), Variant::FromAnsi("70100")}),
+       {},
+       "5"},
       {"single value for two fields", "", {}, "Citta;Cap", Variant::FromAnsi("ROMA"), {}, "4"},
       {"single value, field not empty", "", {}, "Citta;Cap", Variant::FromAnsi("roma"), {}, ""},
       {"null key", "", {}, "Citta", Variant::Null(), {}, ""},
       {"empty key", "", {}, "Citta", Variant(), {}, ""},
-      {"null item skipped", "", {}, "Cap;Citta", Variant::ArrayOf({Variant::Null(), Variant::FromAnsi("ROMA")}), {}, "4"},
+      {"null item skipped",
+       "",
+       {},
+       "Cap;Citta",
+       Variant::ArrayOf({Variant::Null(), Variant::FromAnsi("ROMA")}),
+       {},
+       "4"},
       {"halving, first of equals", "Abitanti;Codice", {}, "Abitanti", Variant(2800), {}, "3"},
-      {"halving descending", "Citta", {vsoDescendSort}, "Citta", Variant::FromAnsi("Bari"), {}, "1"},
+      {"halving descending",
+       "Citta",
+       {vsoDescendSort},
+       "Citta",
+       Variant::FromAnsi("Bari"),
+       {},
+       "1"},
       {"halving misses", "Citta", {}, "Citta", Variant::FromAnsi("Milano"), {}, ""},
-      {"sorted ignoring case, linear", "Citta", {vsoCaseInsensitive}, "Citta", Variant::FromAnsi("bari"), {}, "5"},
+      {"sorted ignoring case, linear",
+       "Citta",
+       {vsoCaseInsensitive},
+       "Citta",
+       Variant::FromAnsi("bari"),
+       {},
+       "5"},
   };
   for (const Case& c : kCases) {
     auto table = OpenComuni();
@@ -103,9 +140,8 @@ TEST(ArnoDatasetSearch, Locate) {
 TEST(ArnoDatasetSearch, ShortKeyArrayIsRefused) {
   auto table = OpenComuni();
   table->Last();
-  const std::string error = ErrorOf([&] {
-    table->Locate("Citta;Cap", Variant::ArrayOf({Variant::FromAnsi("Bari")}), {});
-  });
+  const std::string error = ErrorOf(
+      [&] { table->Locate("Citta;Cap", Variant::ArrayOf({Variant::FromAnsi("Bari")}), {}); });
   EXPECT_EQ(error, "Fewer key values than key fields");
   EXPECT_EQ(table->FieldByName("Codice")->AsString(), "5");
 }
@@ -157,11 +193,13 @@ TEST(ArnoDatasetSearch, DuplicateRecordSkipsUniqueFieldsByWholeName) {
 TEST(ArnoDatasetSearch, DuplicateRecordOnAnEmptyTableChangesNothing) {
   TMemoryTable table(Comuni());
   table.Open();
-  EXPECT_EQ(ErrorOf([&] { table.DuplicateRecord(); }), "Cannot duplicate: the table has no records");
+  EXPECT_EQ(ErrorOf([&] { table.DuplicateRecord(); }),
+            "Cannot duplicate: the table has no records");
   EXPECT_EQ(table.State(), dsBrowse);
   EXPECT_EQ(table.UnsavedChangeCount(), 0);
   TMemoryTable closed(Comuni());
-  EXPECT_EQ(ErrorOf([&] { closed.DuplicateRecord(); }), "Cannot do this operation on closed dataset");
+  EXPECT_EQ(ErrorOf([&] { closed.DuplicateRecord(); }),
+            "Cannot do this operation on closed dataset");
 }
 
 TEST(ArnoDatasetSearch, RangesAreInclusive) {
@@ -183,9 +221,8 @@ TEST(ArnoDatasetSearch, RangesAreInclusive) {
 
 TEST(ArnoDatasetSearch, FindWithAFilterHandler) {
   auto table = OpenComuni();
-  table->SetOnFilterRecord([](TDataSet& ds, bool& accept) {
-    accept = ds.FieldByName("Abitanti")->AsInteger() >= 320;
-  });
+  table->SetOnFilterRecord(
+      [](TDataSet& ds, bool& accept) { accept = ds.FieldByName("Abitanti")->AsInteger() >= 320; });
   EXPECT_TRUE(table->FindFirst());
   EXPECT_EQ(table->FieldByName("Codice")->AsString(), "3");
   EXPECT_TRUE(table->FindNext());
@@ -223,7 +260,9 @@ TEST(ArnoDatasetSearch, KeyChecksOnManyAppendsUseOnlyEqualRecords) {
   for (int i = 0; i < 200; ++i) {
     AddRow(table, {{"Codice", std::to_string(i % 50)}, {"Valore", std::to_string(i / 50)}});
   }
-  EXPECT_EQ(ErrorOf([&] { AddRow(table, {{"Codice", "7"}, {"Valore", "3"}}); }),
+  EXPECT_EQ(ErrorOf([&] {
+              AddRow(table, {{"Codice", "7"}, {"Valore", "3"}});
+            }),
             "Error saving new record: Key violation");
   table.Cancel();
   table.Locate("Codice;Valore", Variant::ArrayOf({Variant(7), Variant(3.0)}), {});
@@ -232,7 +271,9 @@ TEST(ArnoDatasetSearch, KeyChecksOnManyAppendsUseOnlyEqualRecords) {
   table.CancelChanges();
   EXPECT_EQ(table.RecordCount(), 0);
   AddRow(table, {{"Codice", "7"}, {"Valore", "-0"}});
-  EXPECT_EQ(ErrorOf([&] { AddRow(table, {{"Codice", "7"}, {"Valore", "0"}}); }),
+  EXPECT_EQ(ErrorOf([&] {
+              AddRow(table, {{"Codice", "7"}, {"Valore", "0"}});
+            }),
             "Error saving new record: Key violation");
 }
 

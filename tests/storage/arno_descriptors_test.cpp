@@ -11,8 +11,8 @@ using testing::FieldSpec;
 
 struct CreateCase {
   FieldSpec def;
-  std::string item;          // descriptor item written, without the separator
-  TArnoFieldType code;       // type code it opens as
+  std::string item;     // descriptor item written, without the separator
+  TArnoFieldType code;  // type code it opens as
   int openedSize;
   std::string openedName;
 };
@@ -96,18 +96,18 @@ struct ParseCase {
 };
 
 const ParseCase kParseCases[] = {
-    {"ABC.Name l\x12\x14", 1, nullptr},           // a foreign prefix is kept
-    {"Plain i\x12", 1, nullptr},                   // no prefix, no terminator
-    {"XXX.A i\x12XXX.B q\x12", 1, nullptr},        // text after the last counted item ignored
-    {"XXX.S s\x12", 1, nullptr},                   // 's' without digits: String 100
+    {"ABC.Name l\x12\x14", 1, nullptr},      // a foreign prefix is kept
+    {"Plain i\x12", 1, nullptr},             // no prefix, no terminator
+    {"XXX.A i\x12XXX.B q\x12", 1, nullptr},  // text after the last counted item ignored
+    {"XXX.S s\x12", 1, nullptr},             // 's' without digits: String 100
     {"XXX.S s8191\x12", 1, nullptr},
-    {"XXX.A i", 1, kMsgFieldSection},              // no separator
-    {"XXX.A i\x12", 2, kMsgFieldSection},          // fewer items than counted
-    {"\x12XXX.A i\x12", 1, kMsgFieldSection},      // empty item
-    {"XXX.Ai\x12", 1, kMsgFieldSection},           // no blank
-    {"XXX.A \x12", 1, kMsgFieldSection},           // no letter
-    {"XXX.A e\x12", 1, kMsgCorruption},            // size digit 46
-    {"XXX.A #\x12", 1, kMsgCorruption},            // size digit -13
+    {"XXX.A i", 1, kMsgFieldSection},          // no separator
+    {"XXX.A i\x12", 2, kMsgFieldSection},      // fewer items than counted
+    {"\x12XXX.A i\x12", 1, kMsgFieldSection},  // empty item
+    {"XXX.Ai\x12", 1, kMsgFieldSection},       // no blank
+    {"XXX.A \x12", 1, kMsgFieldSection},       // no letter
+    {"XXX.A e\x12", 1, kMsgCorruption},        // size digit 46
+    {"XXX.A #\x12", 1, kMsgCorruption},        // size digit -13
     {"XXX.A s12x\x12", 1, kMsgCorruption},
     {"XXX.A s8192\x12", 1, kMsgCorruption},
     {"XXX.A s-1\x12", 1, kMsgCorruption},

@@ -1,10 +1,9 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-
-#include <unistd.h>
 
 #include "ArnoTestTable.h"
 #include "storage/ArnoPassword.h"
@@ -27,7 +26,8 @@ std::unique_ptr<TArnoCursor> People() {
 
 std::string Column(TArnoCursor& table, const std::string& field) {
   std::string values;
-  for (int i = 0; i < table.EntryCount(); ++i) values += testing::Text(table, *table.EntryAt(i), field) + ";";
+  for (int i = 0; i < table.EntryCount(); ++i)
+    values += testing::Text(table, *table.EntryAt(i), field) + ";";
   return values;
 }
 

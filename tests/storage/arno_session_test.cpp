@@ -6,7 +6,8 @@
 namespace vz::testing {
 namespace {
 
-constexpr const char* kInvalid = "Clienti: Error opening table: Invalid password. Table cannot be open";
+constexpr const char* kInvalid =
+    "Clienti: Error opening table: Invalid password. Table cannot be open";
 
 // A folder with "Clienti.d" protected by `password` and holding one record, Rossi. The
 // session's handlers record what the engine asks and are put back afterwards.
@@ -118,7 +119,7 @@ TEST_F(ProtectedTable, RefusedAfterTheLastWrongAttempt) {
       {3, {"a", "b", "c", "Segreta"}, 3, 2},
       {0, {"a", "b", "c", "Segreta"}, 3, 2},  // below 1 counts as 3
       {1, {"a", "Segreta"}, 1, 0},
-      {3, {}, 1, 0},                           // cancelled at the first prompt
+      {3, {}, 1, 0},  // cancelled at the first prompt
   };
   for (const Case& c : kCases) {
     shown.clear();
@@ -152,7 +153,8 @@ TEST_F(ProtectedTable, PasswordSetOnAnOpenTableProtectsTheNextSave) {
   clienti->SetPassword("");
 
   auto reader = f.Table("Lettore", "Clienti.d");
-  EXPECT_EQ(ErrorOf([&] { reader->Open(); }), "Lettore: Error opening table: Invalid password. Table cannot be open");
+  EXPECT_EQ(ErrorOf([&] { reader->Open(); }),
+            "Lettore: Error opening table: Invalid password. Table cannot be open");
   reader->SetPassword("Nuova");
   reader->Open();
   EXPECT_EQ(Column(*reader, "Nome"), "Rossi");

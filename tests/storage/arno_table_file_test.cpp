@@ -13,8 +13,8 @@ using testing::ImageBuilder;
 using testing::LoadImage;
 
 const std::vector<testing::FieldSpec> kEveryType = {
-    {"Sm", ftSmallint}, {"In", ftInteger},      {"Bo", ftBoolean},     {"Fl", ftFloat},
-    {"Cu", ftCurrency}, {"Da", ftDate},         {"Ti", ftTime},        {"DT", ftDateTime},
+    {"Sm", ftSmallint}, {"In", ftInteger},      {"Bo", ftBoolean},      {"Fl", ftFloat},
+    {"Cu", ftCurrency}, {"Da", ftDate},         {"Ti", ftTime},         {"DT", ftDateTime},
     {"AI", ftAutoInc},  {"Short", ftString, 5}, {"Long", ftString, 40}, {"Bl", ftBlob},
     {"Me", ftMemo},     {"Fm", ftFmtMemo},      {"Gr", ftGraphic},
 };
@@ -32,7 +32,8 @@ TEST(ArnoTableFileTest, EveryTypeRoundTripsAndZeroValuesTakeNoBytes) {
   SetStrSlotText(full.Data() + longField.Offset, std::string(8191, 'x'));
   for (const char* name : {"Bl", "Gr"}) {
     const TArnoField& f = *table->FindFieldDesc(name);
-    SetBlobSlotBytes(full.Data() + f.Offset, {reinterpret_cast<const uint8_t*>(binary.data()), binary.size()});
+    SetBlobSlotBytes(full.Data() + f.Offset,
+                     {reinterpret_cast<const uint8_t*>(binary.data()), binary.size()});
   }
   std::string message;
   ASSERT_NE(table->StoreRecord(full.Data(), kNoEntry, message), nullptr);
@@ -63,8 +64,8 @@ TEST(ArnoTableFileTest, EveryTypeRoundTripsAndZeroValuesTakeNoBytes) {
 }
 
 TEST(ArnoTableFileTest, AbsentValuesAreWrittenWithLengthZero) {
-  auto table = testing::NewTable({{"Ti", ftTime}, {"Bo", ftBoolean}, {"In", ftInteger}, {"S", ftString, 3},
-                                  {"Fl", ftFloat}});
+  auto table = testing::NewTable(
+      {{"Ti", ftTime}, {"Bo", ftBoolean}, {"In", ftInteger}, {"S", ftString, 3}, {"Fl", ftFloat}});
   testing::RecordBuffer buffer(*table);
   buffer.Set("Ti", "00:00:00").Set("Bo", "No").Set("In", "0");
   StoreSlot<double>(buffer.Data() + table->FindFieldDesc("Fl")->Offset, -0.0);
@@ -92,7 +93,9 @@ struct DamageCase {
 };
 
 std::vector<DamageCase> DamageCases() {
-  auto head = [](int32_t records) { return ImageBuilder().Header(records, 4, kDescriptors).Bytes(); };
+  auto head = [](int32_t records) {
+    return ImageBuilder().Header(records, 4, kDescriptors).Bytes();
+  };
   std::string good = head(2) + Record(1, "ab") + Record(2, "cd");
   return {
       {"error kind", ImageBuilder().I32(0).U8('E').Str("Table is broken").U8(0).Str("junk").Bytes(),
@@ -101,13 +104,14 @@ std::vector<DamageCase> DamageCases() {
       {"cut in descriptors", good.substr(0, 30), kMsgCorruption, -1},
       {"negative record count", head(-1), kMsgCorruption, -1},
       {"descriptor length beyond data",
-       ImageBuilder().I32(0).U8('S').I32(0).I32(4).I32(0x7FFFFFF0).Str(kDescriptors).Bytes(), kMsgCorruption, -1},
-      {"too many fields",
-       ImageBuilder().Header(0, 5, kDescriptors).Bytes(), kMsgFieldSection, -1},
+       ImageBuilder().I32(0).U8('S').I32(0).I32(4).I32(0x7FFFFFF0).Str(kDescriptors).Bytes(),
+       kMsgCorruption, -1},
+      {"too many fields", ImageBuilder().Header(0, 5, kDescriptors).Bytes(), kMsgFieldSection, -1},
       {"bad length byte in record 2",
        head(2) + Record(1, "ab") + ImageBuilder().U8(5).U8(0).U8(0).U8(0).Str("12345").Bytes(),
        "Field 'I' has wrong length 5 in record 2", 1},
-      {"SmallStr longer than its size", head(1) + ImageBuilder().U8(0).U8(4).U8(0).U8(0).Str("abcd").Bytes(),
+      {"SmallStr longer than its size",
+       head(1) + ImageBuilder().U8(0).U8(4).U8(0).U8(0).Str("abcd").Bytes(),
        "Field 'S' has wrong length 4 in record 1", 0},
       {"String length 8192", head(1) + ImageBuilder().U8(0).U8(0).U8(4).U8(0).I32(8192).Bytes(),
        "String field 'L' has wrong length 8192 in record 1", 0},
@@ -115,13 +119,16 @@ std::vector<DamageCase> DamageCases() {
        "Field 'L' has wrong length 3 in record 1", 0},
       {"negative memo length", head(1) + ImageBuilder().U8(0).U8(0).U8(0).U8(4).I32(-1).Bytes(),
        "BLOB field 'M' has wrong length -1 in record 1", 0},
-      {"memo beyond data", head(1) + ImageBuilder().U8(0).U8(0).U8(0).U8(4).I32(1000).Str("x").Bytes(),
+      {"memo beyond data",
+       head(1) + ImageBuilder().U8(0).U8(0).U8(0).U8(4).I32(1000).Str("x").Bytes(),
        kMsgUnexpectedEnd, 0},
       {"cut inside record 2", good.substr(0, good.size() - 3), kMsgUnexpectedEnd, 1},
       {"fewer records than declared", head(5) + Record(1, "ab") + Record(2, "cd"),
        "Number of records read (2) does not match declared record count (5)", 2},
-      {"note longer than data", head(0) + ImageBuilder().U8('*').I16(100).Str("abc").Bytes(), kMsgCorruption, -1},
-      {"negative note length", head(0) + ImageBuilder().U8('*').I16(-2).Bytes(), kMsgCorruption, -1},
+      {"note longer than data", head(0) + ImageBuilder().U8('*').I16(100).Str("abc").Bytes(),
+       kMsgCorruption, -1},
+      {"negative note length", head(0) + ImageBuilder().U8('*').I16(-2).Bytes(), kMsgCorruption,
+       -1},
       {"records without fields", ImageBuilder().Header(3, 0, "\x14").Bytes(), kMsgCorruption, -1},
   };
 }
@@ -146,8 +153,9 @@ TEST(ArnoTableFileTest, DamagedImagesGiveTheirMessages) {
 }
 
 TEST(ArnoTableFileTest, EveryPrefixOfAnImageIsRefusedCleanly) {
-  std::string image = ImageBuilder().Header(2, 4, kDescriptors).Bytes() + Record(7, "ab") +
-                      ImageBuilder().U8(0).U8(0).U8(4).U8(4).I32(3).Str("xyz").I32(2).Str("mm").Bytes();
+  std::string image =
+      ImageBuilder().Header(2, 4, kDescriptors).Bytes() + Record(7, "ab") +
+      ImageBuilder().U8(0).U8(0).U8(4).U8(4).I32(3).Str("xyz").I32(2).Str("mm").Bytes();
   for (size_t length = 0; length < image.size(); ++length) {
     TArnoCursor cursor;
     auto [ok, message] = LoadImage(cursor, image.substr(0, length));
@@ -160,7 +168,8 @@ TEST(ArnoTableFileTest, EveryPrefixOfAnImageIsRefusedCleanly) {
 }
 
 TEST(ArnoTableFileTest, ExtraBytesAfterTheDeclaredRecordsAreIgnored) {
-  std::string image = ImageBuilder().Header(1, 4, kDescriptors).Bytes() + Record(1, "ab") + "trailing";
+  std::string image =
+      ImageBuilder().Header(1, 4, kDescriptors).Bytes() + Record(1, "ab") + "trailing";
   TArnoCursor cursor;
   auto [ok, message] = LoadImage(cursor, image);
   EXPECT_TRUE(ok) << message;
@@ -187,7 +196,8 @@ TEST(ArnoTableFileTest, NotesAreKeptAndWrittenBack) {
     auto table = testing::NewTable(c.fields);
     table->SetNote(std::string(c.noteLength, 'n'));
     std::string image = testing::SaveImage(*table);
-    EXPECT_EQ(image.size(), 17 + table->DescriptorText().size() + (c.noteLength ? 3 + c.noteLength : 0));
+    EXPECT_EQ(image.size(),
+              17 + table->DescriptorText().size() + (c.noteLength ? 3 + c.noteLength : 0));
     TArnoCursor loaded;
     ASSERT_TRUE(LoadImage(loaded, image).first);
     EXPECT_EQ(loaded.Note(), table->Note());
@@ -252,9 +262,23 @@ TEST(ArnoTableFileTest, WrittenImageIsByteExact) {
   testing::Insert(table, {{"M", "mm"}});
   std::string expected = ImageBuilder()
                              .Header(2, 4, kDescriptors)
-                             .U8('*').I16(1).Str("n")
-                             .U8(4).U8(2).U8(4).U8(0).I32(1).Str("ab").I32(3).Str("xyz")
-                             .U8(0).U8(0).U8(0).U8(4).I32(2).Str("mm")
+                             .U8('*')
+                             .I16(1)
+                             .Str("n")
+                             .U8(4)
+                             .U8(2)
+                             .U8(4)
+                             .U8(0)
+                             .I32(1)
+                             .Str("ab")
+                             .I32(3)
+                             .Str("xyz")
+                             .U8(0)
+                             .U8(0)
+                             .U8(0)
+                             .U8(4)
+                             .I32(2)
+                             .Str("mm")
                              .Bytes();
   int32_t total = static_cast<int32_t>(expected.size());
   std::memcpy(expected.data(), &total, 4);

@@ -19,12 +19,14 @@ TEST(ArnoTable, OpensAndSavesTheFileInTheDatabaseFolder) {
 TEST(ArnoTable, MissingFileNamesTheFullPath) {
   TableFolder f;
   auto clienti = f.Table("Clienti", "Clienti.d", false);
-  EXPECT_EQ(ErrorOf([&] { clienti->Open(); }), "Clienti: Error opening file " + f.folder.File("Clienti.d"));
+  EXPECT_EQ(ErrorOf([&] { clienti->Open(); }),
+            "Clienti: Error opening file " + f.folder.File("Clienti.d"));
   EXPECT_FALSE(clienti->Active());
 
   // A folder where the file should be is no table file either.
   std::filesystem::create_directory(f.folder.File("Clienti.d"));
-  EXPECT_EQ(ErrorOf([&] { clienti->Open(); }), "Clienti: Error opening file " + f.folder.File("Clienti.d"));
+  EXPECT_EQ(ErrorOf([&] { clienti->Open(); }),
+            "Clienti: Error opening file " + f.folder.File("Clienti.d"));
 }
 
 TEST(ArnoTable, DamagedFileFailsWithTheReadersMessage) {
@@ -51,7 +53,8 @@ TEST(ArnoTable, TablePathJoinsOnlyNamesWithoutAFolder) {
       {"Clienti.d", &current, "Clienti.d"},
       {"Clienti.d", nullptr, "Clienti.d"},
   };
-  for (const Case& c : kCases) EXPECT_EQ(TArnoTable::TablePath(c.name, c.database), c.expected) << c.name;
+  for (const Case& c : kCases)
+    EXPECT_EQ(TArnoTable::TablePath(c.name, c.database), c.expected) << c.name;
 }
 
 TEST(ArnoTable, ATableNameWithAFolderIsUsedAsGiven) {

@@ -10,9 +10,18 @@ namespace vz {
 namespace {
 
 std::unique_ptr<TArnoCursor> Table() {
-  return testing::NewTable({{"Sm", ftSmallint}, {"I", ftInteger}, {"B", ftBoolean}, {"F", ftFloat},
-                            {"C", ftCurrency}, {"D", ftDate}, {"T", ftTime}, {"DT", ftDateTime},
-                            {"S", ftString, 5}, {"L", ftString, 40}, {"M", ftMemo}, {"O", ftBlob},
+  return testing::NewTable({{"Sm", ftSmallint},
+                            {"I", ftInteger},
+                            {"B", ftBoolean},
+                            {"F", ftFloat},
+                            {"C", ftCurrency},
+                            {"D", ftDate},
+                            {"T", ftTime},
+                            {"DT", ftDateTime},
+                            {"S", ftString, 5},
+                            {"L", ftString, 40},
+                            {"M", ftMemo},
+                            {"O", ftBlob},
                             {"G", ftGraphic}});
 }
 
@@ -82,7 +91,8 @@ TEST(ArnoValueTextTest, OldValuesReadTheBackup) {
   auto table = Table();
   TArnoEntry* entry = testing::Insert(*table, {{"S", "old"}});
   table->MakeBackup(entry->Id());
-  TextToFieldValue(entry->MutableData() + table->FindFieldDesc("S")->Offset, "new", *table->FindFieldDesc("S"));
+  TextToFieldValue(entry->MutableData() + table->FindFieldDesc("S")->Offset, "new",
+                   *table->FindFieldDesc("S"));
   EXPECT_EQ(testing::Text(*table, *entry, "S", false), "new");
   EXPECT_EQ(testing::Text(*table, *entry, "S", true), "old");
 }
@@ -100,8 +110,10 @@ TEST(ArnoUtilsTest, UniqueCodes) {
   for (const CodeCase& c : kCodes) EXPECT_EQ(MakeUniqueCode(c.when), c.code);
   const std::string alphabet = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
   std::set<std::string> codes;
-  for (TDateTime when : {EncodeDate(1950, 3, 4) + 0.999, -700000.5, 1e300, EncodeDate(9999, 12, 31) + 0.5,
-                         EncodeDate(2026, 5, 5) + EncodeTime(10, 0, 0, 10), EncodeDate(2026, 5, 5) + EncodeTime(10, 0, 0, 20)}) {
+  for (TDateTime when :
+       {EncodeDate(1950, 3, 4) + 0.999, -700000.5, 1e300, EncodeDate(9999, 12, 31) + 0.5,
+        EncodeDate(2026, 5, 5) + EncodeTime(10, 0, 0, 10),
+        EncodeDate(2026, 5, 5) + EncodeTime(10, 0, 0, 20)}) {
     std::string code = MakeUniqueCode(when);
     EXPECT_EQ(code.size(), 8u);
     EXPECT_EQ(code.find_first_not_of(alphabet), std::string::npos) << code;

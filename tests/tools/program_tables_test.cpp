@@ -1,5 +1,3 @@
-#include "tools/ProgramTables.h"
-
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -7,15 +5,16 @@
 #include <string>
 
 #include "app/TableLayouts.h"
+#include "db/Field.h"
 #include "rtl/Exception.h"
 #include "rtl/Stream.h"
 #include "rtl/TempFolder.h"
 #include "rtl/Text.h"
-#include "db/Field.h"
 #include "storage/ArnoCursor.h"
 #include "storage/ArnoDatabase.h"
 #include "storage/ArnoTable.h"
 #include "storage/ArnoValueText.h"
+#include "tools/ProgramTables.h"
 
 namespace vz {
 namespace {
@@ -85,7 +84,8 @@ TEST(ProgramTables, ComuniHoldsEveryMunicipalityAndPostcodeInOrderOfName) {
     if (i > 0) {
       ASSERT_LE(AnsiCompareStr(Text(cursor, i - 1, 1), Text(cursor, i, 1)), 0) << i;
     }
-    romaFound |= Text(cursor, i, 1) == "ROMA" && Text(cursor, i, 2) == "RM" && Text(cursor, i, 3) == "00118";
+    romaFound |=
+        Text(cursor, i, 1) == "ROMA" && Text(cursor, i, 2) == "RM" && Text(cursor, i, 3) == "00118";
   }
   EXPECT_TRUE(romaFound);
 }
@@ -146,8 +146,10 @@ TEST(ReadComuni, MalformedLinesAreRefusedWithTheirNumber) {
       {"codice_istat;comune;provincia;cap\n", "comuni.csv, line 2: the list holds no municipality"},
       {"comune;provincia;cap\n", "comuni.csv, line 1: the header"},
       {"codice_istat;comune;provincia;cap\n1;Roma;RM\n", "comuni.csv, line 2: expected 4 fields"},
-      {"codice_istat;comune;provincia;cap\n1;Roma;RM;00118;x\n", "comuni.csv, line 2: expected 4 fields"},
-      {"codice_istat;comune;provincia;cap\n1;Roma;RM;00118\n\n", "comuni.csv, line 3: expected 4 fields"},
+      {"codice_istat;comune;provincia;cap\n1;Roma;RM;00118;x\n",
+       "comuni.csv, line 2: expected 4 fields"},
+      {"codice_istat;comune;provincia;cap\n1;Roma;RM;00118\n\n",
+       "comuni.csv, line 3: expected 4 fields"},
       {"codice_istat;comune;provincia;cap\n1;;RM;00118\n", "comuni.csv, line 2: the name"},
       {"codice_istat;comune;provincia;cap\n1;\xC5\xA6;RM;00118\n", "comuni.csv, line 2: the name"},
       {longLine.c_str(), "comuni.csv, line 2: the name"},
