@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "PdfText.h"
 #include "app/CardBatch.h"
 #include "db/Field.h"
-#include "report/PdfText.h"
 #include "rtl/DateTime.h"
 
 namespace vz::test {

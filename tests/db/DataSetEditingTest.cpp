@@ -2,7 +2,8 @@
 // restored after failures, disabled controls, calculated fields and data links.
 #include <gtest/gtest.h>
 
-#include "Fixtures.h"
+#include "ErrorOf.h"
+#include "VectorDataSetFixture.h"
 #include "db/DataLink.h"
 #include "db/DataSetGuards.h"
 #include "db/DataSource.h"
@@ -13,36 +14,27 @@
 namespace vz::test {
 namespace {
 
-std::string MessageOf(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const Exception& e) {
-    return e.what();
-  }
-  return "(no error)";
-}
-
 TEST(DataSetEditingTest, ErrorsCarryTheDatasetName) {
   auto ds = MakeDataSet();
   Fill(*ds, 1);
   TField* nome = ds->FieldByName("Nome");
-  EXPECT_EQ(MessageOf([&] { nome->SetAsString("x"); }),
+  EXPECT_EQ(ErrorOf([&] { nome->SetAsString("x"); }),
             "Raccomanda: Dataset not in edit or insert mode");
-  EXPECT_EQ(MessageOf([&] { ds->FieldByName("Citta"); }), "Raccomanda: Field 'Citta' not found");
-  EXPECT_EQ(MessageOf([&] { ds->Post(); }), "Raccomanda: Dataset not in edit or insert mode");
+  EXPECT_EQ(ErrorOf([&] { ds->FieldByName("Citta"); }), "Raccomanda: Field 'Citta' not found");
+  EXPECT_EQ(ErrorOf([&] { ds->Post(); }), "Raccomanda: Dataset not in edit or insert mode");
   ds->SetName("");
-  EXPECT_EQ(MessageOf([&] { nome->SetAsString("x"); }), "Dataset not in edit or insert mode");
+  EXPECT_EQ(ErrorOf([&] { nome->SetAsString("x"); }), "Dataset not in edit or insert mode");
   ds->Close();
-  EXPECT_EQ(MessageOf([&] { ds->Next(); }), "Cannot perform this operation on a closed dataset");
+  EXPECT_EQ(ErrorOf([&] { ds->Next(); }), "Cannot perform this operation on a closed dataset");
 }
 
 TEST(DataSetEditingTest, ReadOnlyDatasetRefusesChanges) {
   auto ds = MakeDataSet();
   Fill(*ds, 1);
   ds->readOnly = true;
-  EXPECT_EQ(MessageOf([&] { ds->Edit(); }), "Raccomanda: Cannot modify a read-only dataset");
-  EXPECT_EQ(MessageOf([&] { ds->Append(); }), "Raccomanda: Cannot modify a read-only dataset");
-  EXPECT_EQ(MessageOf([&] { ds->Delete(); }), "Raccomanda: Cannot modify a read-only dataset");
+  EXPECT_EQ(ErrorOf([&] { ds->Edit(); }), "Raccomanda: Cannot modify a read-only dataset");
+  EXPECT_EQ(ErrorOf([&] { ds->Append(); }), "Raccomanda: Cannot modify a read-only dataset");
+  EXPECT_EQ(ErrorOf([&] { ds->Delete(); }), "Raccomanda: Cannot modify a read-only dataset");
   EXPECT_EQ(ds->State(), dsBrowse);
   EXPECT_EQ(ds->StoredRows(), 1);
 }
@@ -69,7 +61,7 @@ TEST(DataSetEditingTest, RequiredFieldsAreCheckedBeforeThePost) {
   ds->Open();
   ds->Append();
   ds->FieldByName("Nome")->SetAsString("A");
-  EXPECT_EQ(MessageOf([&] { ds->Post(); }), "Raccomanda: Field 'Numero' must have a value");
+  EXPECT_EQ(ErrorOf([&] { ds->Post(); }), "Raccomanda: Field 'Numero' must have a value");
   EXPECT_EQ(ds->State(), dsInsert) << "a failed post stays in insert state";
   ds->FieldByName("Numero")->SetAsInteger(1);
   ds->Post();
@@ -99,7 +91,7 @@ TEST(DataSetEditingTest, PostErrorHandlerMayRetryOrAbort) {
 TEST(DataSetEditingTest, AFailedOpenIsClosedAgain) {
   auto ds = MakeDataSet();
   ds->failOpen = true;
-  EXPECT_EQ(MessageOf([&] { ds->Open(); }), "Raccomanda: Cannot open");
+  EXPECT_EQ(ErrorOf([&] { ds->Open(); }), "Raccomanda: Cannot open");
   EXPECT_FALSE(ds->Active());
   EXPECT_EQ(ds->FieldCount(), 0) << "default fields made by the failed open are gone";
   ds->failOpen = false;
@@ -112,7 +104,7 @@ TEST(DataSetEditingTest, AnEngineThatRefusesToCloseStaysOpen) {
   Fill(*ds, 3);
   ds->Last();
   ds->failClose = true;
-  EXPECT_EQ(MessageOf([&] { ds->Close(); }), "Raccomanda: Cannot close");
+  EXPECT_EQ(ErrorOf([&] { ds->Close(); }), "Raccomanda: Cannot close");
   EXPECT_TRUE(ds->Active());
   EXPECT_EQ(ds->State(), dsBrowse);
   EXPECT_EQ(ds->FieldByName("Nome")->AsString(), "R1");

@@ -3,7 +3,7 @@
 
 #include <map>
 
-#include "Fixtures.h"
+#include "VectorDataSetFixture.h"
 #include "db/ApplicationException.h"
 #include "db/BlobField.h"
 #include "db/NumericFields.h"

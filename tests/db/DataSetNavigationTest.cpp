@@ -1,7 +1,7 @@
 // Navigation over the buffer ring: ends of the dataset, record numbers, bookmarks, resync.
 #include <gtest/gtest.h>
 
-#include "Fixtures.h"
+#include "VectorDataSetFixture.h"
 #include "db/DataLink.h"
 #include "db/DataSource.h"
 #include "rtl/Exception.h"

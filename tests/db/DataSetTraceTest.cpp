@@ -3,7 +3,7 @@
 
 #include <functional>
 
-#include "Fixtures.h"
+#include "VectorDataSetFixture.h"
 
 namespace vz::test {
 namespace {

@@ -6,7 +6,7 @@
 namespace vz {
 namespace {
 
-TEST(FieldTypeTest, NamesFollowTheEnumeration) {
+TEST(FieldDefsTest, NamesFollowTheEnumeration) {
   struct Case {
     TFieldType type;
     const char* name;

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "XlsWriter.h"
+#include "CompoundWriter.h"
 #include "import/CompoundFile.h"
 #include "rtl/Exception.h"
 
@@ -36,7 +36,7 @@ const SizeCase kSizeCases[] = {
     {"DIFAT sectors", 9, 1, 200 * 128 * 512},
 };
 
-TEST(CompoundFile, ReadsSmallAndLargeStreamsBack) {
+TEST(CompoundFileTest, ReadsSmallAndLargeStreamsBack) {
   for (const SizeCase& c : kSizeCases) {
     SCOPED_TRACE(c.name);
     const Bytes small = Pattern(c.small, 1), large = Pattern(c.large, 2);
@@ -51,7 +51,7 @@ TEST(CompoundFile, ReadsSmallAndLargeStreamsBack) {
   }
 }
 
-TEST(CompoundFile, SeeksAndReadsAcrossExtents) {
+TEST(CompoundFileTest, SeeksAndReadsAcrossExtents) {
   const Bytes large = Pattern(10000, 3);
   const Bytes file = test::CompoundFile({{u"Big", large}});
   MemoryByteSource source(file);
@@ -69,7 +69,7 @@ TEST(CompoundFile, SeeksAndReadsAcrossExtents) {
   EXPECT_EQ(stream.Position(), 9995u);
 }
 
-TEST(CompoundFile, SignatureTest) {
+TEST(CompoundFileTest, SignatureTest) {
   EXPECT_TRUE(TCompoundFile::HasSignature(test::CompoundFile({})));
   const Bytes zip = {'P', 'K', 3, 4, 0, 0, 0, 0};
   EXPECT_FALSE(TCompoundFile::HasSignature(zip));
@@ -123,7 +123,7 @@ const DamageCase kDamageCases[] = {
      }},
 };
 
-TEST(CompoundFile, DamagedStructuresRaiseReadError) {
+TEST(CompoundFileTest, DamagedStructuresRaiseReadError) {
   for (const DamageCase& c : kDamageCases) {
     SCOPED_TRACE(c.name);
     // B spans more sectors than the header's 109 FAT sector numbers, so a DIFAT walk can be forced.
@@ -135,7 +135,7 @@ TEST(CompoundFile, DamagedStructuresRaiseReadError) {
   }
 }
 
-TEST(CompoundFile, DamagedStreamChainsRaiseReadErrorWhenOpened) {
+TEST(CompoundFileTest, DamagedStreamChainsRaiseReadErrorWhenOpened) {
   const struct {
     const char* name;
     void (*damage)(test::CompoundLayout& l);
@@ -170,7 +170,7 @@ TEST(CompoundFile, DamagedStreamChainsRaiseReadErrorWhenOpened) {
   }
 }
 
-TEST(CompoundFile, ShortChainGivesTheBytesItHolds) {
+TEST(CompoundFileTest, ShortChainGivesTheBytesItHolds) {
   test::CompoundLayout layout = test::BuildCompoundFile({{u"B", Pattern(9000, 2)}});
   // End the chain after its second sector.
   test::PutU32(layout.file, FatEntry(layout, layout.streamStart[0] + 1), 0xFFFFFFFE);
@@ -179,7 +179,7 @@ TEST(CompoundFile, ShortChainGivesTheBytesItHolds) {
   EXPECT_EQ(compound.OpenStream(compound.Entries()[0]).Size(), 1024u);
 }
 
-TEST(CompoundFile, EveryTruncationFailsCleanly) {
+TEST(CompoundFileTest, EveryTruncationFailsCleanly) {
   const Bytes file = test::CompoundFile({{u"A", Pattern(100, 1)}, {u"B", Pattern(5000, 2)}});
   for (std::size_t size = 0; size < file.size(); size += 7) {
     const Bytes prefix(file.begin(), file.begin() + static_cast<std::ptrdiff_t>(size));

@@ -50,7 +50,7 @@ struct Case {
   Variant expected;
 };
 
-TEST(DbfFieldValue, DecodesEveryTypeLetter) {
+TEST(DbfFieldValueTest, DecodesEveryTypeLetter) {
   const double jan1st2000 = EncodeDate(2000, 1, 1);
   const Case kCases[] = {
       {"C trimmed", kDbase3, 'C', "  abc  ", 0, Variant("abc")},
@@ -112,7 +112,7 @@ TEST(DbfFieldValue, DecodesEveryTypeLetter) {
     ExpectSame(c.expected, Decode(c.version, c.type, c.raw, c.decimals), c.what);
 }
 
-TEST(DbfFieldValue, LogicalLetters) {
+TEST(DbfFieldValueTest, LogicalLetters) {
   const std::pair<const char*, Variant> kCases[] = {
       {"T", Variant(true)},   {"t", Variant(true)},   {"Y", Variant(true)},  {"y", Variant(true)},
       {"F", Variant(false)},  {"f", Variant(false)},  {"N", Variant(false)}, {"n", Variant(false)},
@@ -122,7 +122,7 @@ TEST(DbfFieldValue, LogicalLetters) {
     ExpectSame(expected, Decode(kDbase3, 'L', text), text);
 }
 
-TEST(DbfFieldValue, TextsAreConvertedFromTheTableCodePage) {
+TEST(DbfFieldValueTest, TextsAreConvertedFromTheTableCodePage) {
   struct CodePageCase {
     int codePage;
     std::string raw;
@@ -140,7 +140,7 @@ TEST(DbfFieldValue, TextsAreConvertedFromTheTableCodePage) {
                "code page " + std::to_string(c.codePage));
 }
 
-TEST(DbfFieldValue, MemoReferences) {
+TEST(DbfFieldValueTest, MemoReferences) {
   std::map<uint32_t, std::string> memos = {
       {7, "seven"}, {12, "citt\x85"}, {13, std::string("\x85\0", 2)}};
   auto memo = [&memos](uint32_t block) -> std::optional<std::string> {
@@ -171,14 +171,14 @@ TEST(DbfFieldValue, MemoReferences) {
     ExpectSame(c.expected, Decode(c.version, c.type, c.raw, 0, 850, memo), c.what);
 }
 
-TEST(DbfFieldValue, MemoFailuresPropagate) {
+TEST(DbfFieldValueTest, MemoFailuresPropagate) {
   auto failing = [](uint32_t) -> std::optional<std::string> {
     throw EFOpenError("Cannot open file \"t.dbt\".");
   };
   EXPECT_THROW(Decode(kDbase3, 'M', "         1", 0, 0, failing), EFOpenError);
 }
 
-TEST(DbfFieldValue, Alignment) {
+TEST(DbfFieldValueTest, Alignment) {
   for (char type : std::string("Y@O")) EXPECT_EQ(taRightJustify, DbfFieldAlignment(type)) << type;
   for (char type : std::string("CNFDLTIB+248MGPX"))
     EXPECT_EQ(taLeftJustify, DbfFieldAlignment(type)) << type;

@@ -14,7 +14,7 @@ TDbfHeader Parse(const std::string& bytes) {
   return ParseDbfHeader({reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()});
 }
 
-TEST(DbfHeader, VersionBytes) {
+TEST(DbfHeaderTest, VersionBytes) {
   const std::pair<uint8_t, TDBFVersion> kCases[] = {
       {0x03, TDBFVersion::dBase3}, {0x83, TDBFVersion::dBase3Memo}, {0x05, TDBFVersion::FoxPro},
       {0xFB, TDBFVersion::FoxPro}, {0xF5, TDBFVersion::FoxProMemo}, {0x8B, TDBFVersion::dBase4Memo},
@@ -25,7 +25,7 @@ TEST(DbfHeader, VersionBytes) {
     EXPECT_EQ(version, DbfVersionFromByte(byte)) << int(byte);
 }
 
-TEST(DbfHeader, FieldsFollowTheHeaderWithRunningOffsets) {
+TEST(DbfHeaderTest, FieldsFollowTheHeaderWithRunningOffsets) {
   const std::string bytes =
       DbfWriter(0x03, {{"NOME", 'C', 20}, {"IMPORTO", 'N', 10, 2}, {"LONGNAME_XY", 'D', 8}})
           .LanguageDriver(0x57)
@@ -46,7 +46,7 @@ TEST(DbfHeader, FieldsFollowTheHeaderWithRunningOffsets) {
   EXPECT_EQ(30u, header.Fields[2].Offset);
 }
 
-TEST(DbfHeader, DescriptorCountIsBoundedByTheFile) {
+TEST(DbfHeaderTest, DescriptorCountIsBoundedByTheFile) {
   const std::vector<DbfFieldSpec> two = {{"A", 'C', 3}, {"B", 'C', 4}};
   std::vector<DbfFieldSpec> many;
   for (int i = 0; i < 300; ++i) many.push_back({"F" + std::to_string(i), 'C', 1});
@@ -68,7 +68,7 @@ TEST(DbfHeader, DescriptorCountIsBoundedByTheFile) {
   for (const Case& c : kCases) EXPECT_EQ(c.fields, Parse(c.bytes).Fields.size()) << c.what;
 }
 
-TEST(DbfHeader, RecordLengthCoversTheFields) {
+TEST(DbfHeaderTest, RecordLengthCoversTheFields) {
   const std::vector<DbfFieldSpec> fields = {{"A", 'C', 3}, {"B", 'C', 4}};
   const std::pair<uint16_t, uint32_t> kCases[] = {{0, 8}, {5, 8}, {8, 8}, {300, 300}};
   for (const auto& [claimed, effective] : kCases)
@@ -77,13 +77,13 @@ TEST(DbfHeader, RecordLengthCoversTheFields) {
         << claimed;
 }
 
-TEST(DbfHeader, ShortHeaderIsAReadError) {
+TEST(DbfHeaderTest, ShortHeaderIsAReadError) {
   const std::string bytes = DbfWriter(0x03, {{"A", 'C', 3}}).Bytes();
   EXPECT_THROW(Parse(bytes.substr(0, 31)), EReadError);
   EXPECT_NO_THROW(Parse(bytes.substr(0, 32)));
 }
 
-TEST(DbfHeader, RecordsPresentNeverExceedTheFile) {
+TEST(DbfHeaderTest, RecordsPresentNeverExceedTheFile) {
   TDbfHeader header;
   header.HeaderLength = 65;
   header.RecordLength = 10;

@@ -26,7 +26,7 @@ struct Case {
   std::string text;
 };
 
-TEST(DbfMemoFile, ReadsWhatEachLayoutStored) {
+TEST(DbfMemoFileTest, ReadsWhatEachLayoutStored) {
   const std::string longText(1300, 'x');
   const std::string straddling = std::string(511, 'y');  // its 0x1A 0x1A spans two blocks
   const Case kCases[] = {
@@ -51,13 +51,13 @@ TEST(DbfMemoFile, ReadsWhatEachLayoutStored) {
   }
 }
 
-TEST(DbfMemoFile, FoxProLengthIsExact) {
+TEST(DbfMemoFileTest, FoxProLengthIsExact) {
   MemoFileWriter writer(MemoFileWriter::Layout::FoxPro, 64);
   const uint32_t block = writer.AddRaw(Be32(1) + Be32(5) + "12345678");
   EXPECT_EQ("12345", Open(writer.Bytes(), Layout::FoxPro).Read(block));
 }
 
-TEST(DbfMemoFile, DamagedReferencesStayInsideTheFile) {
+TEST(DbfMemoFileTest, DamagedReferencesStayInsideTheFile) {
   MemoFileWriter fox(MemoFileWriter::Layout::FoxPro, 64);
   const uint32_t huge = fox.AddRaw(Be32(1) + Be32(0xFFFFFFF0) + "tail");
   TDbfMemoFile foxMemo = Open(fox.Bytes(), Layout::FoxPro);
@@ -79,7 +79,7 @@ TEST(DbfMemoFile, DamagedReferencesStayInsideTheFile) {
   EXPECT_EQ("", dbase4Memo.Read(shortLength)) << "a length below the block header";
 }
 
-TEST(DbfMemoFile, BlockSizeComesFromTheHeader) {
+TEST(DbfMemoFileTest, BlockSizeComesFromTheHeader) {
   struct SizeCase {
     Layout layout;
     std::string header;

@@ -3,9 +3,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
-#include <fstream>
 
-#include "ExcelTestUtil.h"
+#include "ExcelFixture.h"
+#include "TempFolder.h"
 #include "rtl/DateTime.h"
 
 namespace vz {
@@ -17,7 +17,7 @@ Bytes OneNumber(double value) {
   return Number(0, 0, 0, value);
 }
 
-TEST(ExcelReader, ContainerDecision) {
+TEST(ExcelReaderTest, ContainerDecision) {
   const Bytes book5 = Workbook(5, {}, {{u"Book", OneNumber(5)}});
   const Bytes book8 = Workbook(8, {}, {{u"Workbook", OneNumber(8)}});
   const struct {
@@ -47,7 +47,7 @@ TEST(ExcelReader, ContainerDecision) {
   }
 }
 
-TEST(ExcelReader, LargeWorkbookStreamOutsideTheMiniStream) {
+TEST(ExcelReaderTest, LargeWorkbookStreamOutsideTheMiniStream) {
   Bytes records;
   for (unsigned row = 0; row < 2000; ++row) Append(records, Number(row, 1, 0, row * 0.5));
   for (int shift : {9, 12}) {
@@ -66,7 +66,7 @@ Bytes ThreeSheets(Bytes tail = {}) {
   return book;
 }
 
-TEST(ExcelReader, SheetsTakeTheirNamesAndReadingEndsAtTheLastEof) {
+TEST(ExcelReaderTest, SheetsTakeTheirNamesAndReadingEndsAtTheLastEof) {
   TMSExcel reader;
   // A record after the last sheet's EOF is never read.
   LoadBytes(reader, CompoundFile({{u"Workbook", ThreeSheets(Number(5, 5, 0, 9))}}));
@@ -80,7 +80,7 @@ TEST(ExcelReader, SheetsTakeTheirNamesAndReadingEndsAtTheLastEof) {
   EXPECT_EQ(reader.SheetIndex(), 2);
 }
 
-TEST(ExcelReader, SkippedSheetsAreNotRead) {
+TEST(ExcelReaderTest, SkippedSheetsAreNotRead) {
   const struct {
     int skip;
     std::vector<double> values;  // cell A1 of sheets 0..2, 0 where none
@@ -104,7 +104,7 @@ TEST(ExcelReader, SkippedSheetsAreNotRead) {
   }
 }
 
-TEST(ExcelReader, ChartSheetsDoNotShiftTheNamesOfLaterSheets) {
+TEST(ExcelReaderTest, ChartSheetsDoNotShiftTheNamesOfLaterSheets) {
   const Bytes book = Workbook(
       8, {}, {{u"Grafico", {}, 0x0020}, {u"Dati", OneNumber(7)}, {u"Altro", OneNumber(8)}});
   TMSExcel reader;
@@ -115,7 +115,7 @@ TEST(ExcelReader, ChartSheetsDoNotShiftTheNamesOfLaterSheets) {
   EXPECT_EQ(CellOf(reader, 1, 0, 0).ToDouble(), 8);
 }
 
-TEST(ExcelReader, OversizedRecordIsPassedOver) {
+TEST(ExcelReaderTest, OversizedRecordIsPassedOver) {
   Bytes records = Record(0x0203, Bytes(9000, 0));  // longer than any BIFF8 record may be
   Append(records, Number(1, 0, 0, 42));
   TMSExcel reader;
@@ -124,7 +124,7 @@ TEST(ExcelReader, OversizedRecordIsPassedOver) {
   EXPECT_TRUE(CellOf(reader, 0, 0, 0).IsNull());
 }
 
-TEST(ExcelReader, PlainStreams) {
+TEST(ExcelReaderTest, PlainStreams) {
   // Cells in the records each early version writes.
   const Bytes biff2Cells = [] {
     Bytes b = Record(0x0002, ByteBuffer().U16(0).U16(0).U8(0).U8(0).U8(0).U16(17));
@@ -173,7 +173,7 @@ TEST(ExcelReader, PlainStreams) {
   }
 }
 
-TEST(ExcelReader, BiffTwoAlignmentComesFromTheAttributes) {
+TEST(ExcelReaderTest, BiffTwoAlignmentComesFromTheAttributes) {
   const struct {
     unsigned attribute;
     TAlignment expected;
@@ -188,7 +188,7 @@ TEST(ExcelReader, BiffTwoAlignmentComesFromTheAttributes) {
   }
 }
 
-TEST(ExcelReader, NonWorkbooksAreRefused) {
+TEST(ExcelReaderTest, NonWorkbooksAreRefused) {
   const struct {
     const char* name;
     Bytes bytes;
@@ -209,7 +209,7 @@ TEST(ExcelReader, NonWorkbooksAreRefused) {
   }
 }
 
-TEST(ExcelReader, PasswordProtectedWorkbook) {
+TEST(ExcelReaderTest, PasswordProtectedWorkbook) {
   Bytes globals = Record(0x002F, Bytes(6, 0));
   TMSExcel reader;
   EXPECT_EQ(LoadError([&] { LoadBytes(reader, Biff8Book(globals, OneNumber(1))); }),
@@ -226,11 +226,11 @@ TEST(ExcelReader, PasswordProtectedWorkbook) {
   EXPECT_EQ(CellOf(lenient, 0, 0, 0).ToDouble(), 1);
 }
 
-TEST(ExcelReader, LoadFromFile) {
-  const std::string path = ::testing::TempDir() + "excel_reader_test.xls";
+TEST(ExcelReaderTest, LoadFromFile) {
+  TempFolder folder;
   const Bytes file = Biff8Book({}, Label(2, 3, 0, u"ciao", true));
-  std::ofstream(path, std::ios::binary)
-      .write(reinterpret_cast<const char*>(file.data()), std::streamsize(file.size()));
+  const std::string path =
+      folder.Write("excel_reader_test.xls", std::string(file.begin(), file.end()));
   TMSExcel reader;
   reader.LoadFromFile(path);
   EXPECT_EQ(reader.FileName(), path);
@@ -239,7 +239,7 @@ TEST(ExcelReader, LoadFromFile) {
   EXPECT_EQ(LoadError([&] { reader.LoadFromFile(path); }), "File is not exists.");
 }
 
-TEST(ExcelReader, SummaryProperties) {
+TEST(ExcelReaderTest, SummaryProperties) {
   setenv("TZ", "UTC", 1);
   tzset();
   // 1 March 2024 10:20:31 UTC as a file time.
@@ -281,7 +281,7 @@ TEST(ExcelReader, SummaryProperties) {
 
 // Every prefix of valid workbooks, plain and compound: an error or the cells so far, never a
 // crash, a hang or a read out of bounds.
-TEST(ExcelReader, EveryTruncationFailsCleanly) {
+TEST(ExcelReaderTest, EveryTruncationFailsCleanly) {
   Bytes records = Number(0, 0, 0, 1);
   Append(records, Label(0, 1, 0, u"x\u20AC", true));
   Append(records, FormulaSpecial(1, 0, 0, 0, 0));
@@ -308,7 +308,7 @@ namespace vz {
 namespace {
 
 // A workbook written by a real writer (python3-xlwt; the script that made it lies beside it).
-TEST(ExcelReader, WorkbookOfARealWriter) {
+TEST(ExcelReaderTest, WorkbookOfARealWriter) {
   TMSExcel reader;
   reader.LoadFromFile(std::string(VZ_SOURCE_DIR) + "/tests/import/data/xlwt_rubrica.xls");
   EXPECT_EQ(reader.Version(), evExcel8);
@@ -346,7 +346,7 @@ namespace {
 
 // A plain stream reports its extent at the end unless a DIMENSIONS record already covered
 // every cell delivered.
-TEST(ExcelReader, PlainStreamReportsItsExtent) {
+TEST(ExcelReaderTest, PlainStreamReportsItsExtent) {
   const struct {
     const char* name;
     bool dimensions;
@@ -381,7 +381,7 @@ namespace {
 
 // A record too short for the fields it must hold fails with the offset named; the cells
 // delivered before it stay.
-TEST(ExcelReader, ShortRecordFailsKeepingEarlierCells) {
+TEST(ExcelReaderTest, ShortRecordFailsKeepingEarlierCells) {
   Bytes records = test::Number(0, 0, 0, 1);
   test::Append(records, test::Record(0x0203, test::ByteBuffer().U16(1).U16(0).U16(0).U32(0)));
   TMSExcel reader;
@@ -393,7 +393,7 @@ TEST(ExcelReader, ShortRecordFailsKeepingEarlierCells) {
 
 // Skipping a sheet seeks only forward: a BOUNDSHEET offset pointing back ends the reading
 // instead of reading the same records again and again.
-TEST(ExcelReader, SkipNeverSeeksBackwards) {
+TEST(ExcelReaderTest, SkipNeverSeeksBackwards) {
   Bytes book = test::Workbook(
       8, {}, {{u"Uno", test::Number(0, 0, 0, 1)}, {u"Due", test::Number(0, 0, 0, 2)}});
   // The second BOUNDSHEET record follows the globals' BOF (20 bytes) and the first one (15).

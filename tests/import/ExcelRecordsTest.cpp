@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "ExcelTestUtil.h"
+#include "ExcelFixture.h"
 
 namespace vz {
 namespace {
@@ -14,7 +14,7 @@ Variant A1(const Bytes& globals, const Bytes& records) {
   return CellOf(reader, 0, 0, 0);
 }
 
-TEST(ExcelRecords, RkValues) {
+TEST(ExcelRecordsTest, RkValues) {
   const struct {
     std::uint32_t rk;
     double expected;
@@ -30,7 +30,7 @@ TEST(ExcelRecords, RkValues) {
     EXPECT_DOUBLE_EQ(A1({}, Rk(0, 0, 0, c.rk)).ToDouble(), c.expected) << std::hex << c.rk;
 }
 
-TEST(ExcelRecords, MulRkAndMulBlank) {
+TEST(ExcelRecordsTest, MulRkAndMulBlank) {
   const Bytes mulrk = Record(
       0x00BD, ByteBuffer().U16(2).U16(3).U16(0).U32((7u << 2) | 2).U16(0).U32(0x3FF00000).U16(4));
   const Bytes mulblank = Record(0x00BE, ByteBuffer().U16(4).U16(0).U16(21).U16(22).U16(23).U16(2));
@@ -59,7 +59,7 @@ TEST(ExcelRecords, MulRkAndMulBlank) {
   EXPECT_EQ(nullFormats, (std::vector<int>{21, 22, 23}));
 }
 
-TEST(ExcelRecords, CellsOutsideTheSheetAreRefused) {
+TEST(ExcelRecordsTest, CellsOutsideTheSheetAreRefused) {
   ByteBuffer mulrk;
   mulrk.U16(0).U16(250);
   for (int i = 0; i < 10; ++i) mulrk.U16(0).U32((std::uint32_t(i) << 2) | 2);
@@ -77,7 +77,7 @@ TEST(ExcelRecords, CellsOutsideTheSheetAreRefused) {
   EXPECT_EQ(sheet.ColumnWidths()[100], 2560);
 }
 
-TEST(ExcelRecords, SharedStringsAcrossContinueRecords) {
+TEST(ExcelRecordsTest, SharedStringsAcrossContinueRecords) {
   const std::vector<SstString> strings = {
       {u"Mario Rossi"},
       {u"Citt\u00E0 \u20AC", true},
@@ -99,7 +99,7 @@ TEST(ExcelRecords, SharedStringsAcrossContinueRecords) {
   }
 }
 
-TEST(ExcelRecords, SharedStringsSkipRichTextAndPhoneticData) {
+TEST(ExcelRecordsTest, SharedStringsSkipRichTextAndPhoneticData) {
   ByteBuffer sst;
   sst.U32(2).U32(2);
   sst.U16(3).U8(0x0C).U16(2).U32(5).Ansi("abc").U32(0).U32(0).Ansi(
@@ -115,7 +115,7 @@ TEST(ExcelRecords, SharedStringsSkipRichTextAndPhoneticData) {
   EXPECT_EQ(CellOf(reader, 0, 1, 0).ToUnicode(), u"de");
 }
 
-TEST(ExcelRecords, DamagedSharedStrings) {
+TEST(ExcelRecordsTest, DamagedSharedStrings) {
   const struct {
     const char* name;
     Bytes globals;
@@ -140,7 +140,7 @@ TEST(ExcelRecords, DamagedSharedStrings) {
   }
 }
 
-TEST(ExcelRecords, FormulaResults) {
+TEST(ExcelRecordsTest, FormulaResults) {
   const Bytes date = [] {
     Bytes b = Xf(0);
     Append(b, Xf(14));
@@ -201,7 +201,7 @@ TEST(ExcelRecords, FormulaResults) {
   }
 }
 
-TEST(ExcelRecords, BoolErrCells) {
+TEST(ExcelRecordsTest, BoolErrCells) {
   const struct {
     unsigned value, flag;
     Variant expected;
@@ -215,7 +215,7 @@ TEST(ExcelRecords, BoolErrCells) {
   }
 }
 
-TEST(ExcelRecords, DateRecognition) {
+TEST(ExcelRecordsTest, DateRecognition) {
   const struct {
     const char* name;
     Bytes globals;
@@ -252,7 +252,7 @@ TEST(ExcelRecords, DateRecognition) {
   }
 }
 
-TEST(ExcelRecords, DatesOfThe1904System) {
+TEST(ExcelRecordsTest, DatesOfThe1904System) {
   Bytes globals = Record(0x0022, ByteBuffer().U16(1));
   Append(globals, Xf(14));
   Bytes records = Number(0, 0, 0, 0);
@@ -266,7 +266,7 @@ TEST(ExcelRecords, DatesOfThe1904System) {
   EXPECT_TRUE(reader.Uses1904Dates());
 }
 
-TEST(ExcelRecords, EarlyVersionsNeverMakeDates) {
+TEST(ExcelRecordsTest, EarlyVersionsNeverMakeDates) {
   for (int biff : {2, 3}) {
     Bytes stream = Bof(biff);
     Append(stream, Record(biff == 2 ? 0x0043 : 0x0243,
@@ -282,7 +282,7 @@ TEST(ExcelRecords, EarlyVersionsNeverMakeDates) {
 }
 
 // 8-bit texts of BIFF2-7 follow the CODEPAGE record; BIFF5 rich-text labels read as labels.
-TEST(ExcelRecords, EightBitTextsOfBiff5) {
+TEST(ExcelRecordsTest, EightBitTextsOfBiff5) {
   const struct {
     const char* name;
     Bytes globals;
@@ -306,7 +306,7 @@ TEST(ExcelRecords, EightBitTextsOfBiff5) {
   }
 }
 
-TEST(ExcelRecords, SheetNamesAndLabelsKeepUtf16) {
+TEST(ExcelRecordsTest, SheetNamesAndLabelsKeepUtf16) {
   const Bytes book = Workbook(
       8, {}, {{u"\u0414\u0430\u043D\u043D\u044B\u0435", Label(0, 0, 0, u"\u4E2D\u6587", true)}});
   TMSExcel reader;
@@ -315,7 +315,7 @@ TEST(ExcelRecords, SheetNamesAndLabelsKeepUtf16) {
   EXPECT_EQ(CellOf(reader, 0, 0, 0).ToUnicode(), u"\u4E2D\u6587");
 }
 
-TEST(ExcelRecords, SheetLevelEvents) {
+TEST(ExcelRecordsTest, SheetLevelEvents) {
   Bytes records = Dimensions(10, 4, true);
   Append(records,
          Record(0x0208, ByteBuffer().U16(3).U16(0).U16(4).U16(300).U16(0).U16(0).U16(0).U16(0)));

@@ -6,7 +6,7 @@
 namespace vz {
 namespace {
 
-TEST(SpreadSheetCells, NullAndEmptyStoreNothing) {
+TEST(ImpCellsTest, NullAndEmptyStoreNothing) {
   TSpreadSheetCells cells;
   cells.SetCellValue(10, 0, Variant::Null(), taLeftJustify, 0);
   cells.SetCellValue(10, 0, Variant(), taLeftJustify, 0);
@@ -15,7 +15,7 @@ TEST(SpreadSheetCells, NullAndEmptyStoreNothing) {
   EXPECT_EQ(cells.ColCount, 0);
 }
 
-TEST(SpreadSheetCells, StoringCreatesRowsUpToTheCellAndGrowsTheExtent) {
+TEST(ImpCellsTest, StoringCreatesRowsUpToTheCellAndGrowsTheExtent) {
   TSpreadSheetCells cells;
   cells.SetCellValue(3, 2, Variant(int32_t(7)), taRightJustify, 5);
   ASSERT_EQ(cells.Count(), 4);
@@ -37,7 +37,7 @@ TEST(SpreadSheetCells, StoringCreatesRowsUpToTheCellAndGrowsTheExtent) {
   EXPECT_EQ(cells.Cell(3, 2)->Alignment(), taCenter);
 }
 
-TEST(SpreadSheetCells, GetCellValueIsNullWhereThereIsNoCell) {
+TEST(ImpCellsTest, GetCellValueIsNullWhereThereIsNoCell) {
   TSpreadSheetCells cells;
   cells.SetCellValue(1, 1, Variant(1.5), taLeftJustify, 0);
   const struct { int row, column; } kMissing[] = {{0, 0}, {1, 0}, {1, 2}, {2, 1}, {1000, 1000}};
@@ -46,7 +46,7 @@ TEST(SpreadSheetCells, GetCellValueIsNullWhereThereIsNoCell) {
   EXPECT_EQ(cells.GetCellValue(1, 1).ToDouble(), 1.5);
 }
 
-TEST(SpreadSheetCells, ValuesKeepTheirKind) {
+TEST(ImpCellsTest, ValuesKeepTheirKind) {
   const Variant kValues[] = {
       Variant(int8_t(-5)),
       Variant(int16_t(-300)),
@@ -76,7 +76,7 @@ TEST(SpreadSheetCells, ValuesKeepTheirKind) {
   }
 }
 
-TEST(SpreadSheetCells, CopiedCellsShareTextAndOutliveTheOriginal) {
+TEST(ImpCellsTest, CopiedCellsShareTextAndOutliveTheOriginal) {
   TCellText text = TCellText::FromUnicode(u"shared");
   TImpCell copy;
   {
@@ -92,14 +92,14 @@ TEST(SpreadSheetCells, CopiedCellsShareTextAndOutliveTheOriginal) {
   EXPECT_EQ(sizeof(TImpCell), 16u);
 }
 
-TEST(SpreadSheetCells, NegativeIndexesAreRefused) {
+TEST(ImpCellsTest, NegativeIndexesAreRefused) {
   TSpreadSheetCells cells;
   EXPECT_THROW(cells.SetCellValue(-1, 0, Variant(1.0), taLeftJustify, 0), EListError);
   EXPECT_THROW(cells.SetCellValue(0, -1, Variant(1.0), taLeftJustify, 0), EListError);
   EXPECT_EQ(cells.Count(), 0);
 }
 
-TEST(SpreadSheetCells, ClearKeepsAutoExtent) {
+TEST(ImpCellsTest, ClearKeepsAutoExtent) {
   TSpreadSheetCells cells;
   cells.AutoExtent = false;
   cells.SetCellValue(2, 2, Variant(1.0), taLeftJustify, 0);
@@ -111,7 +111,7 @@ TEST(SpreadSheetCells, ClearKeepsAutoExtent) {
   EXPECT_FALSE(cells.AutoExtent);
 }
 
-TEST(SpreadSheets, GetSheetCreatesEveryMissingSheet) {
+TEST(ImpCellsTest, GetSheetCreatesEveryMissingSheet) {
   TSpreadSheets sheets;
   EXPECT_EQ(sheets.GetSheet(-5).Name(), u"Sheet1");
   EXPECT_EQ(sheets.Count(), 1);
@@ -128,7 +128,7 @@ TEST(SpreadSheets, GetSheetCreatesEveryMissingSheet) {
   EXPECT_EQ(more.Count(), 0);
 }
 
-TEST(ColumnLetters, FromLetters) {
+TEST(ImpCellsTest, FromLetters) {
   const struct {
     const char* text;
     int colCount;
@@ -158,7 +158,7 @@ TEST(ColumnLetters, FromLetters) {
   EXPECT_EQ(ColumnIndexFromLetters(std::u16string_view(u"\u0100"), 30), -1);
 }
 
-TEST(ColumnLetters, FromIndex) {
+TEST(ImpCellsTest, FromIndex) {
   const struct {
     int n;
     const char* expected;

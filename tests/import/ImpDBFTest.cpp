@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "DbfWriter.h"
+#include "TempFolder.h"
 #include "import/ImpDBF.h"
 #include "rtl/DateTime.h"
 #include "rtl/Stream.h"
@@ -17,7 +18,6 @@ using dbftest::Le64;
 using dbftest::LeDouble;
 using dbftest::MemoFileWriter;
 using dbftest::RightJustified;
-using dbftest::ScratchFolder;
 
 const TSpreadSheetCells& Cells(TDBF& dbf) {
   return dbf.Sheets().GetSheet(0).Cells();
@@ -39,8 +39,8 @@ std::string FivePeople(uint8_t version = 0x03) {
   return writer.Bytes();
 }
 
-TEST(ImpDBF, DeletedRecordsAreSkipped) {
-  ScratchFolder folder;
+TEST(ImpDBFTest, DeletedRecordsAreSkipped) {
+  TempFolder folder;
   TDBF dbf;
   dbf.LoadFromFile(folder.Write("people.dbf", FivePeople()));
   const TSpreadSheetCells& cells = Cells(dbf);
@@ -63,7 +63,7 @@ TEST(ImpDBF, DeletedRecordsAreSkipped) {
   EXPECT_EQ(nkFieldName, dbf.NameKind());
 }
 
-TEST(ImpDBF, EventsCarryTheTable) {
+TEST(ImpDBFTest, EventsCarryTheTable) {
   TMemoryStream stream;
   stream.WriteBytes(FivePeople());
   TDBF dbf;
@@ -102,7 +102,7 @@ struct MemoCase {
   TDBFMemoType memoType;
 };
 
-TEST(ImpDBF, MemoFilesOfEachFormat) {
+TEST(ImpDBFTest, MemoFilesOfEachFormat) {
   const MemoCase kCases[] = {
       {"dBase III", 0x83, MemoFileWriter::Layout::DbaseIII, 512, "t.dbt", TDBFMemoType::dmDBT},
       {"dBase IV", 0x8B, MemoFileWriter::Layout::DbaseIV, 512, "t.dbt", TDBFMemoType::dmDBT},
@@ -115,7 +115,7 @@ TEST(ImpDBF, MemoFilesOfEachFormat) {
        TDBFMemoType::dmFPT},
   };
   for (const MemoCase& c : kCases) {
-    ScratchFolder folder;
+    TempFolder folder;
     MemoFileWriter memo(c.layout, c.blockSize);
     const uint32_t first = memo.Add("primo\r\nappunto");
     const uint32_t second = memo.Add(std::string(700, 'z'));
@@ -149,8 +149,8 @@ std::string VisualFoxProTable(uint32_t memoBlock) {
       .Bytes();
 }
 
-TEST(ImpDBF, VisualFoxProReadsItsBinaryFieldsAndFptWhateverTheMemoSetting) {
-  ScratchFolder folder;
+TEST(ImpDBFTest, VisualFoxProReadsItsBinaryFieldsAndFptWhateverTheMemoSetting) {
+  TempFolder folder;
   MemoFileWriter memo(MemoFileWriter::Layout::FoxPro, 64);
   const uint32_t block = memo.Add("nota VFP");
   folder.Write("v.fpt", memo.Bytes());
@@ -176,8 +176,8 @@ TEST(ImpDBF, VisualFoxProReadsItsBinaryFieldsAndFptWhateverTheMemoSetting) {
   EXPECT_TRUE(cells.GetCellValue(1, 4).IsNull()) << "no memo block";
 }
 
-TEST(ImpDBF, MissingMemoFileFailsTheLoadAndKeepsEarlierRows) {
-  ScratchFolder folder;
+TEST(ImpDBFTest, MissingMemoFileFailsTheLoadAndKeepsEarlierRows) {
+  TempFolder folder;
   DbfWriter table(0x83, {{"NOME", 'C', 5}, {"NOTE", 'M', 10}});
   table.Record({"uno", ""}).Record({"due", "         1"});
   TDBF dbf;
@@ -186,8 +186,8 @@ TEST(ImpDBF, MissingMemoFileFailsTheLoadAndKeepsEarlierRows) {
   EXPECT_EQ("due", Text(dbf, 1, 0)) << "cells before the memo field are delivered";
 }
 
-TEST(ImpDBF, ANewLoadReplacesTheOldTableAndReopensTheMemo) {
-  ScratchFolder folder;
+TEST(ImpDBFTest, ANewLoadReplacesTheOldTableAndReopensTheMemo) {
+  TempFolder folder;
   MemoFileWriter memo(MemoFileWriter::Layout::DbaseIII, 512);
   const uint32_t block = memo.Add("abc");
   folder.Write("t.dbt", memo.Bytes());
@@ -201,7 +201,7 @@ TEST(ImpDBF, ANewLoadReplacesTheOldTableAndReopensTheMemo) {
   EXPECT_EQ("abc", Text(dbf, 0, 0));
 }
 
-TEST(ImpDBF, DamagedHeadersNeverReachPastTheFile) {
+TEST(ImpDBFTest, DamagedHeadersNeverReachPastTheFile) {
   const std::vector<DbfFieldSpec> fields = {{"A", 'C', 3}, {"B", 'N', 4}};
   auto twoRecords = [&] {
     return DbfWriter(0x03, fields).Record({"x", "   1"}).Record({"y", "   2"});
@@ -232,8 +232,8 @@ TEST(ImpDBF, DamagedHeadersNeverReachPastTheFile) {
   }
 }
 
-TEST(ImpDBF, EveryPrefixAndEveryFlippedByteLoadsOrFailsCleanly) {
-  ScratchFolder folder;
+TEST(ImpDBFTest, EveryPrefixAndEveryFlippedByteLoadsOrFailsCleanly) {
+  TempFolder folder;
   MemoFileWriter memo(MemoFileWriter::Layout::FoxPro, 64);
   const std::string valid = VisualFoxProTable(memo.Add("x"));
   folder.Write("v.fpt", memo.Bytes());
@@ -259,7 +259,7 @@ TEST(ImpDBF, EveryPrefixAndEveryFlippedByteLoadsOrFailsCleanly) {
   }
 }
 
-TEST(ImpDBF, ReadRowOutsideALoadDeliversNothing) {
+TEST(ImpDBFTest, ReadRowOutsideALoadDeliversNothing) {
   TMemoryStream stream;
   stream.WriteBytes(FivePeople());
   TDBF dbf;

@@ -15,7 +15,7 @@ class FakeReader : public TSpreadSheetFile {
   using TSpreadSheetFile::ReportProgress;
 };
 
-TEST(SpreadSheetFile, LoadFromFileChecksTheName) {
+TEST(SpreadSheetFileTest, LoadFromFileChecksTheName) {
   const struct {
     std::string name;
     const char* message;
@@ -39,7 +39,7 @@ TEST(SpreadSheetFile, LoadFromFileChecksTheName) {
   }
 }
 
-TEST(SpreadSheetFile, DefaultHandlersFillTheModel) {
+TEST(SpreadSheetFileTest, DefaultHandlersFillTheModel) {
   FakeReader reader;
   reader.PrepareLoad();
   bool skip = false;
@@ -65,7 +65,7 @@ TEST(SpreadSheetFile, DefaultHandlersFillTheModel) {
   EXPECT_EQ(value.ToDouble(), 4.5);
 }
 
-TEST(SpreadSheetFile, DimensionsDecideTheExtentWithoutAutoExtent) {
+TEST(SpreadSheetFileTest, DimensionsDecideTheExtentWithoutAutoExtent) {
   FakeReader reader;
   reader.PrepareLoad();
   TSpreadSheetCells& cells = reader.Sheets().GetSheet(0).Cells();
@@ -76,7 +76,7 @@ TEST(SpreadSheetFile, DimensionsDecideTheExtentWithoutAutoExtent) {
   EXPECT_EQ(cells.ColCount, 7);
 }
 
-TEST(SpreadSheetFile, UserHandlersStayAndReceiveVariants) {
+TEST(SpreadSheetFileTest, UserHandlersStayAndReceiveVariants) {
   FakeReader reader;
   std::vector<std::string> seen;
   reader.OnCellValue = [&](TCustomSpreadSheetFile&, int sheet, int row, int column, int format,
@@ -93,7 +93,7 @@ TEST(SpreadSheetFile, UserHandlersStayAndReceiveVariants) {
   EXPECT_EQ(reader.Sheets().Count(), 0);
 }
 
-TEST(SpreadSheetFile, PrepareLoadClearsTheSheetsAndRowWalkState) {
+TEST(SpreadSheetFileTest, PrepareLoadClearsTheSheetsAndRowWalkState) {
   FakeReader reader;
   reader.PrepareLoad();
   reader.DeliverCell(2, 0, 0, TImpCell::Number(1, 0, taLeftJustify));
@@ -107,7 +107,7 @@ TEST(SpreadSheetFile, PrepareLoadClearsTheSheetsAndRowWalkState) {
   EXPECT_EQ(reader.CurrentRow(), -1);
 }
 
-TEST(SpreadSheetFile, ProgressGoesToTheCallbackFirst) {
+TEST(SpreadSheetFileTest, ProgressGoesToTheCallbackFirst) {
   FakeReader reader;
   std::vector<std::string> calls;
   reader.ProgressProc = [&](std::int64_t position, std::int64_t total) {

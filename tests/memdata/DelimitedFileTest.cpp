@@ -10,16 +10,13 @@ namespace vz {
 namespace {
 
 using test::Batch;
-using test::ReadFile;
-using test::TempDir;
-using test::WriteFile;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 
 constexpr const char* kHeader = "Nome\tImporto\tPezzi\tUrgente\tGiorno\tPeso\r\n";
 
 TEST(DelimitedFileTest, SavesHeaderAndEditTextsInWindows1252) {
-  TempDir dir;
+  TempFolder dir;
   Batch batch;
   batch.data.Open();
   batch.data.SaveToDelimitedFile(dir.File("empty.bck"));
@@ -36,14 +33,14 @@ TEST(DelimitedFileTest, SavesHeaderAndEditTextsInWindows1252) {
 }
 
 TEST(DelimitedFileTest, SaveOfAClosedDatasetWritesNothing) {
-  TempDir dir;
+  TempFolder dir;
   Batch batch;
   batch.data.SaveToDelimitedFile(dir.File("closed.bck"));
   EXPECT_FALSE(std::filesystem::exists(dir.File("closed.bck")));
 }
 
 TEST(DelimitedFileTest, SeparatorsInsideValuesBecomeBlanks) {
-  TempDir dir;
+  TempFolder dir;
   Batch batch;
   batch.data.Open();
   batch.Add("a\tb\r\nc\rd\ne");
@@ -55,7 +52,7 @@ TEST(DelimitedFileTest, SeparatorsInsideValuesBecomeBlanks) {
 }
 
 TEST(DelimitedFileTest, SaveKeepsTheCurrentRecordAndFailsWithoutAFolder) {
-  TempDir dir;
+  TempFolder dir;
   Batch batch;
   batch.data.Open();
   for (const char* name : {"a", "b", "c"}) batch.Add(name);
@@ -68,7 +65,7 @@ TEST(DelimitedFileTest, SaveKeepsTheCurrentRecordAndFailsWithoutAFolder) {
 }
 
 TEST(DelimitedFileTest, AFailedSaveLeavesTheOldFileAndThePosition) {
-  TempDir dir;
+  TempFolder dir;
   Batch batch;
   batch.data.Open();
   for (const char* name : {"a", "b", "c"}) batch.Add(name);
@@ -90,7 +87,7 @@ TEST(DelimitedFileTest, AFailedSaveLeavesTheOldFileAndThePosition) {
 }
 
 TEST(DelimitedFileTest, RoundTripRenumbersRowsAndStandsOnTheFirst) {
-  TempDir dir;
+  TempFolder dir;
   Batch batch;
   batch.data.Open();
   batch.Add("gone");
@@ -157,7 +154,7 @@ TEST(DelimitedFileTest, Utf8FilesWithAByteOrderMarkAreConverted) {
 }
 
 TEST(DelimitedFileTest, HeaderOnlyEmptiesAndAnEmptyFileChangesNothing) {
-  TempDir dir;
+  TempFolder dir;
   Batch batch;
   batch.data.Open();
   batch.Add("a");
@@ -232,7 +229,7 @@ TEST(DelimitedFileTest, AFailedLoadLeavesTheDatasetAsItWas) {
 }
 
 TEST(DelimitedFileTest, AFailedPostOrAMissingFileLeavesTheDatasetAsItWas) {
-  TempDir dir;
+  TempFolder dir;
   Batch batch;
   batch.data.Open();
   batch.Add("a", "", "1");

@@ -6,7 +6,7 @@
 namespace vz {
 namespace {
 
-TEST(Barcode, Code128BarsFillTheUnitBox) {
+TEST(BarcodeTest, Code128BarsFillTheUnitBox) {
   std::vector<QRectF> bars = EncodeCode128(QStringLiteral("123456789012"));
   // Code 128 has 3 bars per symbol character: start, 6 digit pairs in set C, check, and a stop
   // pattern of 4 bars.
@@ -18,7 +18,7 @@ TEST(Barcode, Code128BarsFillTheUnitBox) {
   }
 }
 
-TEST(Barcode, EmptyDataHasNoBarsAndUnencodableDataFails) {
+TEST(BarcodeTest, EmptyDataHasNoBarsAndUnencodableDataFails) {
   EXPECT_TRUE(EncodeCode128(QString()).empty());
   EXPECT_FALSE(EncodeCode128(QStringLiteral("Città 12")).empty());  // Latin-1 fits Code 128
   EXPECT_THROW(EncodeCode128(QStringLiteral("€ 12")), Exception);

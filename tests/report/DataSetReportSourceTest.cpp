@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "db/Fixtures.h"
+#include "VectorDataSetFixture.h"
 #include "report/DataSetReportSource.h"
 #include "report/ReportBuilder.h"
 #include "report/TemplateReader.h"

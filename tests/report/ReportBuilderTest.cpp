@@ -42,7 +42,7 @@ std::string Labels(const std::string& fill) {
       <text left="1" top="2" width="20" height="5">[repDBDataset1."N"]</text></band></report>)";
 }
 
-TEST(ReportBuilder, ColumnsFillAcrossOrDown) {
+TEST(ReportBuilderTest, ColumnsFillAcrossOrDown) {
   struct Case {
     const char* fill;
     std::vector<std::string> page1, page2;
@@ -60,7 +60,7 @@ TEST(ReportBuilder, ColumnsFillAcrossOrDown) {
   }
 }
 
-TEST(ReportBuilder, TitleHeaderFooterAndSummaryFrameTheData) {
+TEST(ReportBuilderTest, TitleHeaderFooterAndSummaryFrameTheData) {
   const std::string xml =
       R"(<report><page width="100" height="60" left="0" top="0" right="0" bottom="0"/>
     <band kind="report-title" height="10"><text>T</text></band>
@@ -78,7 +78,7 @@ TEST(ReportBuilder, TitleHeaderFooterAndSummaryFrameTheData) {
             (std::vector<std::string>{"H@0,0", "5@0,5", "6@0,15", "S@0,25", "Page 2 of 2@0,55"}));
 }
 
-TEST(ReportBuilder, CurrentRecordRangeReadsOnlyThatRecordAndStaysThere) {
+TEST(ReportBuilderTest, CurrentRecordRangeReadsOnlyThatRecordAndStaysThere) {
   VectorSource source(Numbered(3));
   source.MoveTo(1);
   PreparedReport r = Build(Labels("across"), source, ReportRange::CurrentRecord);
@@ -89,7 +89,7 @@ TEST(ReportBuilder, CurrentRecordRangeReadsOnlyThatRecordAndStaysThere) {
   EXPECT_TRUE(Texts(Build(Labels("across"), empty, ReportRange::CurrentRecord), 0).empty());
 }
 
-TEST(ReportBuilder, VariablesAreAskedByTheirDeclaredNameAndKeepTheirValueWhenUnanswered) {
+TEST(ReportBuilderTest, VariablesAreAskedByTheirDeclaredNameAndKeepTheirValueWhenUnanswered) {
   const std::string xml =
       R"(<report><variable name="Visibile" value="1"/><variable name="Nota" value="declared"/>
     <band kind="master-data" dataset="repDBDataset1" height="10">
@@ -107,7 +107,7 @@ TEST(ReportBuilder, VariablesAreAskedByTheirDeclaredNameAndKeepTheirValueWhenUna
   EXPECT_EQ(asked[2], "Altro");
 }
 
-TEST(ReportBuilder, FormatsDatesAndAmountsAndTheEngineValues) {
+TEST(ReportBuilderTest, FormatsDatesAndAmountsAndTheEngineValues) {
   const std::string xml = R"(<report><band kind="master-data" dataset="repDBDataset1" height="10">
       <text format="dd/mm/yyyy">[repDBDataset1."D"]</text>
       <text format="#,##0.00">[repDBDataset1."A"]</text>
@@ -125,7 +125,7 @@ TEST(ReportBuilder, FormatsDatesAndAmountsAndTheEngineValues) {
                                              "07/03/2026 09:05:30", "2026"}));
 }
 
-TEST(ReportBuilder, HiddenBandTakesNoRoomAndUnboundDatasetFails) {
+TEST(ReportBuilderTest, HiddenBandTakesNoRoomAndUnboundDatasetFails) {
   const std::string xml =
       R"(<report><page left="0" top="0"/><band kind="master-data" dataset="repDBDataset1" height="10"
       visible-if="repDBDataset1.&quot;N&quot; &lt;&gt; 2"><text>[repDBDataset1."N"]</text></band></report>)";
@@ -137,7 +137,7 @@ TEST(ReportBuilder, HiddenBandTakesNoRoomAndUnboundDatasetFails) {
   EXPECT_THROW(BuildReport(tmpl, {}, {}), Exception);
 }
 
-TEST(ReportBuilder, OversizedBandStillMovesOn) {
+TEST(ReportBuilderTest, OversizedBandStillMovesOn) {
   const std::string xml =
       R"(<report><page width="100" height="50" left="0" top="0" right="0" bottom="0"/>
     <band kind="master-data" dataset="repDBDataset1" height="80"><text>[repDBDataset1."N"]</text></band></report>)";

@@ -2,6 +2,7 @@
 
 #include <QTemporaryDir>
 
+#include "ErrorOf.h"
 #include "report/TemplateReader.h"
 #include "rtl/Exception.h"
 
@@ -25,16 +26,11 @@ const char kValid[] = R"(<?xml version="1.0" encoding="UTF-8"?>
 </report>
 )";
 
-std::string ErrorOf(const QByteArray& bytes) {
-  try {
-    ParseReportTemplate(bytes, QStringLiteral("Prova.fr3"));
-  } catch (const EReadError& e) {
-    return e.what();
-  }
-  return "no error";
+std::string ParseError(const QByteArray& bytes) {
+  return ErrorOf<EReadError>([&] { ParseReportTemplate(bytes, QStringLiteral("Prova.fr3")); });
 }
 
-TEST(TemplateReader, ReadsEveryPart) {
+TEST(TemplateReaderTest, ReadsEveryPart) {
   ReportTemplate t = ParseReportTemplate(kValid, QStringLiteral("Prova.fr3"));
   EXPECT_EQ(t.Page.Columns, 2);
   EXPECT_EQ(t.Page.ColumnWidthMm, 100);
@@ -59,7 +55,7 @@ TEST(TemplateReader, ReadsEveryPart) {
   EXPECT_FALSE(data.Objects[2].ShowBarcodeText);
 }
 
-TEST(TemplateReader, ErrorsNameFileAndLine) {
+TEST(TemplateReaderTest, ErrorsNameFileAndLine) {
   struct Case {
     const char* body;  // placed after "<report>\n", so it starts on line 2
     const char* expected;
@@ -95,23 +91,23 @@ TEST(TemplateReader, ErrorsNameFileAndLine) {
   };
   for (const Case& c : kCases) {
     QByteArray bytes = QByteArray("<report>\n") + c.body + "\n</report>";
-    std::string error = ErrorOf(bytes);
+    std::string error = ParseError(bytes);
     EXPECT_NE(error.find("Report template \"Prova.fr3\""), std::string::npos) << error;
     EXPECT_NE(error.find(c.expected), std::string::npos) << c.body << " -> " << error;
   }
 }
 
-TEST(TemplateReader, RefusesDocumentTypeAndWrongRoot) {
-  EXPECT_NE(ErrorOf("<!DOCTYPE r [<!ENTITY a \"aaaa\">]><report/>").find("document type"),
+TEST(TemplateReaderTest, RefusesDocumentTypeAndWrongRoot) {
+  EXPECT_NE(ParseError("<!DOCTYPE r [<!ENTITY a \"aaaa\">]><report/>").find("document type"),
             std::string::npos);
-  EXPECT_NE(ErrorOf("<rapporto/>").find("line 1: the root element must be <report>"),
+  EXPECT_NE(ParseError("<rapporto/>").find("line 1: the root element must be <report>"),
             std::string::npos);
-  EXPECT_NE(ErrorOf("").find("line 1: the file holds no <report> element"), std::string::npos);
-  EXPECT_NE(ErrorOf("<?xml version=\"1.0\"?>\n<!-- nothing -->").find("no <report> element"),
+  EXPECT_NE(ParseError("").find("line 1: the file holds no <report> element"), std::string::npos);
+  EXPECT_NE(ParseError("<?xml version=\"1.0\"?>\n<!-- nothing -->").find("no <report> element"),
             std::string::npos);
 }
 
-TEST(TemplateReader, EveryTruncationFailsCleanly) {
+TEST(TemplateReaderTest, EveryTruncationFailsCleanly) {
   QByteArray valid(kValid);
   size_t parsed = 0;
   qsizetype end = valid.lastIndexOf("</report>") + 9;
@@ -125,7 +121,7 @@ TEST(TemplateReader, EveryTruncationFailsCleanly) {
   EXPECT_EQ(parsed, 0u);  // every prefix lacks the end of the <report> element
 }
 
-TEST(TemplateReader, MissingAndUnreadableFilesNameTheFile) {
+TEST(TemplateReaderTest, MissingAndUnreadableFilesNameTheFile) {
   QTemporaryDir dir;
   QString missing = dir.filePath(QStringLiteral("Manca.fr3"));
   try {

@@ -38,7 +38,7 @@ QString Describe(const TextExpression& e) {
   return out;
 }
 
-TEST(TextExpression, SplitsLiteralsAndReferences) {
+TEST(TextExpressionTest, SplitsLiteralsAndReferences) {
   struct Case {
     const char* text;
     const char* expected;
@@ -61,7 +61,7 @@ TEST(TextExpression, SplitsLiteralsAndReferences) {
   }
 }
 
-TEST(TextExpression, RejectsMalformedText) {
+TEST(TextExpressionTest, RejectsMalformedText) {
   const char* kCases[] = {"[",          "a]",        "[]",       "[a[b]]",
                           "[ds.Field]", "[ds.\"\"]", "[.\"F\"]", "[ds.\"a\"b\"]",
                           "[Page#x]",   "[my var]",  "[a-b]"};
@@ -71,7 +71,7 @@ TEST(TextExpression, RejectsMalformedText) {
   EXPECT_THROW(ParseTextExpression(QString(kMaxExpressionLength + 1, u'x')), Exception);
 }
 
-TEST(TextExpression, ParsesConditions) {
+TEST(TextExpressionTest, ParsesConditions) {
   struct Case {
     const char* text;
     bool present, notEqual;
@@ -96,7 +96,7 @@ TEST(TextExpression, ParsesConditions) {
   }
 }
 
-TEST(TextExpression, RejectsMalformedConditions) {
+TEST(TextExpressionTest, RejectsMalformedConditions) {
   const char* kCases[] = {"Visibile",  "= 1",       "Visibile =",      "a = 'x",
                           "a = 'x'y'", "a = b = c", "TotalPages# = 1", "[Visibile] = 1"};
   for (const char* text : kCases) {

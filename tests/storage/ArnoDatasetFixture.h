@@ -6,7 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "ArnoTestTable.h"
+#include "ArnoCursorFixture.h"
+#include "ErrorOf.h"
 #include "db/Field.h"
 #include "rtl/Exception.h"
 #include "rtl/Stream.h"
@@ -75,16 +76,6 @@ inline std::string Column(TArnoDataset& table, const std::string& name) {
     table.Next();
   }
   return result;
-}
-
-// The message of the exception `action` raises, or "" when it raises none.
-inline std::string ErrorOf(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const Exception& error) {
-    return error.what();
-  }
-  return "";
 }
 
 }  // namespace vz::testing

@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "ArnoDatasetFixture.h"
+#include "TempFolder.h"
 #include "rtl/Exception.h"
 #include "storage/ArnoDatabase.h"
 #include "storage/ArnoTable.h"
-#include "tests/rtl/TempFolder.h"
 
 namespace vz::testing {
 
@@ -22,7 +22,7 @@ inline void WriteEmptyTable(const std::string& path,
                             const std::vector<FieldSpec>& specs = ClientiFields()) {
   TFieldDefs defs;
   for (const FieldSpec& spec : specs) defs.Add(spec.name, spec.type, spec.size);
-  TempFolder::Write(path, EmptyTableImage(defs));
+  WriteFile(path, EmptyTableImage(defs));
 }
 
 // A database on a fresh folder, and file tables on it.

@@ -3,7 +3,7 @@
 #include <QTest>
 #include <QVBoxLayout>
 
-#include "Fixtures.h"
+#include "DBControlFixture.h"
 #include "widgets/DBCheckBox.h"
 
 namespace vz::test {

@@ -6,7 +6,7 @@
 #include <QTest>
 #include <QVBoxLayout>
 
-#include "Fixtures.h"
+#include "DBControlFixture.h"
 #include "rtl/Clock.h"
 #include "rtl/DateTime.h"
 #include "widgets/DBDateEdit.h"
@@ -77,7 +77,7 @@ TEST_F(DBDateEditTest, CalendarStartsOnMondayAndPicksWriteTheField) {
   EXPECT_EQ(edit->text(), "12/12/2026");
 }
 
-TEST(DBDateEditPlainTest, WorksWithoutADataSource) {
+TEST(DBDateEditTest_Plain, WorksWithoutADataSource) {
   DBDateEdit edit;
   edit.setDate(QDate(2017, 12, 30));
   EXPECT_EQ(edit.text(), "30/12/2017");

@@ -4,7 +4,7 @@
 #include <QTest>
 #include <QVBoxLayout>
 
-#include "Fixtures.h"
+#include "DBControlFixture.h"
 #include "widgets/DBLineEdit.h"
 #include "widgets/TextConversion.h"
 

@@ -3,7 +3,7 @@
 #include <QAbstractItemView>
 #include <QTest>
 
-#include "Fixtures.h"
+#include "DBControlFixture.h"
 #include "widgets/DBLookupComboBox.h"
 
 namespace vz::test {

@@ -2,7 +2,7 @@
 
 #include <QToolButton>
 
-#include "Fixtures.h"
+#include "DBControlFixture.h"
 #include "widgets/DBNavigator.h"
 
 namespace vz::test {

@@ -4,14 +4,14 @@
 #include <QLineEdit>
 #include <QTimer>
 
-#include "Fixtures.h"
+#include "DBControlFixture.h"
 #include "widgets/FileDialogs.h"
 #include "widgets/PasswordDialog.h"
 
 namespace vz::test {
 namespace {
 
-TEST(FileDialogsTest, PipeFiltersBecomeQtFilters) {
+TEST(DialogsTest, PipeFiltersBecomeQtFilters) {
   struct Case {
     const char* pipe;
     QStringList qt;
@@ -28,7 +28,7 @@ TEST(FileDialogsTest, PipeFiltersBecomeQtFilters) {
   }
 }
 
-TEST(FileDialogsTest, RequestsCarryTheirOptionsAndCancelGivesNothing) {
+TEST(DialogsTest, RequestsCarryTheirOptionsAndCancelGivesNothing) {
   std::vector<FileDialogRequest> seen;
   QString answer = "/tmp/lotto.bck";
   const FileDialogPresenter previous =
@@ -60,7 +60,7 @@ void AnswerDialog(const QString& text, bool ok, QString* shownText, bool* masked
   });
 }
 
-TEST(PasswordDialogTest, OkTakesTheMaskedEntryAndCancelKeepsThePassword) {
+TEST(DialogsTest, OkTakesTheMaskedEntryAndCancelKeepsThePassword) {
   std::string password = "vecchia";
   QString shown;
   bool masked = false;

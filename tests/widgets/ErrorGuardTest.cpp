@@ -3,7 +3,7 @@
 #include <QPushButton>
 #include <QTimer>
 
-#include "Fixtures.h"
+#include "DBControlFixture.h"
 #include "db/ApplicationException.h"
 #include "rtl/Exception.h"
 #include "widgets/ErrorGuard.h"
@@ -86,7 +86,7 @@ TEST(ErrorGuardTest, AFailedStartUpEndsWithoutTheEventLoop) {
   EXPECT_EQ(log.boxes.size(), 1u);
 }
 
-TEST(MessageBoxesTest, KindsTextsAndAnswers) {
+TEST(ErrorGuardTest, KindsTextsAndAnswers) {
   MessageLog log;
   log.answer = false;
   EXPECT_FALSE(AskYesNo(nullptr, "Sei sicuro?"));

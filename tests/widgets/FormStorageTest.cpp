@@ -8,7 +8,7 @@
 #include <QSpinBox>
 #include <QTemporaryDir>
 
-#include "Fixtures.h"
+#include "DBControlFixture.h"
 #include "rtl/Exception.h"
 #include "widgets/FormStorage.h"
 

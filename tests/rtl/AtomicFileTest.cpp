@@ -1,0 +1,94 @@
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <functional>
+
+#include "TempFolder.h"
+#include "rtl/AtomicFile.h"
+#include "rtl/Exception.h"
+
+namespace vz {
+namespace {
+
+// While alive, no file of this process may grow past `bytes`: a write crossing the limit
+// stops short and the next one fails with EFBIG, as on a full disk.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    previousHandler_ = ::signal(SIGXFSZ, SIG_IGN);
+    ::getrlimit(RLIMIT_FSIZE, &previous_);
+    rlimit limit = previous_;
+    limit.rlim_cur = bytes;
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+  }
+  ~FileSizeLimit() {
+    ::setrlimit(RLIMIT_FSIZE, &previous_);
+    ::signal(SIGXFSZ, previousHandler_);
+  }
+
+ private:
+  rlimit previous_{};
+  sighandler_t previousHandler_;
+};
+
+TEST(AtomicFileTest, CreatesAndReplacesWithoutLeftovers) {
+  TempFolder folder;
+  const std::string path = folder.File("Clienti.d");
+  ReplaceFileAtomically(path, "first");
+  EXPECT_EQ(ReadFile(path), "first");
+  ::chmod(path.c_str(), 0640);
+  ReplaceFileAtomically(path, std::string("second\0", 7));
+  EXPECT_EQ(ReadFile(path), std::string("second\0", 7));
+  EXPECT_EQ(std::filesystem::status(path).permissions(),
+            std::filesystem::perms(0640));  // a replaced file keeps its permissions
+  ReplaceFileAtomically(path, "");
+  EXPECT_EQ(ReadFile(path), "");
+  EXPECT_EQ(folder.Entries(), std::vector<std::string>{"Clienti.d"});
+}
+
+TEST(AtomicFileTest, AFailureLeavesTheOldFileIntactAndNoTemporaryFile) {
+  const std::string big(64 * 1024, 'n');
+  struct Case {
+    const char* name;
+    std::string target;  // relative to the folder
+    std::function<void(TempFolder&)> arrange;
+  };
+  const Case kCases[] = {
+      {"write fails midway", "Clienti.d",
+       [&](TempFolder& f) {
+         FileSizeLimit limit(1000);
+         ReplaceFileAtomically(f.File("Clienti.d"), big);
+       }},
+      {"rename over a folder fails", "sub",
+       [](TempFolder& f) {
+         std::filesystem::create_directory(f.File("sub"));
+         WriteFile(f.File("sub/x"), "old");
+         ReplaceFileAtomically(f.File("sub"), "new");
+       }},
+      {"folder missing", "none/Clienti.d",
+       [](TempFolder& f) { ReplaceFileAtomically(f.File("none/Clienti.d"), "new"); }},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    TempFolder folder;
+    WriteFile(folder.File("Clienti.d"), "old content");
+    const std::vector<std::string> before = folder.Entries();
+    try {
+      c.arrange(folder);
+      ADD_FAILURE() << "no error";
+    } catch (const EFCreateError& e) {
+      EXPECT_EQ(e.Message().rfind("Cannot create file \"" + folder.File(c.target) + "\". ", 0), 0u)
+          << e.Message();
+    }
+    EXPECT_EQ(ReadFile(folder.File("Clienti.d")), "old content");
+    std::vector<std::string> after = folder.Entries();
+    after.erase(std::remove(after.begin(), after.end(), "sub"), after.end());
+    EXPECT_EQ(after, before);
+  }
+}
+
+}  // namespace
+}  // namespace vz
