@@ -20,7 +20,7 @@ TempFolder::~TempFolder() {
   std::filesystem::remove_all(path_, ignored);
 }
 
-std::string WriteFile(const std::string& name, const std::string& bytes) const {
+std::string TempFolder::Write(const std::string& name, const std::string& bytes) const {
   const std::string path = File(name);
   WriteFile(path, bytes);
   return path;
