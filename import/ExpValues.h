@@ -45,7 +45,7 @@ double ExpPowerOf(double base, double exponent);
 // Rounds half to the even neighbour.
 double RoundHalfEven(double value);
 
-// Readers of function arguments. Null raises EConvertError (except for ReadText with
+// Readers of function arguments. Null raises EConvertError (except for ExpReadText with
 // `nullAsEmpty`); Empty reads as empty text, 0 or False; text is read with `fs`.
 std::string ExpReadText(const Variant& value, const TFormatSettings& fs, bool nullAsEmpty = false);
 double ExpReadNumber(const Variant& value, const TFormatSettings& fs);

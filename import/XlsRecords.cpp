@@ -154,6 +154,11 @@ bool XlsInterpreter::Interpret(TMSExcel& excel, ExtentStream& stream) {
       {0x0243, Xf3},        {0x027E, Rk},       {0x0406, Formula},  {0x041E, Format},
       {0x0443, Xf4},
   };
+  // The binary search below finds a code only while the codes rise strictly.
+  static_assert(std::adjacent_find(std::begin(kHandlers), std::end(kHandlers),
+                                   [](const Entry& a, const Entry& b) {
+                                     return a.code >= b.code;
+                                   }) == std::end(kHandlers));
   const TBIFFRecordHeader header = excel.header_;
   const std::size_t length = header.Code == 0x00FC ? 0 : header.Length;
   const std::span<const std::uint8_t> body(excel.buffer_.data(), length);
