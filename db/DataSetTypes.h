@@ -6,6 +6,8 @@
 #include <initializer_list>
 #include <vector>
 
+#include "rtl/Alignment.h"
+
 namespace vz {
 
 class TDataSet;
@@ -84,7 +86,6 @@ using TFilterOptions = TEnumSet<TFilterOption>;
 enum TUpdateStatus : std::uint8_t { usUnmodified, usModified, usInserted, usDeleted };
 enum TFieldKind : std::uint8_t { fkData, fkCalculated, fkLookup, fkInternalCalc, fkAggregate };
 enum TBlobStreamMode : std::uint8_t { bmRead, bmWrite, bmReadWrite };
-enum TAlignment : std::uint8_t { taLeftJustify, taRightJustify, taCenter };
 // What an OnPostError/OnEditError/OnDeleteError handler asks for: raise the error (daFail),
 // end silently (daAbort), or run the operation again (daRetry).
 enum TDataAction : std::uint8_t { daFail, daAbort, daRetry };

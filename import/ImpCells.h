@@ -13,12 +13,10 @@
 #include <string_view>
 #include <vector>
 
+#include "rtl/Alignment.h"
 #include "rtl/Variant.h"
 
 namespace vz {
-
-// The horizontal alignment a source gives a cell.
-enum TAlignment : std::uint8_t { taLeftJustify, taRightJustify, taCenter };
 
 // Immutable text shared between cells: copies share one block. Holds either 8-bit
 // (Windows-1252) or UTF-16 characters, as the source gave them.
