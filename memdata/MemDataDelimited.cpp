@@ -106,7 +106,7 @@ void TCustomMemData::SaveToDelimitedFile(const std::string& fileName) {
   if (!Active()) return;
   std::string bytes;
   {
-    TControlsDisabler controls(*this);
+    ControlsDisabler controls(*this);
     CheckBrowseMode();
     TPositionRestorer position(*this, GetBookmark());
     std::vector<TField*> columns;
@@ -146,7 +146,7 @@ void TCustomMemData::LoadFromDelimitedBytes(std::string_view bytes, const std::s
 
   const std::vector<TField*> targets = FileTargets(*this, lines, delimiter_, sourceName);
   std::vector<std::string_view> tokens;
-  TControlsDisabler controls(*this);
+  ControlsDisabler controls(*this);
   {
     TMemDataLoading loading(*this);
     const bool wasActive = Active();

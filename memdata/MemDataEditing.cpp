@@ -113,7 +113,7 @@ Variant TCustomMemData::GetStateFieldValue(TDataSetState state, TField* field) {
     ~Reset() { target = nullptr; }
   } reset{oldValueBuffer_};
   oldValueBuffer_ = image.data();
-  TDataSetStateGuard guard(*this, dsOldValue);
+  DataSetStateGuard guard(*this, dsOldValue);
   return field->AsVariant();
 }
 
