@@ -16,7 +16,7 @@
 
 namespace vz {
 
-enum class TExpCompare { Equal, Less, Greater, LessEqual, GreaterEqual, NotEqual };
+enum class ExpComparison { Equal, Less, Greater, LessEqual, GreaterEqual, NotEqual };
 
 Variant ExpAdd(const Variant& a, const Variant& b, const TFormatSettings& fs);
 Variant ExpSubtract(const Variant& a, const Variant& b, const TFormatSettings& fs);
@@ -27,7 +27,8 @@ Variant ExpDivide(const Variant& a, const Variant& b, const TFormatSettings& fs)
 Variant ExpPower(const Variant& a, const Variant& b, const TFormatSettings& fs);
 // A Boolean. Null equals only Null and orders below every other value; texts compare by
 // character codes, with case.
-Variant ExpCompare(const Variant& a, const Variant& b, TExpCompare how, const TFormatSettings& fs);
+Variant ExpCompare(const Variant& a, const Variant& b, ExpComparison how,
+                   const TFormatSettings& fs);
 // Logical on Booleans (and texts read as Booleans), bitwise on numbers.
 Variant ExpAnd(const Variant& a, const Variant& b, const TFormatSettings& fs);
 Variant ExpOr(const Variant& a, const Variant& b, const TFormatSettings& fs);
