@@ -126,11 +126,11 @@ void DeliveryPart(QPainter& painter) {
 
 }  // namespace
 
-TAvvisoRicevimento::TAvvisoRicevimento(QWidget* parent) : QWidget(parent) {
+AvvisoRicevimento::AvvisoRicevimento(QWidget* parent) : QWidget(parent) {
   setFixedSize(avviso::kSize);
 }
 
-void TAvvisoRicevimento::paintEvent(QPaintEvent* /*event*/) {
+void AvvisoRicevimento::paintEvent(QPaintEvent* /*event*/) {
   QPainter painter(this);
   painter.setRenderHint(QPainter::Antialiasing);
   painter.fillRect(rect(), kPaper);

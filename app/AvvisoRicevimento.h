@@ -48,9 +48,9 @@ inline constexpr QRect kDesProvincia{620, 288, 44, 22};
 
 // Paints the form: the heading, the type squares, the digit boxes, the captioned lines of
 // dispatch and recipient, and the receiver's part at the foot. It holds no data.
-class TAvvisoRicevimento : public QWidget {
+class AvvisoRicevimento : public QWidget {
  public:
-  explicit TAvvisoRicevimento(QWidget* parent = nullptr);
+  explicit AvvisoRicevimento(QWidget* parent = nullptr);
 
  protected:
   void paintEvent(QPaintEvent* event) override;

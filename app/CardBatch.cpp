@@ -42,7 +42,7 @@ const TLayoutField kCardFields[] = {
     {"Des_Indirizzo_1", ftString, 80, nullptr},
 };
 
-// Indexed by TCardType.
+// Indexed by CardType.
 const char* const kTypeFields[] = {"Raccomandata", "Pacco", "Assicurata"};
 
 // What the next card takes over from the one it follows, in the order it is written.
@@ -55,24 +55,24 @@ std::span<const TLayoutField> CardFields() {
   return kCardFields;
 }
 
-TCardBatch::TCardBatch() {
+CardBatch::CardBatch() {
   raccomanda_.SetName("Raccomanda");
   CreateLayoutFields(kCardFields, raccomanda_);
   raccomanda_.AfterInsert = [this](TDataSet& dataSet) { RaccomandaAfterInsert(dataSet); };
   raccomanda_.Open();
 }
 
-TField& TCardBatch::Field(const char* name) const {
+TField& CardBatch::Field(const char* name) const {
   return *raccomanda_.FieldByName(name);
 }
 
-void TCardBatch::CalcolaCodice() {
+void CardBatch::CalcolaCodice() {
   const int digit = vz::CalcolaCodice(Field("NumRaccomandata").AsString());
   raccomanda_.Edit();
   Field("CodiceControllo").SetAsInteger(digit);
 }
 
-void TCardBatch::Nuovo() {
+void CardBatch::Nuovo() {
   // Values are carried as variants, so an empty amount, date or office stays empty instead
   // of becoming 0, 30/12/1899 or the last office used.
   std::vector<Variant> carried;
@@ -87,12 +87,12 @@ void TCardBatch::Nuovo() {
   CalcolaCodice();
 }
 
-void TCardBatch::RaccomandaAfterInsert(TDataSet& dataSet) {
+void CardBatch::RaccomandaAfterInsert(TDataSet& dataSet) {
   dataSet.Edit();
   Field("UfficioPostale").SetAsString(storeUfficio_);
 }
 
-void TCardBatch::EnterType(TCardType type) {
+void CardBatch::EnterType(CardType type) {
   raccomanda_.Edit();
   for (int i = 0; i < 3; ++i) {
     if (i != static_cast<int>(type)) Field(kTypeFields[i]).SetAsBoolean(false);

@@ -18,15 +18,15 @@ class TField;
 std::span<const TLayoutField> CardFields();
 
 // The three dispatch types; a card has at most one.
-enum class TCardType { Raccomandata, Pacco, Assicurata };
+enum class CardType { Raccomandata, Pacco, Assicurata };
 
-class TCardBatch {
+class CardBatch {
  public:
   // Creates `Raccomanda` with its fields and opens it, empty. It stays open for the batch's
   // whole life.
-  TCardBatch();
-  TCardBatch(const TCardBatch&) = delete;
-  TCardBatch& operator=(const TCardBatch&) = delete;
+  CardBatch();
+  CardBatch(const CardBatch&) = delete;
+  CardBatch& operator=(const CardBatch&) = delete;
 
   TMemData& Raccomanda() { return raccomanda_; }
 
@@ -57,7 +57,7 @@ class TCardBatch {
 
   // Entering the box of dispatch type `type`: puts the batch into editing (an empty batch
   // gets a new card) and clears the other two types; the box then sets its own.
-  void EnterType(TCardType type);
+  void EnterType(CardType type);
 
  private:
   TField& Field(const char* name) const;

@@ -64,26 +64,26 @@ std::string RiferimentoCartolina(TDataSet& cards) {
   return reference;
 }
 
-TCardPrints::TCardPrints(TCardBatch& batch, QString programFolder)
+CardPrints::CardPrints(CardBatch& batch, QString programFolder)
     : batch_(batch), programFolder_(std::move(programFolder)), repDBDataset1_(&batch.Raccomanda()) {
   report_.OnGetValue = [this](const std::string& name, Variant& value) {
     repReport1GetValue(name, value);
   };
 }
 
-QString TCardPrints::TemplatePath(const QString& name) const {
+QString CardPrints::TemplatePath(const QString& name) const {
   if (QFileInfo(name).isFile()) return name;
   const QString folder =
       programFolder_.isEmpty() ? QCoreApplication::applicationDirPath() : programFolder_;
   return QDir(folder).filePath(name);
 }
 
-void TCardPrints::Load(const char* name, ReportRange range) {
+void CardPrints::Load(const char* name, ReportRange range) {
   report_.LoadFromFile(TemplatePath(QString::fromLatin1(name)));
   report_.SetDataSet(QString::fromLatin1(kDatasetName), &repDBDataset1_, range);
 }
 
-bool TCardPrints::StampaCartolinaCorrente() {
+bool CardPrints::StampaCartolinaCorrente() {
   TMemData& cards = batch_.Raccomanda();
   cards.CheckBrowseMode();
   const std::string number = Text(cards, "NumRaccomandata");
@@ -97,7 +97,7 @@ bool TCardPrints::StampaCartolinaCorrente() {
 
 // The template is loaded before the clean-up, so a template that cannot be read leaves the
 // batch untouched.
-void TCardPrints::PreviewBatch(const char* name) {
+void CardPrints::PreviewBatch(const char* name) {
   TMemData& cards = batch_.Raccomanda();
   if (cards.IsEmpty()) return;
   Load(name, ReportRange::AllRecords);
@@ -106,15 +106,15 @@ void TCardPrints::PreviewBatch(const char* name) {
   report_.ShowPreparedReport(previewParent_);
 }
 
-void TCardPrints::StampaTutteLeCartoline() {
+void CardPrints::StampaTutteLeCartoline() {
   PreviewBatch(kCartolina);
 }
 
-void TCardPrints::StampaIndirizzi() {
+void CardPrints::StampaIndirizzi() {
   PreviewBatch(kIndirizzi);
 }
 
-void TCardPrints::StampaDistinta() {
+void CardPrints::StampaDistinta() {
   TMemData& cards = batch_.Raccomanda();
   if (cards.IsEmpty()) return;
   Load(kDistinta, ReportRange::AllRecords);
@@ -127,7 +127,7 @@ void TCardPrints::StampaDistinta() {
   report_.ShowPreparedReport(previewParent_);
 }
 
-bool TCardPrints::StampaFoglioA4(int blanks) {
+bool CardPrints::StampaFoglioA4(int blanks) {
   TMemData& cards = batch_.Raccomanda();
   if (cards.IsEmpty()) return false;
   Load(kFoglioA4, ReportRange::AllRecords);
@@ -138,7 +138,7 @@ bool TCardPrints::StampaFoglioA4(int blanks) {
 
 // The blank labels are cards without recipient at the head of the batch; they are counted
 // as they are posted, so whatever fails, exactly those are taken out again.
-void TCardPrints::PrintBlankLabels(int blanks) {
+void CardPrints::PrintBlankLabels(int blanks) {
   TMemData& cards = batch_.Raccomanda();
   int posted = 0;
   auto removeBlanks = [&] {
@@ -162,7 +162,7 @@ void TCardPrints::PrintBlankLabels(int blanks) {
   removeBlanks();
 }
 
-void TCardPrints::repReport1GetValue(const std::string& name, Variant& value) {
+void CardPrints::repReport1GetValue(const std::string& name, Variant& value) {
   TMemData& cards = batch_.Raccomanda();
   if (SameText(name, "TipoRaccomandata")) {
     value = Variant::FromAnsi(TipoRaccomandata(cards));

@@ -13,7 +13,7 @@ class QWidget;
 
 namespace vz {
 
-class TCardBatch;
+class CardBatch;
 class TDataSet;
 class Variant;
 
@@ -25,13 +25,13 @@ void PulisciEstremi(TDataSet& cards);
 // `CodiceControllo`; a card without check digit gives the number alone.
 std::string RiferimentoCartolina(TDataSet& cards);
 
-class TCardPrints {
+class CardPrints {
  public:
   // `batch` is not owned and must outlive this object. Templates are looked up in the
   // current directory, then in `programFolder` (empty: the folder of the program file).
-  explicit TCardPrints(TCardBatch& batch, QString programFolder = QString());
-  TCardPrints(const TCardPrints&) = delete;
-  TCardPrints& operator=(const TCardPrints&) = delete;
+  explicit CardPrints(CardBatch& batch, QString programFolder = QString());
+  CardPrints(const CardPrints&) = delete;
+  CardPrints& operator=(const CardPrints&) = delete;
 
   Report& repReport1() { return report_; }
 
@@ -52,7 +52,7 @@ class TCardPrints {
   // the file) and the batch's own. A template that cannot be loaded changes nothing.
 
   // Posts the card being edited and prints it at once. When it is the last card and has a
-  // number, appends the card that follows it (TCardBatch::Nuovo, whose errors it raises
+  // number, appends the card that follows it (CardBatch::Nuovo, whose errors it raises
   // after the print) and returns true: the caller moves the focus to the recipient.
   bool StampaCartolinaCorrente();
   // All cards after the end-card clean-up, in the preview; nothing on an empty batch.
@@ -78,7 +78,7 @@ class TCardPrints {
   void PreviewBatch(const char* name);
   void PrintBlankLabels(int blanks);
 
-  TCardBatch& batch_;
+  CardBatch& batch_;
   QString programFolder_;
   TDataSet* azienda_ = nullptr;
   QWidget* previewParent_ = nullptr;

@@ -193,7 +193,7 @@ DBLineEdit* TFormPrincipale::AddEdit(DBLineEdit* edit, const char* field, const 
 }
 
 QWidget* TFormPrincipale::BuildCardArea() {
-  auto* area = new TAvvisoRicevimento(this);
+  auto* area = new AvvisoRicevimento(this);
   area->setObjectName(QStringLiteral("Cartolina"));
   area->setStyleSheet(
       QStringLiteral("QLineEdit { background: transparent; color: #101010; }"
@@ -209,7 +209,7 @@ QWidget* TFormPrincipale::BuildCardArea() {
     box->setGeometry(types[i].second);
     box->setDataSource(&raccomandaSou_);
     box->setDataField(types[i].first);
-    const auto type = static_cast<TCardType>(i);
+    const auto type = static_cast<CardType>(i);
     connect(box, &DBCheckBox::entered, this,
             [this, type] { RunGuarded(this, [&] { batch_.EnterType(type); }); });
     tabOrder.push_back(box);

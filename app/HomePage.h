@@ -40,10 +40,10 @@ class TFormPrincipale : public QWidget {
   explicit TFormPrincipale(QWidget* parent = nullptr);
   ~TFormPrincipale() override;
 
-  TCardBatch& Batch() { return batch_; }
+  CardBatch& Batch() { return batch_; }
   TMemData& Raccomanda() { return batch_.Raccomanda(); }
   TDataSource& RaccomandaSou() { return raccomandaSou_; }
-  TCardPrints& Prints() { return prints_; }
+  CardPrints& Prints() { return prints_; }
 
   // The post offices the list offers: rows of `source`'s dataset, field `Ufficio`. Not owned;
   // must outlive the window or be unset first.
@@ -109,9 +109,9 @@ class TFormPrincipale : public QWidget {
   void BuildRecipientLines(QWidget* area, std::vector<QWidget*>& tabOrder);
   void BindNumberRule();
 
-  TCardBatch batch_;
+  CardBatch batch_;
   TDataSource raccomandaSou_;
-  TCardPrints prints_{batch_};
+  CardPrints prints_{batch_};
   bool destinatariCaricati_ = false;
 
   DBLineEdit* numero_ = nullptr;

@@ -23,7 +23,7 @@ void InstallPasswordPrompt() {
 
 }  // namespace
 
-TVorzano::TVorzano(const QString& programFolder) {
+Vorzano::Vorzano(const QString& programFolder) {
   SetMachineSettingsFolder(programFolder);
   formPrincipale_ = std::make_unique<TFormPrincipale>();
   dataModule_ = std::make_unique<TDataModule1>(programFolder.toStdString());
@@ -32,7 +32,7 @@ TVorzano::TVorzano(const QString& programFolder) {
   formPrincipale_->Prints().SetAzienda(dataModule_->AnaAzienda);
 }
 
-TVorzano::~TVorzano() = default;
+Vorzano::~Vorzano() = default;
 
 int RunVorzano(int argc, char** argv) {
   GuardedApplication application(argc, argv);
@@ -40,9 +40,9 @@ int RunVorzano(int argc, char** argv) {
   QApplication::setApplicationDisplayName(QStringLiteral("Vorzano"));
   InstallErrorBox();
   InstallPasswordPrompt();
-  std::unique_ptr<TVorzano> program;
+  std::unique_ptr<Vorzano> program;
   return RunApplication(application, [&] {
-    program = std::make_unique<TVorzano>(QCoreApplication::applicationDirPath());
+    program = std::make_unique<Vorzano>(QCoreApplication::applicationDirPath());
     program->FormPrincipale().show();
   });
 }

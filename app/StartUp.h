@@ -12,16 +12,16 @@ class TFormPrincipale;
 // The running program: its windows, created in the start-up order over one program folder,
 // which holds the table files and the machine-wide settings file ("Vorzano.ini" in the
 // program).
-class TVorzano {
+class Vorzano {
  public:
   // Makes `programFolder` the place of the machine-wide settings, creates the main window,
   // then the data module over the tables of `programFolder`, and gives the main window the
   // post offices. Raises the table's EDatabaseError "<table>: Error opening file <path>" for
   // the first table file that cannot be opened, with nothing left behind.
-  explicit TVorzano(const QString& programFolder);
-  ~TVorzano();
-  TVorzano(const TVorzano&) = delete;
-  TVorzano& operator=(const TVorzano&) = delete;
+  explicit Vorzano(const QString& programFolder);
+  ~Vorzano();
+  Vorzano(const Vorzano&) = delete;
+  Vorzano& operator=(const Vorzano&) = delete;
 
   TFormPrincipale& FormPrincipale() { return *formPrincipale_; }
   TDataModule1& DataModule() { return *dataModule_; }

@@ -7,14 +7,14 @@ namespace vz {
 
 namespace {
 
-TExceptionHandler& Installed() {
-  static TExceptionHandler handler;
+ExceptionHandler& Installed() {
+  static ExceptionHandler handler;
   return handler;
 }
 
 }  // namespace
 
-TExceptionHandler SetApplicationExceptionHandler(TExceptionHandler handler) {
+ExceptionHandler SetApplicationExceptionHandler(ExceptionHandler handler) {
   return std::exchange(Installed(), std::move(handler));
 }
 

@@ -7,10 +7,10 @@
 
 namespace vz {
 
-using TExceptionHandler = std::function<void(std::exception_ptr error)>;
+using ExceptionHandler = std::function<void(std::exception_ptr error)>;
 
 // Installs `handler` (empty: none) and returns the one installed before.
-TExceptionHandler SetApplicationExceptionHandler(TExceptionHandler handler);
+ExceptionHandler SetApplicationExceptionHandler(ExceptionHandler handler);
 
 // Hands `error` to the installed handler; without one, writes its message to standard error.
 // Never raises: a handler that raises has its exception dropped.

@@ -156,7 +156,7 @@ std::unique_ptr<TStream> TDataSet::CreateBlobStream(TField*, TBlobStreamMode) {
 
 Variant TDataSet::GetStateFieldValue(TDataSetState state, TField* field) {
   if (field->FieldKind() != fkData && field->FieldKind() != fkInternalCalc) return Variant::Null();
-  TDataSetStateGuard guard(*this, state);
+  DataSetStateGuard guard(*this, state);
   return field->AsVariant();
 }
 

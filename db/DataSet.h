@@ -68,7 +68,7 @@
 // (GetStateFieldValue sets it as a temporary state); its own choice in dsFilter and dsSetKey.
 // SetFieldData calls field->Validate(buffer) and, outside dsCalcFields/dsFilter/dsSetKey,
 // DataEvent(deFieldChange, field), which marks the record modified and recomputes calculated
-// fields. Temporary states (SetTempState, TDataSetStateGuard) do not reach the data links.
+// fields. Temporary states (SetTempState, DataSetStateGuard) do not reach the data links.
 //
 // Optional operations with a default: RecNo/RecordCount/SetRecNo (unknown: -1), FindRecord
 // (false), Locate/Lookup/CreateBlobStream (raise "Capability not supported"), the Filter,
@@ -345,7 +345,7 @@ class TDataSet : public TComponent {
   // then DoOnCalcFields.
   void GetCalcFields(TRecordBuffer buffer);
   // Changes the state without telling the data links; the caller restores it (prefer the RAII
-  // class TDataSetStateGuard of db/DataSetGuards.h).
+  // class DataSetStateGuard of db/DataSetGuards.h).
   TDataSetState SetTempState(TDataSetState state);
   void RestoreState(TDataSetState state);
   // Changes the state and tells the data links.
@@ -363,7 +363,7 @@ class TDataSet : public TComponent {
   friend class TField;
   friend class TDataSource;
   friend class TDataLink;
-  friend class TDataSetStateGuard;
+  friend class DataSetStateGuard;
 
   void Raise(const TDataSetNotifyEvent& handler) {
     if (handler) handler(*this);

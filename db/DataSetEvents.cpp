@@ -70,7 +70,7 @@ void TDataSet::EnableControls() {
 
 void TDataSet::GetCalcFields(TRecordBuffer buffer) {
   if (calcFieldsSize_ == 0 || !buffer) return;
-  TDataSetStateGuard guard(*this, dsCalcFields);
+  DataSetStateGuard guard(*this, dsCalcFields);
   calcBuffer_ = buffer;
   ClearCalcFields(buffer);
   CalculateLookupFields();

@@ -8,16 +8,16 @@ namespace vz {
 
 // Puts a dataset into a temporary state (dsCalcFields, dsFilter, dsSetKey, dsOldValue, ...)
 // for the guard's lifetime, restoring the previous state also when an exception escapes.
-class TDataSetStateGuard {
+class DataSetStateGuard {
  public:
-  TDataSetStateGuard(TDataSet& dataSet, TDataSetState state)
+  DataSetStateGuard(TDataSet& dataSet, TDataSetState state)
       : dataSet_(dataSet), saved_(dataSet.SetTempState(state)), modified_(dataSet.Modified()) {}
-  ~TDataSetStateGuard() {
+  ~DataSetStateGuard() {
     dataSet_.RestoreState(saved_);
     dataSet_.SetModified(modified_);
   }
-  TDataSetStateGuard(const TDataSetStateGuard&) = delete;
-  TDataSetStateGuard& operator=(const TDataSetStateGuard&) = delete;
+  DataSetStateGuard(const DataSetStateGuard&) = delete;
+  DataSetStateGuard& operator=(const DataSetStateGuard&) = delete;
 
  private:
   TDataSet& dataSet_;
@@ -26,14 +26,14 @@ class TDataSetStateGuard {
 };
 
 // DisableControls for the guard's lifetime; EnableControls also when an exception escapes.
-class TControlsDisabler {
+class ControlsDisabler {
  public:
-  explicit TControlsDisabler(TDataSet& dataSet)
+  explicit ControlsDisabler(TDataSet& dataSet)
       : dataSet_(dataSet), uncaught_(std::uncaught_exceptions()) {
     dataSet_.DisableControls();
   }
   // Errors of EnableControls pass on, except while another exception is already unwinding.
-  ~TControlsDisabler() noexcept(false) {
+  ~ControlsDisabler() noexcept(false) {
     if (std::uncaught_exceptions() == uncaught_) {
       dataSet_.EnableControls();
       return;
@@ -43,8 +43,8 @@ class TControlsDisabler {
     } catch (...) {
     }
   }
-  TControlsDisabler(const TControlsDisabler&) = delete;
-  TControlsDisabler& operator=(const TControlsDisabler&) = delete;
+  ControlsDisabler(const ControlsDisabler&) = delete;
+  ControlsDisabler& operator=(const ControlsDisabler&) = delete;
 
  private:
   TDataSet& dataSet_;

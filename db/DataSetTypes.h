@@ -6,6 +6,8 @@
 #include <initializer_list>
 #include <vector>
 
+#include "rtl/Alignment.h"
+
 namespace vz {
 
 class TDataSet;
@@ -15,17 +17,17 @@ class EDatabaseError;
 
 // A small set of enumeration members (members must be below 32).
 template <typename E>
-class TEnumSet {
+class EnumSet {
  public:
-  constexpr TEnumSet() = default;
-  constexpr TEnumSet(std::initializer_list<E> members) {
+  constexpr EnumSet() = default;
+  constexpr EnumSet(std::initializer_list<E> members) {
     for (E m : members) Include(m);
   }
   constexpr bool Contains(E m) const { return (bits_ >> static_cast<unsigned>(m)) & 1u; }
   constexpr bool Empty() const { return bits_ == 0; }
   constexpr void Include(E m) { bits_ |= 1u << static_cast<unsigned>(m); }
   constexpr void Exclude(E m) { bits_ &= ~(1u << static_cast<unsigned>(m)); }
-  constexpr bool operator==(const TEnumSet&) const = default;
+  constexpr bool operator==(const EnumSet&) const = default;
 
  private:
   std::uint32_t bits_ = 0;
@@ -72,19 +74,18 @@ enum TGetMode : std::uint8_t { gmCurrent, gmNext, gmPrior };
 enum TGetResult : std::uint8_t { grOK, grBOF, grEOF, grError };
 enum TBookmarkFlag : std::uint8_t { bfCurrent, bfBOF, bfEOF, bfInserted };
 
-enum TResyncModeMember : std::uint8_t { rmExact, rmCenter };
-using TResyncMode = TEnumSet<TResyncModeMember>;
+enum ResyncModeMember : std::uint8_t { rmExact, rmCenter };
+using TResyncMode = EnumSet<ResyncModeMember>;
 
 enum TLocateOption : std::uint8_t { loCaseInsensitive, loPartialKey };
-using TLocateOptions = TEnumSet<TLocateOption>;
+using TLocateOptions = EnumSet<TLocateOption>;
 
 enum TFilterOption : std::uint8_t { foCaseInsensitive, foNoPartialCompare };
-using TFilterOptions = TEnumSet<TFilterOption>;
+using TFilterOptions = EnumSet<TFilterOption>;
 
 enum TUpdateStatus : std::uint8_t { usUnmodified, usModified, usInserted, usDeleted };
 enum TFieldKind : std::uint8_t { fkData, fkCalculated, fkLookup, fkInternalCalc, fkAggregate };
 enum TBlobStreamMode : std::uint8_t { bmRead, bmWrite, bmReadWrite };
-enum TAlignment : std::uint8_t { taLeftJustify, taRightJustify, taCenter };
 // What an OnPostError/OnEditError/OnDeleteError handler asks for: raise the error (daFail),
 // end silently (daAbort), or run the operation again (daRetry).
 enum TDataAction : std::uint8_t { daFail, daAbort, daRetry };

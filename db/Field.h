@@ -4,7 +4,7 @@
 // between that format and variants, numbers, dates and text (Italian settings).
 //
 // Native formats (the bytes a field hands to and takes from the engine; DataSize() bytes):
-//   ftString, ftFixedChar, ftGuid   Size() + 1 bytes: Windows-1252 text ending with a zero byte
+//   ftString, ftGuid                Size() + 1 bytes: Windows-1252 text ending with a zero byte
 //   ftWideString                    a std::u16string object (the engine copies the string)
 //   ftSmallint                      int16          ftWord      uint16
 //   ftInteger, ftAutoInc            int32          ftLargeint  int64

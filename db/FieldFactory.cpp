@@ -11,8 +11,7 @@ namespace vz {
 TField* CreateFieldOfType(TFieldType type, TComponent* owner) {
   switch (type) {
     case ftString:
-    case ftFixedChar:
-      return new TStringField(owner, type);
+      return new TStringField(owner);
     case ftGuid:
       return new TGuidField(owner);
     case ftWideString:
@@ -41,7 +40,6 @@ TField* CreateFieldOfType(TFieldType type, TComponent* owner) {
       return new TDateTimeField(owner);
     case ftMemo:
     case ftFmtMemo:
-    case ftOraClob:
       return new TMemoField(owner, type);
     case ftGraphic:
       return new TGraphicField(owner);
@@ -49,7 +47,6 @@ TField* CreateFieldOfType(TFieldType type, TComponent* owner) {
     case ftParadoxOle:
     case ftDBaseOle:
     case ftTypedBinary:
-    case ftOraBlob:
       return new TBlobField(owner, type);
     default:
       return new TField(owner, type);

@@ -7,12 +7,10 @@ namespace vz {
 namespace {
 
 constexpr std::array<std::string_view, kFieldTypeCount> kNames = {
-    "Unknown",     "String",    "Smallint",  "Integer",    "Word",     "Boolean",    "Float",
-    "Currency",    "BCD",       "Date",      "Time",       "DateTime", "Bytes",      "VarBytes",
-    "AutoInc",     "Blob",      "Memo",      "Graphic",    "FmtMemo",  "ParadoxOle", "DBaseOle",
-    "TypedBinary", "Cursor",    "FixedChar", "WideString", "Largeint", "ADT",        "Array",
-    "Reference",   "DataSet",   "OraBlob",   "OraClob",    "Variant",  "Interface",  "IDispatch",
-    "Guid",        "TimeStamp", "FMTBcd",
+    "Unknown",    "String",   "Smallint", "Integer",   "Word",       "Boolean",  "Float",
+    "Currency",   "BCD",      "Date",     "Time",      "DateTime",   "Bytes",    "AutoInc",
+    "Blob",       "Memo",     "Graphic",  "FmtMemo",   "ParadoxOle", "DBaseOle", "TypedBinary",
+    "WideString", "Largeint", "Guid",     "TimeStamp", "FMTBcd",
 };
 
 }  // namespace
@@ -31,8 +29,6 @@ bool IsBlobFieldType(TFieldType type) {
     case ftParadoxOle:
     case ftDBaseOle:
     case ftTypedBinary:
-    case ftOraBlob:
-    case ftOraClob:
       return true;
     default:
       return false;

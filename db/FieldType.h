@@ -1,7 +1,8 @@
 #pragma once
-// The field types a dataset knows. The order is the platform's and is relied on: stored
-// type numbers (the in-memory dataset's data stream) and the table engine's type maps name
-// these members, and an engine refuses the types it does not support by name.
+// The field types a dataset knows: those the table engine opens and creates, those the in-memory
+// dataset accepts (every type its data stream has a number for) and ftBytes, the type with no
+// field class of its own that both engines refuse. Nothing stores these ordinals: the table
+// engine and the data stream map types to their own numbers by name.
 #include <cstdint>
 #include <string_view>
 
@@ -21,7 +22,6 @@ enum TFieldType : std::uint8_t {
   ftTime,
   ftDateTime,
   ftBytes,
-  ftVarBytes,
   ftAutoInc,
   ftBlob,
   ftMemo,
@@ -30,19 +30,8 @@ enum TFieldType : std::uint8_t {
   ftParadoxOle,
   ftDBaseOle,
   ftTypedBinary,
-  ftCursor,
-  ftFixedChar,
   ftWideString,
   ftLargeint,
-  ftADT,
-  ftArray,
-  ftReference,
-  ftDataSet,
-  ftOraBlob,
-  ftOraClob,
-  ftVariant,
-  ftInterface,
-  ftIDispatch,
   ftGuid,
   ftTimeStamp,
   ftFMTBcd,
@@ -56,7 +45,7 @@ inline constexpr int kFieldTypeCount = ftFMTBcd + 1;
 std::string_view FieldTypeName(TFieldType type);
 
 // True for the types held outside the record buffer as a blob: ftBlob, ftMemo, ftGraphic,
-// ftFmtMemo, ftParadoxOle, ftDBaseOle, ftTypedBinary, ftOraBlob and ftOraClob.
+// ftFmtMemo, ftParadoxOle, ftDBaseOle and ftTypedBinary.
 bool IsBlobFieldType(TFieldType type);
 
 }  // namespace vz

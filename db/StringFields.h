@@ -7,7 +7,7 @@
 
 namespace vz {
 
-// ftString (and ftFixedChar): Size() characters at most; native value Size() + 1 bytes ending
+// ftString: Size() characters at most; native value Size() + 1 bytes ending
 // with a zero byte. Writing a longer text keeps its first Size() characters.
 class TStringField : public TField {
  public:

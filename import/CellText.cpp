@@ -7,7 +7,7 @@ namespace vz {
 
 // A text block: this header, then `length` characters of one or two bytes. Cells run on one
 // thread, so the count needs no atomics.
-struct TCellText::Block {
+struct CellText::Block {
   std::uint32_t refs;
   std::uint32_t length;
   bool unicode;
@@ -18,55 +18,55 @@ struct TCellText::Block {
 
 namespace {
 
-TCellText::Block* NewBlock(const void* chars, std::size_t length, bool unicode) {
+CellText::Block* NewBlock(const void* chars, std::size_t length, bool unicode) {
   const std::size_t bytes = length * (unicode ? 2 : 1);
-  void* memory = ::operator new(sizeof(TCellText::Block) + bytes);
-  auto* block = new (memory) TCellText::Block{1, static_cast<std::uint32_t>(length), unicode};
+  void* memory = ::operator new(sizeof(CellText::Block) + bytes);
+  auto* block = new (memory) CellText::Block{1, static_cast<std::uint32_t>(length), unicode};
   if (bytes != 0) std::memcpy(block->Chars(), chars, bytes);
   return block;
 }
 
 }  // namespace
 
-TCellText TCellText::FromAnsi(std::string_view text) {
-  return TCellText(NewBlock(text.data(), text.size(), false));
+CellText CellText::FromAnsi(std::string_view text) {
+  return CellText(NewBlock(text.data(), text.size(), false));
 }
 
-TCellText TCellText::FromUnicode(std::u16string_view text) {
-  return TCellText(NewBlock(text.data(), text.size(), true));
+CellText CellText::FromUnicode(std::u16string_view text) {
+  return CellText(NewBlock(text.data(), text.size(), true));
 }
 
-void TCellText::Retain(Block* block) noexcept {
+void CellText::Retain(Block* block) noexcept {
   if (block != nullptr) ++block->refs;
 }
 
-void TCellText::Release(Block* block) noexcept {
+void CellText::Release(Block* block) noexcept {
   if (block != nullptr && --block->refs == 0) {
     block->~Block();
     ::operator delete(block);
   }
 }
 
-TCellText::Block* TCellText::Detach() noexcept {
+CellText::Block* CellText::Detach() noexcept {
   Block* block = block_;
   block_ = nullptr;
   return block;
 }
 
-TCellText::TCellText(const TCellText& other) noexcept : block_(other.block_) {
+CellText::CellText(const CellText& other) noexcept : block_(other.block_) {
   Retain(block_);
 }
 
-TCellText& TCellText::operator=(const TCellText& other) noexcept {
+CellText& CellText::operator=(const CellText& other) noexcept {
   Retain(other.block_);
   Release(block_);
   block_ = other.block_;
   return *this;
 }
 
-TCellText::TCellText(TCellText&& other) noexcept : block_(other.Detach()) {}
+CellText::CellText(CellText&& other) noexcept : block_(other.Detach()) {}
 
-TCellText& TCellText::operator=(TCellText&& other) noexcept {
+CellText& CellText::operator=(CellText&& other) noexcept {
   if (this != &other) {
     Release(block_);
     block_ = other.Detach();
@@ -74,25 +74,25 @@ TCellText& TCellText::operator=(TCellText&& other) noexcept {
   return *this;
 }
 
-TCellText::~TCellText() {
+CellText::~CellText() {
   Release(block_);
 }
 
-bool TCellText::IsUnicode() const {
+bool CellText::IsUnicode() const {
   return block_ != nullptr && block_->unicode;
 }
 
-std::string_view TCellText::Ansi() const {
+std::string_view CellText::Ansi() const {
   if (block_ == nullptr || block_->unicode) return {};
   return {static_cast<const char*>(block_->Chars()), block_->length};
 }
 
-std::u16string_view TCellText::Unicode() const {
+std::u16string_view CellText::Unicode() const {
   if (block_ == nullptr || !block_->unicode) return {};
   return {static_cast<const char16_t*>(block_->Chars()), block_->length};
 }
 
-Variant TCellText::ToVariant() const {
+Variant CellText::ToVariant() const {
   if (IsUnicode()) return Variant::FromUnicode(std::u16string(Unicode()));
   return Variant::FromAnsi(std::string(Ansi()));
 }

@@ -88,19 +88,19 @@ void TrimExtents(std::vector<Extent>& extents, std::uint64_t size) {
 
 }  // namespace
 
-bool TCompoundFile::HasSignature(std::span<const std::uint8_t> firstBytes) {
+bool CompoundFile::HasSignature(std::span<const std::uint8_t> firstBytes) {
   return firstBytes.size() >= kSignature.size() &&
          std::equal(kSignature.begin(), kSignature.end(), firstBytes.begin());
 }
 
-TCompoundFile::TCompoundFile(const ByteSource& source) : source_(source) {
+CompoundFile::CompoundFile(const ByteSource& source) : source_(source) {
   ReadHeader();
   fat_ = ReadEntries(ReadDifat());
   miniFat_ = ReadTable(firstMiniFatSector_, miniFatSectorCount_, "mini FAT");
   ReadDirectory();
 }
 
-void TCompoundFile::ReadHeader() {
+void CompoundFile::ReadHeader() {
   if (source_.Size() < kHeaderSize) Fail("shorter than its header");
   std::array<std::uint8_t, kHeaderSize> header;
   source_.ReadAt(0, header);
@@ -130,7 +130,7 @@ void TCompoundFile::ReadHeader() {
   for (std::uint32_t& sector : headerDifat_) sector = reader.U32();
 }
 
-std::uint64_t TCompoundFile::SectorOffset(std::uint32_t sector) const {
+std::uint64_t CompoundFile::SectorOffset(std::uint32_t sector) const {
   const std::uint64_t offset = (static_cast<std::uint64_t>(sector) + 1) * sectorSize_;
   if (sector > kMaxRegularSector || offset >= source_.Size()) {
     Fail("sector " + std::to_string(sector) + " lies beyond the end of the file");
@@ -138,7 +138,7 @@ std::uint64_t TCompoundFile::SectorOffset(std::uint32_t sector) const {
   return offset;
 }
 
-std::vector<std::uint32_t> TCompoundFile::ReadDifat() {
+std::vector<std::uint32_t> CompoundFile::ReadDifat() {
   // Each FAT sector is a distinct sector of the file, so the file's size bounds their number.
   if (fatSectorCount_ > fileSectors_) Fail("more FAT sectors than the file holds");
   std::vector<std::uint32_t> fatSectors;
@@ -167,7 +167,7 @@ std::vector<std::uint32_t> TCompoundFile::ReadDifat() {
 }
 
 // The 32-bit entries of the given sectors, in order.
-std::vector<std::uint32_t> TCompoundFile::ReadEntries(
+std::vector<std::uint32_t> CompoundFile::ReadEntries(
     const std::vector<std::uint32_t>& sectors) const {
   std::vector<std::uint32_t> entries;
   entries.reserve(sectors.size() * (sectorSize_ / 4));
@@ -185,9 +185,9 @@ std::vector<std::uint32_t> TCompoundFile::ReadEntries(
   return entries;
 }
 
-std::vector<std::uint32_t> TCompoundFile::Chain(const std::vector<std::uint32_t>& table,
-                                                std::uint32_t start, std::uint64_t maxLength,
-                                                const char* what) const {
+std::vector<std::uint32_t> CompoundFile::Chain(const std::vector<std::uint32_t>& table,
+                                               std::uint32_t start, std::uint64_t maxLength,
+                                               const char* what) const {
   // A chain of the FAT holds distinct sectors of the file, so the file's size bounds its
   // length (and what a caller allocates for it), whatever the table claims.
   if (&table == &fat_) maxLength = std::min(maxLength, fileSectors_);
@@ -205,13 +205,13 @@ std::vector<std::uint32_t> TCompoundFile::Chain(const std::vector<std::uint32_t>
   return chain;
 }
 
-std::vector<std::uint32_t> TCompoundFile::ReadTable(std::uint32_t start, std::uint64_t maxSectors,
-                                                    const char* what) const {
+std::vector<std::uint32_t> CompoundFile::ReadTable(std::uint32_t start, std::uint64_t maxSectors,
+                                                   const char* what) const {
   if (maxSectors == 0 || start == kEndOfChain || start == kNoEntry) return {};
   return ReadEntries(Chain(fat_, start, maxSectors, what));
 }
 
-void TCompoundFile::ReadDirectory() {
+void CompoundFile::ReadDirectory() {
   const std::vector<std::uint32_t> sectors =
       Chain(fat_, firstDirectorySector_, fat_.size(), "directory");
   std::vector<std::uint8_t> bytes(sectors.size() * sectorSize_);
@@ -226,7 +226,7 @@ void TCompoundFile::ReadDirectory() {
   auto entryAt = [&](std::size_t index, std::uint32_t* left, std::uint32_t* right,
                      std::uint32_t* child) {
     ByteReader reader(std::span<const std::uint8_t>(bytes.data() + index * kEntrySize, kEntrySize));
-    TCompoundEntry entry;
+    CompoundEntry entry;
     const std::string_view name = reader.Bytes(64);
     const std::size_t nameBytes = std::min<std::size_t>(reader.U16(), 64);
     for (std::size_t i = 0; i + 1 < nameBytes; i += 2) {
@@ -247,7 +247,7 @@ void TCompoundFile::ReadDirectory() {
     return entry;
   };
   std::uint32_t left = 0, right = 0, child = 0;
-  const TCompoundEntry root = entryAt(0, &left, &right, &child);
+  const CompoundEntry root = entryAt(0, &left, &right, &child);
   if (root.Type != kTypeRoot) Fail("the first directory entry is not the root");
 
   // The mini stream: the root's chain, as the file offset of each of its sectors.
@@ -275,14 +275,14 @@ void TCompoundFile::ReadDirectory() {
     }
     const std::uint32_t current = stack.back();
     stack.pop_back();
-    TCompoundEntry entry = entryAt(current, &left, &right, &child);
+    CompoundEntry entry = entryAt(current, &left, &right, &child);
     if (entry.Type == kTypeStream || entry.Type == kTypeStorage)
       entries_.push_back(std::move(entry));
     node = right;
   }
 }
 
-ExtentStream TCompoundFile::OpenStream(const TCompoundEntry& entry) const {
+ExtentStream CompoundFile::OpenStream(const CompoundEntry& entry) const {
   std::vector<Extent> extents;
   if (entry.Size < kMiniStreamCutoff) {
     const auto chain =

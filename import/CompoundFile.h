@@ -13,14 +13,14 @@
 namespace vz {
 
 // One entry of the root storage.
-struct TCompoundEntry {
+struct CompoundEntry {
   std::u16string Name;
   std::uint8_t Type = 0;  // 1 storage, 2 stream
   std::uint64_t Size = 0;
   std::uint32_t StartSector = 0;
 };
 
-class TCompoundFile {
+class CompoundFile {
  public:
   // True when `firstBytes` (the file's first eight bytes or more) hold the compound signature.
   static bool HasSignature(std::span<const std::uint8_t> firstBytes);
@@ -28,15 +28,15 @@ class TCompoundFile {
   // Reads the header, the sector tables and the directory of the compound file in `source`,
   // which must outlive this object. Raises EReadError with a message naming the fault when the
   // file is malformed (bad signature or sector size, a chain that loops or leaves the file).
-  explicit TCompoundFile(const ByteSource& source);
+  explicit CompoundFile(const ByteSource& source);
 
   // The entries of the root storage, in directory order (the tree walked in order).
-  const std::vector<TCompoundEntry>& Entries() const { return entries_; }
+  const std::vector<CompoundEntry>& Entries() const { return entries_; }
 
   // A reader of the stream `entry` names (from the mini stream when it is below 4096 bytes).
   // A chain shorter than the entry's size gives the bytes the chain holds. Raises EReadError
   // for a chain that loops or names a sector beyond the file.
-  ExtentStream OpenStream(const TCompoundEntry& entry) const;
+  ExtentStream OpenStream(const CompoundEntry& entry) const;
 
  private:
   void ReadHeader();
@@ -63,7 +63,7 @@ class TCompoundFile {
   std::vector<std::uint32_t> fat_;
   std::vector<std::uint32_t> miniFat_;
   std::vector<Extent> miniStream_;  // the root entry's stream, where small streams live
-  std::vector<TCompoundEntry> entries_;
+  std::vector<CompoundEntry> entries_;
 };
 
 }  // namespace vz

@@ -134,7 +134,7 @@ Variant SmallInteger(std::span<const uint8_t> raw) {
 }
 
 // The bytes a binary type needs; 0 for the text types.
-size_t BinaryWidth(const TDbfField& field, TDBFVersion version) {
+size_t BinaryWidth(const DbfField& field, TDBFVersion version) {
   switch (field.Type) {
     case 'I':
     case '+':
@@ -176,7 +176,7 @@ Variant DbfValueDecoder::Text(std::string bytes) const {
   return lossless ? Variant::FromAnsi(std::move(ansi)) : Variant::FromUnicode(std::move(wide));
 }
 
-Variant DbfValueDecoder::Memo(const TDbfField& field, std::span<const uint8_t> raw) const {
+Variant DbfValueDecoder::Memo(const DbfField& field, std::span<const uint8_t> raw) const {
   uint32_t block = 0;
   std::string text;
   if (version_ == TDBFVersion::VFP3) {
@@ -193,7 +193,7 @@ Variant DbfValueDecoder::Memo(const TDbfField& field, std::span<const uint8_t> r
   return Text(std::move(*bytes));
 }
 
-Variant DbfValueDecoder::Decode(const TDbfField& field, std::span<const uint8_t> record) const {
+Variant DbfValueDecoder::Decode(const DbfField& field, std::span<const uint8_t> record) const {
   const std::span<const uint8_t> raw = record.subspan(field.Offset, field.Length);
   const size_t width = BinaryWidth(field, version_);
   if (width > raw.size()) return Variant::Null();

@@ -41,11 +41,11 @@ class DbfValueDecoder {
 
   // The value of `field` in `record` (the bytes after the deletion flag, which must hold
   // the field whole); Null when the field is blank or cannot be read as its type.
-  Variant Decode(const TDbfField& field, std::span<const uint8_t> record) const;
+  Variant Decode(const DbfField& field, std::span<const uint8_t> record) const;
 
  private:
   Variant Text(std::string bytes) const;
-  Variant Memo(const TDbfField& field, std::span<const uint8_t> raw) const;
+  Variant Memo(const DbfField& field, std::span<const uint8_t> raw) const;
 
   TDBFVersion version_;
   int codePage_;

@@ -33,9 +33,9 @@ bool DbfVersionUsesFpt(TDBFVersion version) {
 
 namespace {
 
-TDbfField ParseDescriptor(ByteReader& in, uint32_t offset) {
+DbfField ParseDescriptor(ByteReader& in, uint32_t offset) {
   std::string_view name = in.Bytes(11);
-  TDbfField field;
+  DbfField field;
   field.Name = std::string(name.substr(0, std::min(name.find('\0'), name.size())));
   field.Type = static_cast<char>(in.U8());
   in.Skip(4);
@@ -48,9 +48,9 @@ TDbfField ParseDescriptor(ByteReader& in, uint32_t offset) {
 
 }  // namespace
 
-TDbfHeader ParseDbfHeader(std::span<const uint8_t> bytes) {
+DbfHeader ParseDbfHeader(std::span<const uint8_t> bytes) {
   ByteReader in(bytes);
-  TDbfHeader header;
+  DbfHeader header;
   header.VersionByte = in.U8();
   header.Version = DbfVersionFromByte(header.VersionByte);
   in.Skip(3);
@@ -76,7 +76,7 @@ TDbfHeader ParseDbfHeader(std::span<const uint8_t> bytes) {
   return header;
 }
 
-uint32_t DbfRecordsPresent(const TDbfHeader& header, uint64_t fileSize) {
+uint32_t DbfRecordsPresent(const DbfHeader& header, uint64_t fileSize) {
   if (fileSize <= header.HeaderLength) return 0;
   const uint64_t whole = (fileSize - header.HeaderLength) / header.RecordLength;
   return static_cast<uint32_t>(std::min<uint64_t>(whole, header.ClaimedRecordCount));

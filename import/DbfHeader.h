@@ -49,7 +49,7 @@ constexpr uint8_t kDbfDescriptorTerminator = 0x0D;
 constexpr uint8_t kDbfEndOfFile = 0x1A;
 constexpr char kDbfDeletedFlag = '*';
 
-struct TDbfField {
+struct DbfField {
   std::string Name;  // up to 11 bytes, cut at the first zero byte
   char Type = 'C';
   uint8_t Length = 0;
@@ -57,7 +57,7 @@ struct TDbfField {
   uint32_t Offset = 0;  // from the first byte after the deletion flag
 };
 
-struct TDbfHeader {
+struct DbfHeader {
   uint8_t VersionByte = 0;
   TDBFVersion Version = TDBFVersion::dBase3;
   uint32_t ClaimedRecordCount = 0;
@@ -66,7 +66,7 @@ struct TDbfHeader {
   // the header claims less (zero included), so no field can reach past its record.
   uint32_t RecordLength = 1;
   uint8_t LanguageDriver = 0;
-  std::vector<TDbfField> Fields;
+  std::vector<DbfField> Fields;
 };
 
 // The version a table's first byte names. Visual FoxPro's 0x30, 0x31 and 0x32 are VFP3,
@@ -79,10 +79,10 @@ bool DbfVersionUsesFpt(TDBFVersion version);
 // Decodes the header from the first bytes of a table file (at most its header length;
 // fewer when the file is shorter). Descriptors that the bytes do not hold whole are not
 // read. Raises EReadError when fewer than 32 bytes are given.
-TDbfHeader ParseDbfHeader(std::span<const uint8_t> bytes);
+DbfHeader ParseDbfHeader(std::span<const uint8_t> bytes);
 
 // The number of whole records that follow the header in a file of `fileSize` bytes,
 // never more than the header claims.
-uint32_t DbfRecordsPresent(const TDbfHeader& header, uint64_t fileSize);
+uint32_t DbfRecordsPresent(const DbfHeader& header, uint64_t fileSize);
 
 }  // namespace vz

@@ -22,7 +22,7 @@ uint32_t BigEndian(std::string_view bytes) {
 
 }  // namespace
 
-TDbfMemoFile::TDbfMemoFile(std::unique_ptr<TStream> stream, Layout layout)
+DbfMemoFile::DbfMemoFile(std::unique_ptr<TStream> stream, Layout layout)
     : stream_(std::move(stream)), layout_(layout) {
   size_ = static_cast<uint64_t>(std::max<int64_t>(stream_->Size(), 0));
   std::string header(kMemoHeaderSize, '\0');
@@ -40,7 +40,7 @@ TDbfMemoFile::TDbfMemoFile(std::unique_ptr<TStream> stream, Layout layout)
   }
 }
 
-std::optional<std::string> TDbfMemoFile::Read(uint32_t block) {
+std::optional<std::string> DbfMemoFile::Read(uint32_t block) {
   const uint64_t offset = uint64_t(block) * blockSize_;
   if (offset >= size_) return std::nullopt;
   if (layout_ == Layout::DbaseIII) return ReadUntilTerminator(offset);
@@ -58,7 +58,7 @@ std::optional<std::string> TDbfMemoFile::Read(uint32_t block) {
                      length > kBlockHeaderSize ? length - kBlockHeaderSize : 0);
 }
 
-std::string TDbfMemoFile::ReadCounted(uint64_t offset, uint64_t length) {
+std::string DbfMemoFile::ReadCounted(uint64_t offset, uint64_t length) {
   const uint64_t available = std::min<uint64_t>(length, size_ - std::min(offset, size_));
   stream_->SetPosition(static_cast<int64_t>(offset));
   return stream_->ReadBytes(static_cast<size_t>(available));
@@ -66,7 +66,7 @@ std::string TDbfMemoFile::ReadCounted(uint64_t offset, uint64_t length) {
 
 // Reads a block at a time, so a memo costs its own length, not the file's; the pair may
 // straddle two blocks.
-std::string TDbfMemoFile::ReadUntilTerminator(uint64_t offset) {
+std::string DbfMemoFile::ReadUntilTerminator(uint64_t offset) {
   std::string text;
   stream_->SetPosition(static_cast<int64_t>(offset));
   while (offset < size_) {

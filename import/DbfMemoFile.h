@@ -25,13 +25,13 @@
 
 namespace vz {
 
-class TDbfMemoFile {
+class DbfMemoFile {
  public:
   enum class Layout { DbaseIII, DbaseIV, FoxPro };
 
   // Takes ownership of `stream` and reads its header; a file shorter than the 512-byte
   // header is read as far as it goes.
-  TDbfMemoFile(std::unique_ptr<TStream> stream, Layout layout);
+  DbfMemoFile(std::unique_ptr<TStream> stream, Layout layout);
 
   // The bytes of the memo stored at `block`, as stored (a text cut short where the file
   // ends); nullopt when the block lies at or past the end of the file.

@@ -8,7 +8,7 @@
 
 namespace vz {
 
-struct TExpEnvironment {
+struct ExpEnvironment {
   // Decimal separator, short date format, month names, afternoon designator, two-digit-year window.
   TFormatSettings Format;
   // Returns a number from 0 up to but excluding 1. When empty, NextRandom uses a generator of

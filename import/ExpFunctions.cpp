@@ -7,40 +7,40 @@
 
 namespace vz {
 
-size_t TExpCall::Count() const {
+size_t ExpCall::Count() const {
   return node_.ChildCount();
 }
 
-Variant TExpCall::Arg(size_t index) {
+Variant ExpCall::Arg(size_t index) {
   if (index >= node_.ChildCount())
     throw EListError("List index out of bounds (" + std::to_string(index) + ")");
   return node_.Child(index).Evaluate();
 }
 
-std::string TExpCall::Text(size_t index, bool nullAsEmpty) {
+std::string ExpCall::Text(size_t index, bool nullAsEmpty) {
   return ExpReadText(Arg(index), Format(), nullAsEmpty);
 }
 
-double TExpCall::Number(size_t index) {
+double ExpCall::Number(size_t index) {
   return ExpReadNumber(Arg(index), Format());
 }
 
-int32_t TExpCall::Whole(size_t index) {
+int32_t ExpCall::Whole(size_t index) {
   return ExpReadWhole(Arg(index), Format());
 }
 
-bool TExpCall::Bool(size_t index) {
+bool ExpCall::Bool(size_t index) {
   return ExpReadBool(Arg(index), Format());
 }
 
-const TExpEnvironment& TExpCall::Environment() const {
+const ExpEnvironment& ExpCall::Environment() const {
   return node_.Owner().Environment();
 }
 
-const TExpFunction* FindExpFunction(const std::string& name, size_t argCount) {
+const ExpFunction* FindExpFunction(const std::string& name, size_t argCount) {
   const std::string upper = AnsiUpperCase(name);
   for (auto group : {ExpTextFunctions(), ExpNumberFunctions(), ExpDateAndListFunctions()}) {
-    for (const TExpFunction& function : group) {
+    for (const ExpFunction& function : group) {
       if (upper != function.Name) continue;
       return function.NeedsArguments && argCount == 0 ? nullptr : &function;
     }

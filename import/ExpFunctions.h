@@ -1,6 +1,6 @@
 #pragma once
 // The built-in functions of the mapping expression language, found by name without regard to
-// case. A function reads its arguments through a TExpCall, which evaluates each argument only
+// case. A function reads its arguments through a ExpCall, which evaluates each argument only
 // when the function asks for it (IIF leaves the branch it does not take alone).
 #include <cstddef>
 #include <cstdint>
@@ -14,10 +14,10 @@ namespace vz {
 
 class TExpNode;
 
-class TExpCall {
+class ExpCall {
  public:
   // `node` is the call's node; its children are the arguments. It must outlive the call.
-  explicit TExpCall(TExpNode& node) : node_(node) {}
+  explicit ExpCall(TExpNode& node) : node_(node) {}
 
   // Number of arguments written.
   size_t Count() const;
@@ -30,27 +30,27 @@ class TExpCall {
   double Number(size_t index);
   int32_t Whole(size_t index);
   bool Bool(size_t index);
-  const TExpEnvironment& Environment() const;
+  const ExpEnvironment& Environment() const;
   const TFormatSettings& Format() const { return Environment().Format; }
 
  private:
   TExpNode& node_;
 };
 
-struct TExpFunction {
+struct ExpFunction {
   const char* Name;  // upper case
   // YEAR ... SECOND written without arguments are names, not calls.
   bool NeedsArguments;
-  Variant (*Compute)(TExpCall& call);
+  Variant (*Compute)(ExpCall& call);
 };
 
 // The built-in function called `name` (any case) with `argCount` arguments, or nullptr when
 // the word is a name instead.
-const TExpFunction* FindExpFunction(const std::string& name, size_t argCount);
+const ExpFunction* FindExpFunction(const std::string& name, size_t argCount);
 
 // The function groups, each defined in its own file.
-std::span<const TExpFunction> ExpTextFunctions();
-std::span<const TExpFunction> ExpNumberFunctions();
-std::span<const TExpFunction> ExpDateAndListFunctions();
+std::span<const ExpFunction> ExpTextFunctions();
+std::span<const ExpFunction> ExpNumberFunctions();
+std::span<const ExpFunction> ExpDateAndListFunctions();
 
 }  // namespace vz

@@ -13,8 +13,8 @@ namespace {
 // The running value starts as the first argument; each later one that compares `replaces`
 // against it takes its place. A running Null (which orders below everything) gives way to the
 // next value.
-template <TExpCompare Replaces>
-Variant Extreme(TExpCall& call) {
+template <ExpComparison Replaces>
+Variant Extreme(ExpCall& call) {
   Variant running = call.Arg(0);
   for (size_t i = 1; i < call.Count(); ++i) {
     Variant value = call.Arg(i);
@@ -24,50 +24,50 @@ Variant Extreme(TExpCall& call) {
   return running;
 }
 
-Variant Sum(TExpCall& call) {
+Variant Sum(ExpCall& call) {
   Variant sum(int32_t{0});
   for (size_t i = 0; i < call.Count(); ++i) sum = ExpAdd(sum, call.Arg(i), call.Format());
   return sum;
 }
 
-Variant Avg(TExpCall& call) {
+Variant Avg(ExpCall& call) {
   if (call.Count() == 0) return Variant(int32_t{0});
   const Variant count(static_cast<int32_t>(call.Count()));
   return ExpDivide(Sum(call), count, call.Format());
 }
 
-Variant Count(TExpCall& call) {
+Variant Count(ExpCall& call) {
   return Variant(static_cast<int32_t>(call.Count()));
 }
 
-Variant Iif(TExpCall& call) {
+Variant Iif(ExpCall& call) {
   return call.Bool(0) ? call.Arg(1) : call.Arg(2);
 }
 
-Variant IsNull(TExpCall& call) {
+Variant IsNull(ExpCall& call) {
   return Variant(call.Arg(0).IsNullOrEmpty());
 }
 
-Variant DateToStrFn(TExpCall& call) {
+Variant DateToStrFn(ExpCall& call) {
   return Variant::FromAnsi(DateToStr(call.Number(0), call.Format()));
 }
 
-Variant GetDate(TExpCall&) {
+Variant GetDate(ExpCall&) {
   return Variant::FromDate(Now());
 }
 
-Variant DatePartFn(TExpCall& call) {
+Variant DatePartFn(ExpCall& call) {
   return Variant(std::trunc(call.Number(0)));
 }
 
-Variant TimePartFn(TExpCall& call) {
+Variant TimePartFn(ExpCall& call) {
   const double x = call.Number(0);
   return Variant(x - std::trunc(x));
 }
 
 // The part as the date-time's own formatting writes it, read back as a whole number.
 template <const char* Pattern>
-Variant DateTimeField(TExpCall& call) {
+Variant DateTimeField(ExpCall& call) {
   return Variant(StrToInt(FormatDateTime(Pattern, call.Number(0), call.Format())));
 }
 
@@ -78,9 +78,9 @@ constexpr char kHour[] = "h";
 constexpr char kMinute[] = "n";
 constexpr char kSecond[] = "s";
 
-constexpr TExpFunction kDateAndListFunctions[] = {
-    {"MAX", false, Extreme<TExpCompare::Greater>},
-    {"MIN", false, Extreme<TExpCompare::Less>},
+constexpr ExpFunction kDateAndListFunctions[] = {
+    {"MAX", false, Extreme<ExpComparison::Greater>},
+    {"MIN", false, Extreme<ExpComparison::Less>},
     {"SUM", false, Sum},
     {"AVG", false, Avg},
     {"COUNT", false, Count},
@@ -100,7 +100,7 @@ constexpr TExpFunction kDateAndListFunctions[] = {
 
 }  // namespace
 
-std::span<const TExpFunction> ExpDateAndListFunctions() {
+std::span<const ExpFunction> ExpDateAndListFunctions() {
   return kDateAndListFunctions;
 }
 

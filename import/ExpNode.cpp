@@ -11,19 +11,19 @@ namespace vz {
 namespace {
 
 bool IsBracket(const TExpToken* token, char c) {
-  return token->Kind == TExpTokenKind::Bracket && token->Text[0] == c;
+  return token->Kind == ExpTokenKind::Bracket && token->Text[0] == c;
 }
 
 // Whether a token just before an operator closes an operand, which makes a following "-" the
 // binary minus.
 bool EndsOperand(const TExpToken* token) {
   switch (token->Kind) {
-    case TExpTokenKind::Word:
-    case TExpTokenKind::Number:
+    case ExpTokenKind::Word:
+    case ExpTokenKind::Number:
       return true;
-    case TExpTokenKind::Bracket:
+    case ExpTokenKind::Bracket:
       return token->Text[0] == ')';
-    case TExpTokenKind::Operator:
+    case ExpTokenKind::Operator:
       return token->Text == "!";
     default:
       return false;
@@ -44,7 +44,7 @@ Variant ReadNumberToken(const std::string& text) {
 
 }  // namespace
 
-TExpNode::TExpNode(TExpOwner& owner, TokenList tokens, const TExpNode* parent)
+TExpNode::TExpNode(ExpOwner& owner, TokenList tokens, const TExpNode* parent)
     : owner_(owner), depth_(parent ? parent->depth_ + 1 : 0), tokens_(std::move(tokens)) {
   if (tokens_.size() == 1) MakeLeaf();
 }
@@ -53,7 +53,7 @@ TExpNode::~TExpNode() = default;
 
 void TExpNode::MakeLeaf() {
   valueToken_ = tokens_.empty() ? nullptr : tokens_.front();
-  if (valueToken_ && valueToken_->Kind == TExpTokenKind::Operator)
+  if (valueToken_ && valueToken_->Kind == ExpTokenKind::Operator)
     operator_ = FindExpOperator(valueToken_->Text, false);
 }
 
@@ -89,16 +89,16 @@ bool TExpNode::SplitAtOperator() {
   int depth = 0;
   int bestLevel = 0;
   size_t best = tokens_.size();
-  const TExpOperator* bestOperator = nullptr;
+  const ExpOperator* bestOperator = nullptr;
   for (size_t i = 0; i < tokens_.size(); ++i) {
     const TExpToken* token = tokens_[i];
     if (IsBracket(token, '(')) ++depth;
     if (IsBracket(token, ')') && --depth < 0)
       throw Exception("Compile error: parenthesis mismatch.");
-    if (depth != 0 || token->Kind != TExpTokenKind::Operator) continue;
-    const TExpOperator* op = FindExpOperator(token->Text, i > 0 && EndsOperand(tokens_[i - 1]));
+    if (depth != 0 || token->Kind != ExpTokenKind::Operator) continue;
+    const ExpOperator* op = FindExpOperator(token->Text, i > 0 && EndsOperand(tokens_[i - 1]));
     const int level = op ? op->Level : 0;
-    const bool takesLeftmost = op && (op->FromRight || op->Fixity == TExpFixity::Prefix);
+    const bool takesLeftmost = op && (op->FromRight || op->Fixity == ExpFixity::Prefix);
     if (best == tokens_.size() || level < bestLevel || (level == bestLevel && !takesLeftmost)) {
       best = i;
       bestLevel = level;
@@ -110,12 +110,12 @@ bool TExpNode::SplitAtOperator() {
   operator_ = bestOperator;
   TokenList left(tokens_.begin(), tokens_.begin() + best);
   TokenList right(tokens_.begin() + best + 1, tokens_.end());
-  const TExpFixity fixity = bestOperator ? bestOperator->Fixity : TExpFixity::Binary;
+  const ExpFixity fixity = bestOperator ? bestOperator->Fixity : ExpFixity::Binary;
   // A prefix operator with something on its left, or a postfix one with something on its
   // right, keeps both sides; the operand count then fails the evaluation.
-  const bool bothSides = fixity == TExpFixity::Binary || (!left.empty() && !right.empty()) ||
-                         (fixity == TExpFixity::Prefix && !left.empty()) ||
-                         (fixity == TExpFixity::Postfix && !right.empty());
+  const bool bothSides = fixity == ExpFixity::Binary || (!left.empty() && !right.empty()) ||
+                         (fixity == ExpFixity::Prefix && !left.empty()) ||
+                         (fixity == ExpFixity::Postfix && !right.empty());
   if (bothSides) {
     AddChild(std::move(left));
     AddChild(std::move(right));
@@ -130,8 +130,8 @@ bool TExpNode::SplitAtOperator() {
 // A call is a word, "(", arguments separated by commas outside parentheses, ")". An empty
 // place before a comma is an argument that evaluates as Null; one after the last comma is none.
 bool TExpNode::SplitAsCall() {
-  if (tokens_.size() < 4 || tokens_[0]->Kind != TExpTokenKind::Word ||
-      !IsBracket(tokens_[1], '(') || !IsBracket(tokens_.back(), ')'))
+  if (tokens_.size() < 4 || tokens_[0]->Kind != ExpTokenKind::Word || !IsBracket(tokens_[1], '(') ||
+      !IsBracket(tokens_.back(), ')'))
     return false;
   valueToken_ = tokens_[0];
   TokenList argument;
@@ -140,7 +140,7 @@ bool TExpNode::SplitAsCall() {
     const TExpToken* token = tokens_[i];
     if (IsBracket(token, '(')) ++depth;
     if (IsBracket(token, ')') && --depth < 0) throw Exception("Function parse error.");
-    if (depth == 0 && token->Kind == TExpTokenKind::Comma) {
+    if (depth == 0 && token->Kind == ExpTokenKind::Comma) {
       AddChild(std::move(argument));
       argument.clear();
     } else {
@@ -159,11 +159,11 @@ void TExpNode::AddChild(TokenList tokens) {
 Variant TExpNode::Evaluate() {
   if (valueToken_ == nullptr || tokens_.empty()) return Variant::Null();
   switch (valueToken_->Kind) {
-    case TExpTokenKind::Number:
+    case ExpTokenKind::Number:
       return ReadNumberToken(valueToken_->Text);
-    case TExpTokenKind::Operator:
+    case ExpTokenKind::Operator:
       return EvaluateOperator();
-    case TExpTokenKind::Word:
+    case ExpTokenKind::Word:
       return EvaluateWord();
     default:
       return Variant::FromAnsi(Trim(valueToken_->Text));
@@ -180,9 +180,9 @@ Variant TExpNode::EvaluateOperator() {
 
 // A built-in function wins over every other meaning of the word, quoted or not.
 Variant TExpNode::EvaluateWord() {
-  const TExpFunction* function = FindExpFunction(Trim(valueToken_->Text), children_.size());
+  const ExpFunction* function = FindExpFunction(Trim(valueToken_->Text), children_.size());
   if (function == nullptr) return EvaluateName();
-  TExpCall call(*this);
+  ExpCall call(*this);
   return function->Compute(call);
 }
 
@@ -192,12 +192,12 @@ Variant TExpNode::EvaluateName() {
   if (!name.empty() && (name.back() == '"' || name.back() == ']')) name.pop_back();
   if (children_.size() > static_cast<size_t>(kExpArgCount))
     throw Exception("Too many arguments for \"" + AnsiToUtf8(name) + "\".");
-  TExpArgs args;
+  ExpArgs args;
   for (size_t i = 0; i < children_.size(); ++i) args[i] = children_[i]->Evaluate();
   return owner_.ResolveName(name, args);
 }
 
-Variant EvaluateExpressionText(TExpOwner& owner, const std::string& text) {
+Variant EvaluateExpressionText(ExpOwner& owner, const std::string& text) {
   TExpParser tokenizer(owner.Environment().Format.DecimalSeparator);
   tokenizer.SetText(text);
   TExpNode::TokenList tokens;

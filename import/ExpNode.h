@@ -18,7 +18,7 @@ namespace vz {
 
 // Number of argument slots a name receives, whatever the number of arguments written.
 constexpr int kExpArgCount = 11;
-using TExpArgs = std::array<Variant, kExpArgCount>;
+using ExpArgs = std::array<Variant, kExpArgCount>;
 
 // Deepest tree a compile accepts (nested parentheses, calls and operator chains all count), so
 // that neither compiling nor evaluating can exhaust the stack on hostile input.
@@ -26,16 +26,16 @@ constexpr int kExpMaxDepth = 200;
 
 // Decides what a name means; the tree's owner. The parser answers through its event and the
 // user functions, a user function through its parameters.
-class TExpOwner {
+class ExpOwner {
  public:
-  virtual ~TExpOwner() = default;
+  virtual ~ExpOwner() = default;
   // Returns the value of `name` (already trimmed and unquoted); `args` holds the evaluated
   // arguments first and Empty in the remaining slots. May raise any exception.
-  virtual Variant ResolveName(const std::string& name, TExpArgs& args) = 0;
-  virtual const TExpEnvironment& Environment() const = 0;
+  virtual Variant ResolveName(const std::string& name, ExpArgs& args) = 0;
+  virtual const ExpEnvironment& Environment() const = 0;
 };
 
-struct TExpOperator;
+struct ExpOperator;
 
 class TExpNode {
  public:
@@ -43,7 +43,7 @@ class TExpNode {
 
   // `tokens` point into a tokenizer that must outlive the node; `owner` must outlive it too.
   // A node made from exactly one token takes it as its value token at once.
-  TExpNode(TExpOwner& owner, TokenList tokens, const TExpNode* parent);
+  TExpNode(ExpOwner& owner, TokenList tokens, const TExpNode* parent);
   ~TExpNode();
   TExpNode(const TExpNode&) = delete;
   TExpNode& operator=(const TExpNode&) = delete;
@@ -59,7 +59,7 @@ class TExpNode {
 
   size_t ChildCount() const { return children_.size(); }
   TExpNode& Child(size_t index) { return *children_[index]; }
-  TExpOwner& Owner() const { return owner_; }
+  ExpOwner& Owner() const { return owner_; }
 
  private:
   void MakeLeaf();
@@ -71,17 +71,17 @@ class TExpNode {
   Variant EvaluateWord();
   Variant EvaluateName();
 
-  TExpOwner& owner_;
+  ExpOwner& owner_;
   int depth_;
   TokenList tokens_;
   std::vector<std::unique_ptr<TExpNode>> children_;
   const TExpToken* valueToken_ = nullptr;
-  const TExpOperator* operator_ = nullptr;  // for an operator token; null when not in the table
+  const ExpOperator* operator_ = nullptr;  // for an operator token; null when not in the table
 };
 
 // Tokenizes `text` (with the owner's decimal separator), compiles it into a tree owned by
 // `owner` and evaluates it; an empty text gives Null. Raises what tokenizing, compiling and
 // evaluating raise.
-Variant EvaluateExpressionText(TExpOwner& owner, const std::string& text);
+Variant EvaluateExpressionText(ExpOwner& owner, const std::string& text);
 
 }  // namespace vz

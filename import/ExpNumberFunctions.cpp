@@ -23,16 +23,16 @@ double InDomain(double value, bool zeroAllowed) {
   return value;
 }
 
-Variant Frac(TExpCall& call) {
+Variant Frac(ExpCall& call) {
   const double x = call.Number(0);
   return Number(x - std::trunc(x));
 }
 
-Variant Int(TExpCall& call) {
+Variant Int(ExpCall& call) {
   return Number(std::trunc(call.Number(0)));
 }
 
-Variant Round(TExpCall& call) {
+Variant Round(ExpCall& call) {
   const double rounded = RoundHalfEven(call.Number(0));
   if (!(rounded >= std::numeric_limits<int32_t>::min() &&
         rounded <= std::numeric_limits<int32_t>::max()))
@@ -41,20 +41,20 @@ Variant Round(TExpCall& call) {
 }
 
 // Reads both operands, then refuses the two cases the processor traps on.
-void CheckedDivisionOperands(TExpCall& call, int32_t& a, int32_t& b) {
+void CheckedDivisionOperands(ExpCall& call, int32_t& a, int32_t& b) {
   a = call.Whole(0);
   b = call.Whole(1);
   if (b == 0) throw EZeroDivide("Division by zero");
 }
 
-Variant Div(TExpCall& call) {
+Variant Div(ExpCall& call) {
   int32_t a = 0, b = 0;
   CheckedDivisionOperands(call, a, b);
   if (a == std::numeric_limits<int32_t>::min() && b == -1) throw EOverflow("Integer overflow");
   return Variant(static_cast<int32_t>(a / b));
 }
 
-Variant Mod(TExpCall& call) {
+Variant Mod(ExpCall& call) {
   int32_t a = 0, b = 0;
   CheckedDivisionOperands(call, a, b);
   if (b == -1) return Variant(int32_t{0});
@@ -63,7 +63,7 @@ Variant Mod(TExpCall& call) {
 
 // Without arguments a number in [0, 1); with n a whole number from 0 to n-1 (0 when n is not
 // positive, since there is no such number).
-Variant Random(TExpCall& call) {
+Variant Random(ExpCall& call) {
   if (call.Count() == 0) return Variant(call.Environment().NextRandom());
   const int32_t n = call.Whole(0);
   if (n <= 0) return Variant(int32_t{0});
@@ -72,38 +72,38 @@ Variant Random(TExpCall& call) {
   return Variant(pick < 0 ? 0 : (pick >= n ? n - 1 : pick));
 }
 
-Variant Abs(TExpCall& call) {
+Variant Abs(ExpCall& call) {
   return Number(std::fabs(call.Number(0)));
 }
 
-Variant Power(TExpCall& call) {
+Variant Power(ExpCall& call) {
   const double base = call.Number(0);
   const double exponent = call.Number(1);
   return Number(ExpPowerOf(base, exponent));
 }
 
-Variant Exp(TExpCall& call) {
+Variant Exp(ExpCall& call) {
   return Number(std::exp(call.Number(0)));
 }
 
-Variant Ln(TExpCall& call) {
+Variant Ln(ExpCall& call) {
   return Number(std::log(InDomain(call.Number(0), false)));
 }
 
-Variant Log(TExpCall& call) {
+Variant Log(ExpCall& call) {
   return Number(std::log(InDomain(call.Number(0), false)) / std::log(10.0));
 }
 
-Variant Sqr(TExpCall& call) {
+Variant Sqr(ExpCall& call) {
   const double x = call.Number(0);
   return Number(x * x);
 }
 
-Variant Sqrt(TExpCall& call) {
+Variant Sqrt(ExpCall& call) {
   return Number(std::sqrt(InDomain(call.Number(0), true)));
 }
 
-constexpr TExpFunction kNumberFunctions[] = {
+constexpr ExpFunction kNumberFunctions[] = {
     {"FRAC", false, Frac}, {"INT", false, Int},     {"ROUND", false, Round},
     {"DIV", false, Div},   {"MOD", false, Mod},     {"RANDOM", false, Random},
     {"ABS", false, Abs},   {"POWER", false, Power}, {"EXP", false, Exp},
@@ -113,7 +113,7 @@ constexpr TExpFunction kNumberFunctions[] = {
 
 }  // namespace
 
-std::span<const TExpFunction> ExpNumberFunctions() {
+std::span<const ExpFunction> ExpNumberFunctions() {
   return kNumberFunctions;
 }
 

@@ -5,36 +5,36 @@
 namespace vz {
 namespace {
 
-using Fixity = TExpFixity;
+using Fixity = ExpFixity;
 
 template <Variant (*Op)(const Variant&, const Variant&, const TFormatSettings&)>
-Variant Binary(const Variant* operands, const TExpEnvironment& env) {
+Variant Binary(const Variant* operands, const ExpEnvironment& env) {
   return Op(operands[0], operands[1], env.Format);
 }
 
 template <Variant (*Op)(const Variant&, const TFormatSettings&)>
-Variant Unary(const Variant* operands, const TExpEnvironment& env) {
+Variant Unary(const Variant* operands, const ExpEnvironment& env) {
   return Op(operands[0], env.Format);
 }
 
-template <TExpCompare How>
-Variant Comparison(const Variant* operands, const TExpEnvironment& env) {
+template <ExpComparison How>
+Variant Comparison(const Variant* operands, const ExpEnvironment& env) {
   return ExpCompare(operands[0], operands[1], How, env.Format);
 }
 
 // Levels, loosest first: OR, AND, NOT, comparisons, additive, multiplicative, power, unary
 // minus, factorial.
-constexpr TExpOperator kOperators[] = {
+constexpr ExpOperator kOperators[] = {
     {"OR", 2, 1, Fixity::Binary, false, Binary<ExpOr>},
     {"AND", 2, 2, Fixity::Binary, false, Binary<ExpAnd>},
     {"NOT", 1, 3, Fixity::Prefix, false, Unary<ExpNot>},
-    {"=", 2, 4, Fixity::Binary, false, Comparison<TExpCompare::Equal>},
-    {"<", 2, 4, Fixity::Binary, false, Comparison<TExpCompare::Less>},
-    {">", 2, 4, Fixity::Binary, false, Comparison<TExpCompare::Greater>},
-    {"<=", 2, 4, Fixity::Binary, false, Comparison<TExpCompare::LessEqual>},
-    {">=", 2, 4, Fixity::Binary, false, Comparison<TExpCompare::GreaterEqual>},
-    {"<>", 2, 4, Fixity::Binary, false, Comparison<TExpCompare::NotEqual>},
-    {"!=", 2, 4, Fixity::Binary, false, Comparison<TExpCompare::NotEqual>},
+    {"=", 2, 4, Fixity::Binary, false, Comparison<ExpComparison::Equal>},
+    {"<", 2, 4, Fixity::Binary, false, Comparison<ExpComparison::Less>},
+    {">", 2, 4, Fixity::Binary, false, Comparison<ExpComparison::Greater>},
+    {"<=", 2, 4, Fixity::Binary, false, Comparison<ExpComparison::LessEqual>},
+    {">=", 2, 4, Fixity::Binary, false, Comparison<ExpComparison::GreaterEqual>},
+    {"<>", 2, 4, Fixity::Binary, false, Comparison<ExpComparison::NotEqual>},
+    {"!=", 2, 4, Fixity::Binary, false, Comparison<ExpComparison::NotEqual>},
     {"+", 2, 5, Fixity::Binary, false, Binary<ExpAdd>},
     {"-", 2, 5, Fixity::Binary, false, Binary<ExpSubtract>},
     {"*", 2, 6, Fixity::Binary, false, Binary<ExpMultiply>},
@@ -44,13 +44,13 @@ constexpr TExpOperator kOperators[] = {
     {"!", 1, 9, Fixity::Postfix, false, Unary<ExpFactorial>},
 };
 
-constexpr const TExpOperator& kUnaryMinus = kOperators[15];
+constexpr const ExpOperator& kUnaryMinus = kOperators[15];
 
 }  // namespace
 
-const TExpOperator* FindExpOperator(const std::string& text, bool afterOperand) {
+const ExpOperator* FindExpOperator(const std::string& text, bool afterOperand) {
   if (text == "-" && !afterOperand) return &kUnaryMinus;
-  for (const TExpOperator& op : kOperators) {
+  for (const ExpOperator& op : kOperators) {
     if (text == op.Text) return &op;
   }
   return nullptr;

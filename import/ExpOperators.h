@@ -8,21 +8,21 @@
 
 namespace vz {
 
-enum class TExpFixity { Binary, Prefix, Postfix };
+enum class ExpFixity { Binary, Prefix, Postfix };
 
-struct TExpOperator {
+struct ExpOperator {
   const char* Text;
   int Arity;
   int Level;  // 1 binds loosest; higher levels bind tighter
-  TExpFixity Fixity;
+  ExpFixity Fixity;
   bool FromRight;  // a chain of this level groups from the right
   // `operands` holds Arity values, left to right.
-  Variant (*Apply)(const Variant* operands, const TExpEnvironment& env);
+  Variant (*Apply)(const Variant* operands, const ExpEnvironment& env);
 };
 
 // Returns the operator spelled `text`, or nullptr when the text is no operator of the table.
 // `afterOperand` tells whether the token before it ends an operand; it decides whether "-" is
 // the binary or the unary minus.
-const TExpOperator* FindExpOperator(const std::string& text, bool afterOperand);
+const ExpOperator* FindExpOperator(const std::string& text, bool afterOperand);
 
 }  // namespace vz

@@ -83,7 +83,7 @@ const TExpToken* TExpParser::Next() {
   TExpToken token;
   if (cls == CharClass::Bracket) {
     token.Text = std::string(1, c);
-    token.Kind = TExpTokenKind::Bracket;
+    token.Kind = ExpTokenKind::Bracket;
     tokens_.push_back(std::move(token));
     return &tokens_.back();
   }
@@ -103,13 +103,13 @@ const TExpToken* TExpParser::Next() {
     // A blank continues a bare word without becoming part of it.
     if (next != ' ') token.Text += next;
   }
-  static constexpr TExpTokenKind kKindOfClass[] = {TExpTokenKind::Bracket,  TExpTokenKind::Comma,
-                                                   TExpTokenKind::Operator, TExpTokenKind::Number,
-                                                   TExpTokenKind::End,      TExpTokenKind::Word};
+  static constexpr ExpTokenKind kKindOfClass[] = {ExpTokenKind::Bracket,  ExpTokenKind::Comma,
+                                                  ExpTokenKind::Operator, ExpTokenKind::Number,
+                                                  ExpTokenKind::End,      ExpTokenKind::Word};
   token.Kind = kKindOfClass[static_cast<int>(cls)];
   // A token that ends the text keeps its class, so a trailing AND, OR or NOT is a name.
   const bool endsText = pos_ >= text_.size();
-  if (!endsText && !quoted && IsExpOperatorText(token.Text)) token.Kind = TExpTokenKind::Operator;
+  if (!endsText && !quoted && IsExpOperatorText(token.Text)) token.Kind = ExpTokenKind::Operator;
   tokens_.push_back(std::move(token));
   return &tokens_.back();
 }

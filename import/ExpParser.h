@@ -8,11 +8,11 @@
 
 namespace vz {
 
-enum class TExpTokenKind { Word, Number, Bracket, Operator, Comma, End };
+enum class ExpTokenKind { Word, Number, Bracket, Operator, Comma, End };
 
 struct TExpToken {
   std::string Text;
-  TExpTokenKind Kind = TExpTokenKind::Word;
+  ExpTokenKind Kind = ExpTokenKind::Word;
 };
 
 class TExpParser {

@@ -13,7 +13,7 @@ Variant Text(std::string text) {
   return Variant::FromAnsi(std::move(text));
 }
 
-Variant SubStr(TExpCall& call) {
+Variant SubStr(ExpCall& call) {
   const std::string text = call.Text(0);
   const int64_t from = call.Whole(1);
   const int64_t count = call.Whole(2);
@@ -22,7 +22,7 @@ Variant SubStr(TExpCall& call) {
   return Text(text.substr(static_cast<size_t>(start), static_cast<size_t>(count)));
 }
 
-Variant ReplaceStr(TExpCall& call) {
+Variant ReplaceStr(ExpCall& call) {
   const std::string text = call.Text(0);
   const std::string pattern = call.Text(1, true);
   const std::string replacement = call.Text(2, true);
@@ -31,13 +31,13 @@ Variant ReplaceStr(TExpCall& call) {
   return Text(ReplaceText(text, pattern, replacement, ignoreCase, replaceAll));
 }
 
-Variant Chr(TExpCall& call) {
+Variant Chr(ExpCall& call) {
   return Text(std::string(1, static_cast<char>(call.Whole(0) & 0xFF)));
 }
 
 // Only the letters a to z change: the function is meant for codes and keys, not for words.
 template <char From, char To>
-Variant ChangeCase(TExpCall& call) {
+Variant ChangeCase(ExpCall& call) {
   std::string text = call.Text(0);
   for (char& c : text) {
     if (c >= From && c <= From + 25) c = static_cast<char>(c - From + To);
@@ -46,11 +46,11 @@ Variant ChangeCase(TExpCall& call) {
 }
 
 template <std::string (*Trimmer)(std::string_view)>
-Variant TrimText(TExpCall& call) {
+Variant TrimText(ExpCall& call) {
   return Text(Trimmer(call.Text(0)));
 }
 
-Variant Pos(TExpCall& call) {
+Variant Pos(ExpCall& call) {
   const std::string part = call.Text(0, true);
   const std::string text = call.Text(1, true);
   if (part.empty()) return Variant(int32_t{0});
@@ -58,27 +58,27 @@ Variant Pos(TExpCall& call) {
   return Variant(static_cast<int32_t>(found == std::string::npos ? 0 : found + 1));
 }
 
-Variant StrToFloatFn(TExpCall& call) {
+Variant StrToFloatFn(ExpCall& call) {
   return Variant(StrToFloat(call.Text(0), call.Format()));
 }
 
-Variant StrToIntFn(TExpCall& call) {
+Variant StrToIntFn(ExpCall& call) {
   return Variant(StrToInt(call.Text(0)));
 }
 
-Variant StrToDateFn(TExpCall& call) {
+Variant StrToDateFn(ExpCall& call) {
   return Variant::FromDate(StrToDate(call.Text(0), call.Format()));
 }
 
 // A separator argument gives its first character when it is a text, else a blank.
-char SeparatorArg(TExpCall& call, size_t index) {
+char SeparatorArg(ExpCall& call, size_t index) {
   const Variant value = call.Arg(index);
   if (!value.IsText()) return ' ';
   const std::string text = value.ToAnsi();
   return text.empty() ? ' ' : text[0];
 }
 
-Variant DateTimeFromString(TExpCall& call) {
+Variant DateTimeFromString(ExpCall& call) {
   const std::string value = call.Text(0);
   const std::string mask = call.Text(1);
   const char separator1 = SeparatorArg(call, 2);
@@ -86,25 +86,25 @@ Variant DateTimeFromString(TExpCall& call) {
   return Variant::FromDate(DateTimeFromText(value, mask, separator1, separator2, call.Format()));
 }
 
-Variant Length(TExpCall& call) {
+Variant Length(ExpCall& call) {
   return Variant(static_cast<int32_t>(call.Text(0).size()));
 }
 
 // The code of the first character; an empty text has none and gives 0.
-Variant Ord(TExpCall& call) {
+Variant Ord(ExpCall& call) {
   const std::string text = call.Text(0);
   return Variant(static_cast<int32_t>(text.empty() ? 0 : static_cast<unsigned char>(text[0])));
 }
 
-Variant IntToStrFn(TExpCall& call) {
+Variant IntToStrFn(ExpCall& call) {
   return Text(IntToStr(call.Whole(0)));
 }
 
-Variant FloatToStrFn(TExpCall& call) {
+Variant FloatToStrFn(ExpCall& call) {
   return Text(FloatToStr(call.Number(0), call.Format()));
 }
 
-constexpr TExpFunction kTextFunctions[] = {
+constexpr ExpFunction kTextFunctions[] = {
     {"SUBSTR", false, SubStr},
     {"SUBSTRING", false, SubStr},
     {"REPLACESTR", false, ReplaceStr},
@@ -127,7 +127,7 @@ constexpr TExpFunction kTextFunctions[] = {
 
 }  // namespace
 
-std::span<const TExpFunction> ExpTextFunctions() {
+std::span<const ExpFunction> ExpTextFunctions() {
   return kTextFunctions;
 }
 

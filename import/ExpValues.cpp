@@ -354,20 +354,21 @@ double ExpPowerOf(double base, double exponent) {
   return Finite(std::exp(exponent * std::log(base)));
 }
 
-Variant ExpCompare(const Variant& a, const Variant& b, TExpCompare how, const TFormatSettings& fs) {
+Variant ExpCompare(const Variant& a, const Variant& b, ExpComparison how,
+                   const TFormatSettings& fs) {
   const int c = CompareValues(a, b, fs);
   switch (how) {
-    case TExpCompare::Equal:
+    case ExpComparison::Equal:
       return Variant(c == 0);
-    case TExpCompare::Less:
+    case ExpComparison::Less:
       return Variant(c < 0);
-    case TExpCompare::Greater:
+    case ExpComparison::Greater:
       return Variant(c > 0);
-    case TExpCompare::LessEqual:
+    case ExpComparison::LessEqual:
       return Variant(c <= 0);
-    case TExpCompare::GreaterEqual:
+    case ExpComparison::GreaterEqual:
       return Variant(c >= 0);
-    case TExpCompare::NotEqual:
+    case ExpComparison::NotEqual:
       return Variant(c != 0);
   }
   return Variant(false);

@@ -16,7 +16,7 @@
 
 namespace vz {
 
-enum class TExpCompare { Equal, Less, Greater, LessEqual, GreaterEqual, NotEqual };
+enum class ExpComparison { Equal, Less, Greater, LessEqual, GreaterEqual, NotEqual };
 
 Variant ExpAdd(const Variant& a, const Variant& b, const TFormatSettings& fs);
 Variant ExpSubtract(const Variant& a, const Variant& b, const TFormatSettings& fs);
@@ -27,7 +27,8 @@ Variant ExpDivide(const Variant& a, const Variant& b, const TFormatSettings& fs)
 Variant ExpPower(const Variant& a, const Variant& b, const TFormatSettings& fs);
 // A Boolean. Null equals only Null and orders below every other value; texts compare by
 // character codes, with case.
-Variant ExpCompare(const Variant& a, const Variant& b, TExpCompare how, const TFormatSettings& fs);
+Variant ExpCompare(const Variant& a, const Variant& b, ExpComparison how,
+                   const TFormatSettings& fs);
 // Logical on Booleans (and texts read as Booleans), bitwise on numbers.
 Variant ExpAnd(const Variant& a, const Variant& b, const TFormatSettings& fs);
 Variant ExpOr(const Variant& a, const Variant& b, const TFormatSettings& fs);
@@ -45,7 +46,7 @@ double ExpPowerOf(double base, double exponent);
 // Rounds half to the even neighbour.
 double RoundHalfEven(double value);
 
-// Readers of function arguments. Null raises EConvertError (except for ReadText with
+// Readers of function arguments. Null raises EConvertError (except for ExpReadText with
 // `nullAsEmpty`); Empty reads as empty text, 0 or False; text is read with `fs`.
 std::string ExpReadText(const Variant& value, const TFormatSettings& fs, bool nullAsEmpty = false);
 double ExpReadNumber(const Variant& value, const TFormatSettings& fs);

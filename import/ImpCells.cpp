@@ -86,7 +86,7 @@ TImpCell::~TImpCell() {
 void TImpCell::Reset() noexcept {
   const VarType kind = Kind();
   if (kind == VarType::AnsiString || kind == VarType::UnicodeString) {
-    TCellText::Release(payload_.text);
+    CellText::Release(payload_.text);
   } else if (kind == VarType::Array) {
     delete payload_.other;
   }
@@ -101,7 +101,7 @@ void TImpCell::CopyFrom(const TImpCell& other) {
   } else {
     payload_ = other.payload_;
     if (kind == VarType::AnsiString || kind == VarType::UnicodeString)
-      TCellText::Retain(payload_.text);
+      CellText::Retain(payload_.text);
   }
   formatIndex_ = other.formatIndex_;
   alignment_ = other.alignment_;
@@ -137,9 +137,9 @@ TImpCell TImpCell::Boolean(bool value, int formatIndex, TAlignment alignment) {
   return Integer(value ? 1 : 0, VarType::Boolean, formatIndex, alignment);
 }
 
-TImpCell TImpCell::Text(TCellText text, int formatIndex, TAlignment alignment) {
+TImpCell TImpCell::Text(CellText text, int formatIndex, TAlignment alignment) {
   TImpCell cell;
-  if (!text.IsAssigned()) text = TCellText::FromAnsi({});
+  if (!text.IsAssigned()) text = CellText::FromAnsi({});
   const bool unicode = text.IsUnicode();
   cell.payload_.text = text.Detach();
   cell.kind_ = static_cast<std::uint8_t>(unicode ? VarType::UnicodeString : VarType::AnsiString);
@@ -173,8 +173,8 @@ Variant TImpCell::Value() const {
       return Variant(integer != 0);
     case VarType::AnsiString:
     case VarType::UnicodeString: {
-      TCellText text(payload_.text);
-      TCellText::Retain(payload_.text);
+      CellText text(payload_.text);
+      CellText::Retain(payload_.text);
       return text.ToVariant();
     }
     default:
@@ -201,10 +201,10 @@ void TImpCell::SetValue(const Variant& value) {
       cell = Integer(value.ToCurrency(), VarType::Currency, 0, taLeftJustify);
       break;
     case VarType::AnsiString:
-      cell = Text(TCellText::FromAnsi(value.ToAnsi()), 0, taLeftJustify);
+      cell = Text(CellText::FromAnsi(value.ToAnsi()), 0, taLeftJustify);
       break;
     case VarType::UnicodeString:
-      cell = Text(TCellText::FromUnicode(value.ToUnicode()), 0, taLeftJustify);
+      cell = Text(CellText::FromUnicode(value.ToUnicode()), 0, taLeftJustify);
       break;
     default:
       if (IsIntegerKind(value.Type())) {

@@ -13,28 +13,26 @@
 #include <string_view>
 #include <vector>
 
+#include "rtl/Alignment.h"
 #include "rtl/Variant.h"
 
 namespace vz {
 
-// The horizontal alignment a source gives a cell.
-enum TAlignment : std::uint8_t { taLeftJustify, taRightJustify, taCenter };
-
 // Immutable text shared between cells: copies share one block. Holds either 8-bit
 // (Windows-1252) or UTF-16 characters, as the source gave them.
-class TCellText {
+class CellText {
  public:
   struct Block;  // opaque: a reference count, the length and the characters
 
-  TCellText() = default;
-  static TCellText FromAnsi(std::string_view text);
-  static TCellText FromUnicode(std::u16string_view text);
+  CellText() = default;
+  static CellText FromAnsi(std::string_view text);
+  static CellText FromUnicode(std::u16string_view text);
 
-  TCellText(const TCellText& other) noexcept;
-  TCellText& operator=(const TCellText& other) noexcept;
-  TCellText(TCellText&& other) noexcept;
-  TCellText& operator=(TCellText&& other) noexcept;
-  ~TCellText();
+  CellText(const CellText& other) noexcept;
+  CellText& operator=(const CellText& other) noexcept;
+  CellText(CellText&& other) noexcept;
+  CellText& operator=(CellText&& other) noexcept;
+  ~CellText();
 
   // False for a default-constructed handle (which reads as an empty 8-bit text).
   bool IsAssigned() const { return block_ != nullptr; }
@@ -48,7 +46,7 @@ class TCellText {
 
  private:
   friend class TImpCell;
-  explicit TCellText(Block* block) : block_(block) {}
+  explicit CellText(Block* block) : block_(block) {}
   static void Retain(Block* block) noexcept;
   static void Release(Block* block) noexcept;
   Block* Detach() noexcept;
@@ -72,7 +70,7 @@ class TImpCell {
   static TImpCell DateTime(double value, int formatIndex, TAlignment alignment);
   static TImpCell Integer(std::int64_t value, VarType type, int formatIndex, TAlignment alignment);
   static TImpCell Boolean(bool value, int formatIndex, TAlignment alignment);
-  static TImpCell Text(TCellText text, int formatIndex, TAlignment alignment);
+  static TImpCell Text(CellText text, int formatIndex, TAlignment alignment);
 
   // True when the cell holds a value (false only for a default-constructed cell).
   bool HasValue() const { return Kind() != VarType::Empty; }
@@ -98,7 +96,7 @@ class TImpCell {
   union Payload {
     double real;
     std::int64_t integer;
-    TCellText::Block* text;
+    CellText::Block* text;
     Variant* other;  // values of kinds the compact forms do not cover (arrays)
   };
   Payload payload_{.integer = 0};

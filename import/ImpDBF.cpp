@@ -28,7 +28,7 @@ TDBF::TDBF() {
 
 TDBF::~TDBF() = default;
 
-const TDbfField& TDBF::Field(int index) const {
+const DbfField& TDBF::Field(int index) const {
   if (index < 0 || index >= FieldCount())
     throw EListError("List index out of bounds (" + std::to_string(index) + ")");
   return header_.Fields[static_cast<size_t>(index)];
@@ -60,7 +60,7 @@ void TDBF::FinishRows() {
 // the rows read before it.
 void TDBF::ReadTable(TStream& stream) {
   RewindRows();
-  header_ = TDbfHeader();
+  header_ = DbfHeader();
   recordsPresent_ = recordsRead_ = 0;
   memo_.reset();
   data_ = &stream;
@@ -100,7 +100,7 @@ void TDBF::ReadRow(int row) {
   if (!NextLiveRecord()) return;
   const std::span<const uint8_t> fields = std::span<const uint8_t>(record_).subspan(1);
   for (int i = 0; i < FieldCount(); ++i) {
-    const TDbfField& field = header_.Fields[static_cast<size_t>(i)];
+    const DbfField& field = header_.Fields[static_cast<size_t>(i)];
     TImpCell cell;
     cell.SetValue(decoder_->Decode(field, fields));
     cell.SetAlignment(DbfFieldAlignment(field.Type));
@@ -123,22 +123,22 @@ bool TDBF::NextLiveRecord() {
 
 std::optional<std::string> TDBF::ReadMemo(uint32_t block) {
   if (!memo_) {
-    TDbfMemoFile::Layout layout = TDbfMemoFile::Layout::DbaseIII;
+    DbfMemoFile::Layout layout = DbfMemoFile::Layout::DbaseIII;
     std::unique_ptr<TStream> stream = OpenMemoStream(layout);
-    memo_ = std::make_unique<TDbfMemoFile>(std::move(stream), layout);
+    memo_ = std::make_unique<DbfMemoFile>(std::move(stream), layout);
   }
   return memo_->Read(block);
 }
 
 // Linux tells "t.fpt" from "t.FPT": both are tried, the one in the table's own case first.
-std::unique_ptr<TStream> TDBF::OpenMemoStream(TDbfMemoFile::Layout& layout) const {
+std::unique_ptr<TStream> TDBF::OpenMemoStream(DbfMemoFile::Layout& layout) const {
   const bool fpt = memoType_ == TDBFMemoType::dmFPT || DbfVersionUsesFpt(version_);
   if (fpt) {
-    layout = TDbfMemoFile::Layout::FoxPro;
+    layout = DbfMemoFile::Layout::FoxPro;
   } else {
     layout = version_ == TDBFVersion::dBase3 || version_ == TDBFVersion::dBase3Memo
-                 ? TDbfMemoFile::Layout::DbaseIII
-                 : TDbfMemoFile::Layout::DbaseIV;
+                 ? DbfMemoFile::Layout::DbaseIII
+                 : DbfMemoFile::Layout::DbaseIV;
   }
   std::filesystem::path lower(FileName()), upper(FileName());
   lower.replace_extension(fpt ? ".fpt" : ".dbt");

@@ -33,7 +33,7 @@ class TDBF : public TSpreadSheetFile {
   // The fields of the table last loaded, in file order (at most 256).
   int FieldCount() const { return static_cast<int>(header_.Fields.size()); }
   // The field at `index`; raises EListError when there is none.
-  const TDbfField& Field(int index) const;
+  const DbfField& Field(int index) const;
 
   // Checks the name as every reader does, then reads the file (opened read-only) and
   // closes it. Raises EFOpenError for a table or memo file that cannot be opened,
@@ -55,17 +55,17 @@ class TDBF : public TSpreadSheetFile {
   void ReadTable(TStream& stream);
   bool NextLiveRecord();
   std::optional<std::string> ReadMemo(uint32_t block);
-  std::unique_ptr<TStream> OpenMemoStream(TDbfMemoFile::Layout& layout) const;
+  std::unique_ptr<TStream> OpenMemoStream(DbfMemoFile::Layout& layout) const;
 
   TDBFVersion version_ = TDBFVersion::dBase3;
   TDBFMemoType memoType_ = TDBFMemoType::dmDBT;
-  TDbfHeader header_;
+  DbfHeader header_;
   uint32_t recordsPresent_ = 0;
   uint32_t recordsRead_ = 0;
   std::vector<uint8_t> record_;
   TStream* data_ = nullptr;  // the table being read, attached during a load only
   std::unique_ptr<DbfValueDecoder> decoder_;
-  std::unique_ptr<TDbfMemoFile> memo_;
+  std::unique_ptr<DbfMemoFile> memo_;
 };
 
 }  // namespace vz

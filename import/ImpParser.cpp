@@ -10,13 +10,13 @@ Variant TImpParser::Evaluate() {
 }
 
 // Returns whether the handler settled the name.
-bool TImpParser::CallEvent(const std::string& name, TExpArgs& args, Variant& value) {
+bool TImpParser::CallEvent(const std::string& name, ExpArgs& args, Variant& value) {
   bool done = false;
   OnEvaluate(*this, name, args, kExpArgCount, value, done);
   return done;
 }
 
-Variant TImpParser::ResolveName(const std::string& name, TExpArgs& args) {
+Variant TImpParser::ResolveName(const std::string& name, ExpArgs& args) {
   Variant value = Variant::FromAnsi(name);
   if (!processBeforeEvent_ && OnEvaluate) {
     if (CallEvent(name, args, value)) return value;

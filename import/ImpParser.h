@@ -17,12 +17,12 @@ class TImpParser;
 // Answers a name. `Eval` is the name (unquoted), `Args` the call's argument values followed by
 // Empty slots, `ArgCount` always kExpArgCount. `Value` holds the name as text on entry; a
 // handler that sets `Done` makes its `Value` the answer and stops the search.
-using TOnEvaluate = std::function<void(TImpParser& Sender, const std::string& Eval, TExpArgs& Args,
+using TOnEvaluate = std::function<void(TImpParser& Sender, const std::string& Eval, ExpArgs& Args,
                                        int ArgCount, Variant& Value, bool& Done)>;
 
 // A component, so that an import component may own one; the import creates one per evaluation
 // with no owner.
-class TImpParser : public TComponent, public TExpOwner {
+class TImpParser : public TComponent, public ExpOwner {
  public:
   explicit TImpParser(TComponent* owner = nullptr) : TComponent(owner) {}
 
@@ -32,8 +32,8 @@ class TImpParser : public TComponent, public TExpOwner {
   bool ProcessBeforeEvent() const { return processBeforeEvent_; }
   void SetProcessBeforeEvent(bool value) { processBeforeEvent_ = value; }
   // The settings and random source of built-in functions; the Italian settings by default.
-  const TExpEnvironment& Environment() const override { return environment_; }
-  void SetEnvironment(TExpEnvironment environment) { environment_ = std::move(environment); }
+  const ExpEnvironment& Environment() const override { return environment_; }
+  void SetEnvironment(ExpEnvironment environment) { environment_ = std::move(environment); }
 
   TOnEvaluate OnEvaluate;
 
@@ -46,14 +46,14 @@ class TImpParser : public TComponent, public TExpOwner {
 
   // Resolution of a name: OnEvaluate, then a user function of that name (or the other way
   // round with ProcessBeforeEvent); a name nothing answers is its own text.
-  Variant ResolveName(const std::string& name, TExpArgs& args) override;
+  Variant ResolveName(const std::string& name, ExpArgs& args) override;
 
  private:
-  bool CallEvent(const std::string& name, TExpArgs& args, Variant& value);
+  bool CallEvent(const std::string& name, ExpArgs& args, Variant& value);
 
   std::string text_;
   bool processBeforeEvent_ = false;
-  TExpEnvironment environment_;
+  ExpEnvironment environment_;
   Variant value_;
 };
 

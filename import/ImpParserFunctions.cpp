@@ -8,7 +8,7 @@ namespace vz {
 namespace {
 
 bool IsBracket(const TExpToken& token, char c) {
-  return token.Kind == TExpTokenKind::Bracket && token.Text[0] == c;
+  return token.Kind == ExpTokenKind::Bracket && token.Text[0] == c;
 }
 
 [[noreturn]] void HeaderNotValid(const std::string& header) {
@@ -23,15 +23,15 @@ std::vector<std::string> ReadParameters(const std::deque<TExpToken>& tokens, boo
   bool afterParameter = false;
   for (size_t i = 2; i < tokens.size(); ++i) {
     const TExpToken& token = tokens[i];
-    if (token.Kind == TExpTokenKind::Bracket) {
+    if (token.Kind == ExpTokenKind::Bracket) {
       if (listOpen && IsBracket(token, ')')) return parameters;  // later tokens are ignored
       HeaderNotValid(header);
     }
     if (afterParameter) {
-      if (token.Kind != TExpTokenKind::Comma)
+      if (token.Kind != ExpTokenKind::Comma)
         throw Exception("Function parse error: delimitor \",\" expected between arguments.");
       afterParameter = false;
-    } else if (token.Kind == TExpTokenKind::Word) {
+    } else if (token.Kind == ExpTokenKind::Word) {
       parameters.push_back(token.Text);
       afterParameter = true;
     }
@@ -53,10 +53,10 @@ void TImpParserFunction::SetDefinition(const std::string& definition) {
   TExpParser tokenizer;
   tokenizer.SetText(header);
   const std::deque<TExpToken>& tokens = tokenizer.ReadAll();
-  if (tokens.empty() || tokens[0].Kind != TExpTokenKind::Word)
+  if (tokens.empty() || tokens[0].Kind != ExpTokenKind::Word)
     throw Exception("Function \"" + AnsiToUtf8(definition) + "\" is not valid.");
   bool listOpen = false;
-  if (tokens.size() > 1 && tokens[1].Kind == TExpTokenKind::Bracket) {
+  if (tokens.size() > 1 && tokens[1].Kind == ExpTokenKind::Bracket) {
     if (!IsBracket(tokens[1], '(')) HeaderNotValid(header);
     listOpen = true;
   }
@@ -65,7 +65,7 @@ void TImpParserFunction::SetDefinition(const std::string& definition) {
   body_ = definition.substr(equals + 1);
 }
 
-Variant TImpParserFunction::Evaluate(const TExpEnvironment& environment) {
+Variant TImpParserFunction::Evaluate(const ExpEnvironment& environment) {
   environment_ = &environment;
   return EvaluateExpressionText(*this, body_);
 }
@@ -79,7 +79,7 @@ Variant TImpParserFunction::ResolveParameter(const std::string& name) const {
 
 // Inside a body only parameters have a meaning; other user functions and source references
 // are not reachable from here.
-Variant TImpParserFunction::ResolveName(const std::string& name, TExpArgs&) {
+Variant TImpParserFunction::ResolveName(const std::string& name, ExpArgs&) {
   return ResolveParameter(name);
 }
 

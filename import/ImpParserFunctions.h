@@ -9,7 +9,7 @@
 
 namespace vz {
 
-class TImpParserFunction : public TExpOwner {
+class TImpParserFunction : public ExpOwner {
  public:
   TImpParserFunction() = default;
 
@@ -32,21 +32,21 @@ class TImpParserFunction : public TExpOwner {
   void SetGroup(std::string group) { group_ = std::move(group); }
 
   // Parameter i takes slot i; the slots keep their values until the next call.
-  void SetArguments(const TExpArgs& args) { arguments_ = args; }
+  void SetArguments(const ExpArgs& args) { arguments_ = args; }
   // Evaluates the body (Null when empty) under `environment`, which must outlive the call.
   // Raises what compiling and evaluating raise.
-  Variant Evaluate(const TExpEnvironment& environment);
+  Variant Evaluate(const ExpEnvironment& environment);
   // The slot of the parameter called `name` (no regard to case), or `name` itself as text.
   Variant ResolveParameter(const std::string& name) const;
 
-  Variant ResolveName(const std::string& name, TExpArgs& args) override;
-  const TExpEnvironment& Environment() const override { return *environment_; }
+  Variant ResolveName(const std::string& name, ExpArgs& args) override;
+  const ExpEnvironment& Environment() const override { return *environment_; }
 
  private:
   std::string definition_, name_, body_, category_, group_;
   std::vector<std::string> parameters_;
-  TExpArgs arguments_;
-  const TExpEnvironment* environment_ = nullptr;
+  ExpArgs arguments_;
+  const ExpEnvironment* environment_ = nullptr;
 };
 
 class TImpParserFunctions {

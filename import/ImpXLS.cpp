@@ -133,7 +133,7 @@ void TMSExcel::LoadFromStream(TStream& stream) {
 void TMSExcel::ReadSource(const ByteSource& source) {
   std::array<std::uint8_t, 8> signature{};
   if (source.Size() >= signature.size()) source.ReadAt(0, signature);
-  if (TCompoundFile::HasSignature(signature)) {
+  if (CompoundFile::HasSignature(signature)) {
     ReadCompound(source);
   } else {
     ExtentStream stream(source);
@@ -142,9 +142,9 @@ void TMSExcel::ReadSource(const ByteSource& source) {
 }
 
 void TMSExcel::ReadCompound(const ByteSource& source) {
-  TCompoundFile compound(source);
-  const TCompoundEntry* workbook = nullptr;
-  for (const TCompoundEntry& entry : compound.Entries()) {
+  CompoundFile compound(source);
+  const CompoundEntry* workbook = nullptr;
+  for (const CompoundEntry& entry : compound.Entries()) {
     if (entry.Type != 2) continue;
     const std::u16string upper = AsciiUpper(entry.Name);
     if (upper == u"WORKBOOK" || (upper == u"BOOK" && workbook == nullptr)) workbook = &entry;

@@ -97,7 +97,7 @@ class TMSExcel : public TSpreadSheetFile {
   std::vector<std::u16string> numberFormats_;
   std::vector<TXLSFormat> cellFormats_;
   std::vector<std::int8_t> dateFormatCache_;  // per cell format: -1 unknown, 0 no, 1 date
-  std::vector<TCellText> sharedStrings_;
+  std::vector<CellText> sharedStrings_;
   bool date1904_ = false;
   int codePage_ = 1252;
 };

@@ -24,25 +24,25 @@ TAlignment Biff2Alignment(const ByteReader& body) {
   return taLeftJustify;
 }
 
-TCellText ErrorText(std::uint8_t code) {
+CellText ErrorText(std::uint8_t code) {
   switch (code) {
     case 0x00:
-      return TCellText::FromUnicode(u"#NULL!");
+      return CellText::FromUnicode(u"#NULL!");
     case 0x07:
-      return TCellText::FromUnicode(u"#DIV/0!");
+      return CellText::FromUnicode(u"#DIV/0!");
     case 0x0F:
-      return TCellText::FromUnicode(u"#VALUE!");
+      return CellText::FromUnicode(u"#VALUE!");
     case 0x17:
-      return TCellText::FromUnicode(u"#REF!");
+      return CellText::FromUnicode(u"#REF!");
     case 0x1D:
-      return TCellText::FromUnicode(u"#NAME?");
+      return CellText::FromUnicode(u"#NAME?");
     case 0x24:
-      return TCellText::FromUnicode(u"#NUM!");
+      return CellText::FromUnicode(u"#NUM!");
     case 0x2A:
-      return TCellText::FromUnicode(u"#N/A");
+      return CellText::FromUnicode(u"#N/A");
     default: {
       const std::string text = "Unknown error code " + std::to_string(code);
-      return TCellText::FromUnicode(std::u16string(text.begin(), text.end()));
+      return CellText::FromUnicode(std::u16string(text.begin(), text.end()));
     }
   }
 }
@@ -91,7 +91,7 @@ void XlsInterpreter::Label2(Record& r) {
   const TAlignment alignment = Biff2Alignment(r.body);
   r.body.Seek(7);
   const std::uint8_t length = r.body.U8();
-  const TCellText text =
+  const CellText text =
       Text8(r.excel, r.body.Bytes(std::min<std::size_t>(length, r.body.Remaining())));
   Deliver(r.excel, row, column, TImpCell::Text(text, -1, alignment));
 }
@@ -131,7 +131,7 @@ void XlsInterpreter::Formula(Record& r) {
     Deliver(x, row, column, NumberCell(x, std::bit_cast<double>(bits), format, alignment));
     return;
   }
-  TCellText text;
+  CellText text;
   switch (byte(0)) {
     case 0:
       if (ReadFormulaText(r, biff2, text))
@@ -150,7 +150,7 @@ void XlsInterpreter::Formula(Record& r) {
 
 // The text result of a formula: a STRING record after the FORMULA, perhaps behind the shared or
 // array formula record the FORMULA belongs to. Any other record is left for the record loop.
-bool XlsInterpreter::ReadFormulaText(Record& r, bool biff2, TCellText& text) {
+bool XlsInterpreter::ReadFormulaText(Record& r, bool biff2, CellText& text) {
   TMSExcel& x = r.excel;
   ExtentStream& stream = r.stream;
   std::uint64_t start = stream.Position();
@@ -223,7 +223,7 @@ void XlsInterpreter::MulBlank(Record& r) {
 void XlsInterpreter::Label(Record& r) {
   const int row = r.body.U16(), column = r.body.U16(), format = r.body.U16();
   const std::uint16_t count = r.body.U16();
-  const TCellText text =
+  const CellText text =
       r.excel.IsBiff8()
           ? ReadChars(r, count)
           : Text8(r.excel, r.body.Bytes(std::min<std::size_t>(count, r.body.Remaining())));
@@ -233,8 +233,8 @@ void XlsInterpreter::Label(Record& r) {
 void XlsInterpreter::LabelSst(Record& r) {
   const int row = r.body.U16(), column = r.body.U16(), format = r.body.U16();
   const std::uint32_t index = r.body.U32();
-  const std::vector<TCellText>& strings = r.excel.sharedStrings_;
-  TCellText text = index < strings.size() ? strings[index] : TCellText::FromUnicode(u"");
+  const std::vector<CellText>& strings = r.excel.sharedStrings_;
+  CellText text = index < strings.size() ? strings[index] : CellText::FromUnicode(u"");
   Deliver(r.excel, row, column, TImpCell::Text(std::move(text), format, taLeftJustify));
 }
 

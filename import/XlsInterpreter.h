@@ -62,9 +62,9 @@ struct XlsInterpreter {
   static void Deliver(TMSExcel& excel, int row, int column, TImpCell cell);
   static TImpCell NumberCell(TMSExcel& excel, double value, int formatIndex, TAlignment alignment);
   static bool IsDateFormat(TMSExcel& excel, int formatIndex);
-  static TCellText Text8(const TMSExcel& excel, std::string_view bytes);
-  static TCellText ReadChars(Record& r, std::size_t count);
-  static bool ReadFormulaText(Record& r, bool biff2, TCellText& text);
+  static CellText Text8(const TMSExcel& excel, std::string_view bytes);
+  static CellText ReadChars(Record& r, std::size_t count);
+  static bool ReadFormulaText(Record& r, bool biff2, CellText& text);
 };
 
 }  // namespace vz

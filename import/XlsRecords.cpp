@@ -120,19 +120,19 @@ TImpCell XlsInterpreter::NumberCell(TMSExcel& excel, double value, int formatInd
   return TImpCell::Number(value, formatIndex, alignment);
 }
 
-TCellText XlsInterpreter::Text8(const TMSExcel& excel, std::string_view bytes) {
-  if (excel.codePage_ == 1252) return TCellText::FromUnicode(AnsiToWide(bytes));
-  return TCellText::FromUnicode(CodePageToWide(bytes, excel.codePage_));
+CellText XlsInterpreter::Text8(const TMSExcel& excel, std::string_view bytes) {
+  if (excel.codePage_ == 1252) return CellText::FromUnicode(AnsiToWide(bytes));
+  return CellText::FromUnicode(CodePageToWide(bytes, excel.codePage_));
 }
 
 // BIFF8 characters behind their option byte; a count beyond the record is cut to what is there.
-TCellText XlsInterpreter::ReadChars(Record& r, std::size_t count) {
+CellText XlsInterpreter::ReadChars(Record& r, std::size_t count) {
   const bool wide = (r.body.U8() & 0x01) != 0;
   count = std::min(count, r.body.Remaining() / (wide ? 2 : 1));
   std::u16string text;
   text.reserve(count);
   for (std::size_t i = 0; i < count; ++i) text.push_back(wide ? r.body.U16() : r.body.U8());
-  return TCellText::FromUnicode(text);
+  return CellText::FromUnicode(text);
 }
 
 // ---- Dispatch ---------------------------------------------------------------------------
@@ -154,6 +154,11 @@ bool XlsInterpreter::Interpret(TMSExcel& excel, ExtentStream& stream) {
       {0x0243, Xf3},        {0x027E, Rk},       {0x0406, Formula},  {0x041E, Format},
       {0x0443, Xf4},
   };
+  // The binary search below finds a code only while the codes rise strictly.
+  static_assert(std::adjacent_find(std::begin(kHandlers), std::end(kHandlers),
+                                   [](const Entry& a, const Entry& b) {
+                                     return a.code >= b.code;
+                                   }) == std::end(kHandlers));
   const TBIFFRecordHeader header = excel.header_;
   const std::size_t length = header.Code == 0x00FC ? 0 : header.Length;
   const std::span<const std::uint8_t> body(excel.buffer_.data(), length);
@@ -178,7 +183,7 @@ void XlsInterpreter::Ignored(Record&) {}
 void XlsInterpreter::Format(Record& r) {
   TMSExcel& x = r.excel;
   const std::uint16_t index = r.body.U16();
-  TCellText text;
+  CellText text;
   if (x.IsBiff8()) {
     text = ReadChars(r, r.body.U16());
   } else {

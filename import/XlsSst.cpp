@@ -96,7 +96,7 @@ void AppendPiece(std::u16string& text, ByteReader piece, bool wide) {
                   ") can not be processed.");
 }
 
-TCellText ReadString(RecordCursor& cursor) {
+CellText ReadString(RecordCursor& cursor) {
   while (cursor.Left() < 3) cursor.NextContinue();
   ByteReader head = cursor.Take(3);
   const std::uint16_t count = head.U16();
@@ -124,13 +124,12 @@ TCellText ReadString(RecordCursor& cursor) {
   AppendPiece(text, cursor.Take(remaining), wide);
   cursor.SkipAcross(std::uint64_t(runs) * 4);
   cursor.SkipAcross(phonetic);
-  return TCellText::FromUnicode(text);
+  return CellText::FromUnicode(text);
 }
 
 }  // namespace
 
-void ReadSharedStrings(ExtentStream& stream, std::uint16_t length,
-                       std::vector<TCellText>& strings) {
+void ReadSharedStrings(ExtentStream& stream, std::uint16_t length, std::vector<CellText>& strings) {
   RecordCursor cursor(stream, length);
   ByteReader counts = cursor.Take(8);
   counts.Skip(4);

@@ -15,6 +15,6 @@ class ExtentStream;
 // the stream" when a string runs past its record with no CONTINUE after it, "String in SST
 // (Options byte is 0x%.2x) can not be processed." for an option byte it cannot read, and
 // EReadError for a record cut short. Strings read before a failure stay in `strings`.
-void ReadSharedStrings(ExtentStream& stream, std::uint16_t length, std::vector<TCellText>& strings);
+void ReadSharedStrings(ExtentStream& stream, std::uint16_t length, std::vector<CellText>& strings);
 
 }  // namespace vz

@@ -13,7 +13,7 @@ constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
 
 }  // namespace
 
-TDelimitedText::TDelimitedText(std::string_view bytes, const std::string& sourceName) {
+DelimitedText::DelimitedText(std::string_view bytes, const std::string& sourceName) {
   const void* zero = std::memchr(bytes.data(), 0, bytes.size());
   if (zero) {
     const auto offset = static_cast<const char*>(zero) - bytes.data();

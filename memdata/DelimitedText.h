@@ -16,14 +16,14 @@
 namespace vz {
 
 // The decoded lines of a batch file. The views point into the text the object owns.
-class TDelimitedText {
+class DelimitedText {
  public:
   // Decodes `bytes` (see the layout above) and splits them into lines. Raises EDatabaseError
   // 'File "<sourceName>" is not a text file (zero byte at offset <n>)' when a zero byte occurs.
   // Characters of a UTF-8 file that Windows-1252 lacks, and invalid UTF-8, become '?'.
-  TDelimitedText(std::string_view bytes, const std::string& sourceName);
-  TDelimitedText(const TDelimitedText&) = delete;
-  TDelimitedText& operator=(const TDelimitedText&) = delete;
+  DelimitedText(std::string_view bytes, const std::string& sourceName);
+  DelimitedText(const DelimitedText&) = delete;
+  DelimitedText& operator=(const DelimitedText&) = delete;
 
   // The lines in file order, without their line breaks; empty for an empty file.
   const std::vector<std::string_view>& Lines() const { return lines_; }

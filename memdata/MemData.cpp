@@ -12,7 +12,7 @@ namespace vz {
 
 namespace {
 
-constexpr std::size_t kIdSize = sizeof(TRowId);
+constexpr std::size_t kIdSize = sizeof(RowId);
 
 }  // namespace
 
@@ -147,8 +147,8 @@ void TCustomMemData::SetBookmarkFlag(TRecordBuffer buffer, TBookmarkFlag flag) {
   buffer[store_.RowSize() + kIdSize] = flag;
 }
 
-TRowId TCustomMemData::BufferRowId(TRecordBuffer buffer) const {
-  TRowId id;
+RowId TCustomMemData::BufferRowId(TRecordBuffer buffer) const {
+  RowId id;
   std::memcpy(&id, buffer + store_.RowSize(), kIdSize);
   return id;
 }
@@ -183,7 +183,7 @@ TGetResult TCustomMemData::GetRecord(TRecordBuffer buffer, TGetMode mode, bool d
   if (result == grOK) {
     const auto row = static_cast<std::size_t>(currentRow_);
     store_.CopyRowToBuffer(buffer, row);
-    const TRowId id = store_.RowIdAt(row);
+    const RowId id = store_.RowIdAt(row);
     SetBookmarkData(buffer, &id);
     SetBookmarkFlag(buffer, bfCurrent);
   } else if (result == grError && doCheck) {
@@ -201,7 +201,7 @@ void TCustomMemData::InternalLast() {
 }
 
 void TCustomMemData::InternalGotoBookmark(const void* bookmark) {
-  TRowId id;
+  RowId id;
   std::memcpy(&id, bookmark, kIdSize);
   const std::optional<std::size_t> row = store_.FindRow(id);
   if (!row) DatabaseError("Bookmark not found");
@@ -214,15 +214,15 @@ void TCustomMemData::InternalSetToRecord(TRecordBuffer buffer) {
 
 bool TCustomMemData::BookmarkValid(const TBookmark& bookmark) {
   if (bookmark.size() != kIdSize || !open_) return false;
-  TRowId id;
+  RowId id;
   std::memcpy(&id, bookmark.data(), kIdSize);
   return store_.FindRow(id).has_value();
 }
 
 int TCustomMemData::CompareBookmarks(const TBookmark& a, const TBookmark& b) {
   if (a.empty() || b.empty()) return a.empty() == b.empty() ? 0 : (a.empty() ? 1 : -1);
-  TRowId idA = 0;
-  TRowId idB = 0;
+  RowId idA = 0;
+  RowId idB = 0;
   std::memcpy(&idA, a.data(), std::min(a.size(), kIdSize));
   std::memcpy(&idB, b.data(), std::min(b.size(), kIdSize));
   if (idA == idB) return 0;

@@ -12,7 +12,7 @@
 //
 //   offset         size       meaning
 //   0              row size   row image (cells of the row store's columns)
-//   row size       8          bookmark: the row's id (TRowId)
+//   row size       8          bookmark: the row's id (RowId)
 //   row size + 8   1          bookmark flag (TBookmarkFlag)
 #include <cstddef>
 #include <string>
@@ -115,10 +115,10 @@ class TCustomMemData : public TDataSet {
   TMemFields& Store() { return store_; }
 
  private:
-  friend class TMemDataLoading;
+  friend class MemDataLoading;
 
   void CreateRecIdField();
-  TRowId BufferRowId(TRecordBuffer buffer) const;
+  RowId BufferRowId(TRecordBuffer buffer) const;
   std::size_t RowCount() const { return store_.RowCount(); }
 
   TMemFields store_;

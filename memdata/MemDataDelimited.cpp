@@ -15,14 +15,14 @@
 namespace vz {
 
 // Sets the dataset's loading flag for its lifetime and puts the old value back on every exit.
-class TMemDataLoading {
+class MemDataLoading {
  public:
-  explicit TMemDataLoading(TCustomMemData& dataSet) : dataSet_(dataSet), saved_(dataSet.loading_) {
+  explicit MemDataLoading(TCustomMemData& dataSet) : dataSet_(dataSet), saved_(dataSet.loading_) {
     dataSet_.loading_ = true;
   }
-  ~TMemDataLoading() { dataSet_.loading_ = saved_; }
-  TMemDataLoading(const TMemDataLoading&) = delete;
-  TMemDataLoading& operator=(const TMemDataLoading&) = delete;
+  ~MemDataLoading() { dataSet_.loading_ = saved_; }
+  MemDataLoading(const MemDataLoading&) = delete;
+  MemDataLoading& operator=(const MemDataLoading&) = delete;
 
  private:
   TCustomMemData& dataSet_;
@@ -37,11 +37,11 @@ bool IsFileColumn(const TField* field) {
 }
 
 // Goes back to a record on every exit; errors of the way back do not hide one already unwinding.
-class TPositionRestorer {
+class PositionRestorer {
  public:
-  TPositionRestorer(TDataSet& dataSet, TBookmark bookmark)
+  PositionRestorer(TDataSet& dataSet, TBookmark bookmark)
       : dataSet_(dataSet), bookmark_(std::move(bookmark)), uncaught_(std::uncaught_exceptions()) {}
-  ~TPositionRestorer() noexcept(false) {
+  ~PositionRestorer() noexcept(false) {
     if (bookmark_.empty() || !dataSet_.Active()) return;
     if (std::uncaught_exceptions() == uncaught_) {
       dataSet_.GotoBookmark(bookmark_);
@@ -52,8 +52,8 @@ class TPositionRestorer {
     } catch (...) {
     }
   }
-  TPositionRestorer(const TPositionRestorer&) = delete;
-  TPositionRestorer& operator=(const TPositionRestorer&) = delete;
+  PositionRestorer(const PositionRestorer&) = delete;
+  PositionRestorer& operator=(const PositionRestorer&) = delete;
 
  private:
   TDataSet& dataSet_;
@@ -106,9 +106,9 @@ void TCustomMemData::SaveToDelimitedFile(const std::string& fileName) {
   if (!Active()) return;
   std::string bytes;
   {
-    TControlsDisabler controls(*this);
+    ControlsDisabler controls(*this);
     CheckBrowseMode();
-    TPositionRestorer position(*this, GetBookmark());
+    PositionRestorer position(*this, GetBookmark());
     std::vector<TField*> columns;
     for (int i = 0; i < FieldCount(); ++i) {
       if (IsFileColumn(Fields(i))) columns.push_back(Fields(i));
@@ -140,18 +140,18 @@ void TCustomMemData::LoadFromDelimitedFile(const std::string& fileName) {
 }
 
 void TCustomMemData::LoadFromDelimitedBytes(std::string_view bytes, const std::string& sourceName) {
-  const TDelimitedText text(bytes, sourceName);
+  const DelimitedText text(bytes, sourceName);
   const std::vector<std::string_view>& lines = text.Lines();
   if (lines.empty()) return;
 
   const std::vector<TField*> targets = FileTargets(*this, lines, delimiter_, sourceName);
   std::vector<std::string_view> tokens;
-  TControlsDisabler controls(*this);
+  ControlsDisabler controls(*this);
   {
-    TMemDataLoading loading(*this);
+    MemDataLoading loading(*this);
     const bool wasActive = Active();
     const TBookmark bookmark = wasActive ? GetBookmark() : TBookmark();
-    TMemRows saved = store_.TakeRows();
+    MemRows saved = store_.TakeRows();
     try {
       Close();
       Open();

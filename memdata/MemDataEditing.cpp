@@ -106,14 +106,14 @@ Variant TCustomMemData::GetStateFieldValue(TDataSetState state, TField* field) {
   // The old value is the stored row of the active record, whatever the buffer holds now.
   const std::optional<std::size_t> row = store_.FindRow(BufferRowId(ActiveBuffer()));
   if (!row) return Variant::Null();
-  std::vector<std::uint8_t> image(store_.RowSize() + sizeof(TRowId) + 1);
+  std::vector<std::uint8_t> image(store_.RowSize() + sizeof(RowId) + 1);
   store_.CopyRowToBuffer(image.data(), *row);
   struct Reset {
     TRecordBuffer& target;
     ~Reset() { target = nullptr; }
   } reset{oldValueBuffer_};
   oldValueBuffer_ = image.data();
-  TDataSetStateGuard guard(*this, dsOldValue);
+  DataSetStateGuard guard(*this, dsOldValue);
   return field->AsVariant();
 }
 

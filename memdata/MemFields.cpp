@@ -46,7 +46,7 @@ void TMemFields::CreateRows() {
 }
 
 void TMemFields::ResetRowIds() {
-  std::vector<TRowId> ids(rows_.size());
+  std::vector<RowId> ids(rows_.size());
   for (std::size_t i = 0; i < ids.size(); ++i) ids[i] = i + 1;
   ids_.Assign(std::move(ids));
   lastId_ = rows_.size();
@@ -105,8 +105,8 @@ void TMemFields::Clear() {
   rowSize_ = 0;
 }
 
-TMemRows TMemFields::TakeRows() {
-  TMemRows taken;
+MemRows TMemFields::TakeRows() {
+  MemRows taken;
   taken.arena = std::move(arena_);
   taken.images = std::move(rows_);
   taken.ids = ids_.Ids();
@@ -115,7 +115,7 @@ TMemRows TMemFields::TakeRows() {
     taken.highestAutoInc.push_back(column->HighestAutoInc());
     column->SetHighestAutoInc(0);
   }
-  arena_ = TRowArena();
+  arena_ = RowArena();
   arena_.Reset(rowSize_);
   rows_.clear();
   ids_.Clear();
@@ -123,7 +123,7 @@ TMemRows TMemFields::TakeRows() {
   return taken;
 }
 
-void TMemFields::PutRows(TMemRows rows) {
+void TMemFields::PutRows(MemRows rows) {
   arena_ = std::move(rows.arena);
   rows_ = std::move(rows.images);
   ids_.Assign(std::move(rows.ids));

@@ -20,11 +20,11 @@ class TField;
 
 // The rows of a store taken out whole, with everything that numbers them, so that they can be
 // put back into a store of the same columns (a failed file load does this).
-struct TMemRows {
-  TRowArena arena;
+struct MemRows {
+  RowArena arena;
   std::vector<std::uint8_t*> images;
-  std::vector<TRowId> ids;
-  TRowId lastId = 0;
+  std::vector<RowId> ids;
+  RowId lastId = 0;
   std::vector<std::int32_t> highestAutoInc;  // per column
 };
 
@@ -56,11 +56,11 @@ class TMemFields {
   bool HasRowList() const { return hasRows_; }
   std::size_t RowCount() const { return rows_.size(); }
   std::uint8_t* Row(std::size_t index) const { return rows_[index]; }
-  TRowId RowIdAt(std::size_t index) const { return ids_.At(index); }
+  RowId RowIdAt(std::size_t index) const { return ids_.At(index); }
   // Row index of the row with `id`, or nothing (constant time on average).
-  std::optional<std::size_t> FindRow(TRowId id) const { return ids_.Find(id); }
+  std::optional<std::size_t> FindRow(RowId id) const { return ids_.Find(id); }
   // The last id given to a row; the next row gets this + 1.
-  TRowId LastId() const { return lastId_; }
+  RowId LastId() const { return lastId_; }
   // Numbers the rows 1 .. RowCount() in row order.
   void ResetRowIds();
 
@@ -87,8 +87,8 @@ class TMemFields {
   // Takes every row out (the store keeps its columns, with an empty row list and its numbering
   // back at the start), and puts such rows back in place of the current ones. PutRows requires
   // a store with the same columns as the one the rows were taken from.
-  TMemRows TakeRows();
-  void PutRows(TMemRows rows);
+  MemRows TakeRows();
+  void PutRows(MemRows rows);
 
  private:
   friend class TMemField;
@@ -97,10 +97,10 @@ class TMemFields {
   std::unordered_map<const TField*, TMemField*> columnOf_;
   std::vector<TMemField*> autoIncColumns_;
   std::vector<TField*> calcFields_;
-  TRowArena arena_;
+  RowArena arena_;
   std::vector<std::uint8_t*> rows_;
-  TRowIdList ids_;
-  TRowId lastId_ = 0;
+  RowIdList ids_;
+  RowId lastId_ = 0;
   std::size_t rowSize_ = 0;
   bool hasRows_ = false;
 };

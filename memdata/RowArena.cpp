@@ -4,7 +4,7 @@
 
 namespace vz {
 
-void TRowArena::Reset(std::size_t rowSize) {
+void RowArena::Reset(std::size_t rowSize) {
   blocks_.clear();
   free_.clear();
   // A zero size still gives every row a distinct address.
@@ -13,7 +13,7 @@ void TRowArena::Reset(std::size_t rowSize) {
   usedInLast_ = rowsPerBlock_;
 }
 
-std::uint8_t* TRowArena::Allocate() {
+std::uint8_t* RowArena::Allocate() {
   if (!free_.empty()) {
     std::uint8_t* row = free_.back();
     free_.pop_back();

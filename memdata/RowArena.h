@@ -10,11 +10,11 @@
 
 namespace vz {
 
-class TRowArena {
+class RowArena {
  public:
-  TRowArena() = default;
-  TRowArena(TRowArena&&) noexcept = default;
-  TRowArena& operator=(TRowArena&&) noexcept = default;
+  RowArena() = default;
+  RowArena(RowArena&&) noexcept = default;
+  RowArena& operator=(RowArena&&) noexcept = default;
 
   // Forgets every row and sets the size of the rows to come.
   void Reset(std::size_t rowSize);

@@ -4,7 +4,7 @@
 
 namespace vz {
 
-void TRowIdList::Insert(std::size_t index, TRowId id) {
+void RowIdList::Insert(std::size_t index, RowId id) {
   ids_.insert(ids_.begin() + static_cast<std::ptrdiff_t>(index), id);
   if (index == indexed_ && index + 1 == ids_.size()) {
     index_[id] = index;
@@ -14,13 +14,13 @@ void TRowIdList::Insert(std::size_t index, TRowId id) {
   Invalidate(index);
 }
 
-void TRowIdList::Erase(std::size_t index) {
+void RowIdList::Erase(std::size_t index) {
   index_.erase(ids_[index]);
   ids_.erase(ids_.begin() + static_cast<std::ptrdiff_t>(index));
   Invalidate(index);
 }
 
-void TRowIdList::Move(std::size_t from, std::size_t to) {
+void RowIdList::Move(std::size_t from, std::size_t to) {
   if (from == to) return;
   const auto first = ids_.begin();
   if (from < to) {
@@ -34,19 +34,19 @@ void TRowIdList::Move(std::size_t from, std::size_t to) {
   Invalidate(std::min(from, to));
 }
 
-void TRowIdList::Clear() {
+void RowIdList::Clear() {
   ids_.clear();
   index_.clear();
   indexed_ = 0;
 }
 
-void TRowIdList::Assign(std::vector<TRowId> ids) {
+void RowIdList::Assign(std::vector<RowId> ids) {
   ids_ = std::move(ids);
   index_.clear();
   indexed_ = 0;
 }
 
-std::optional<std::size_t> TRowIdList::Find(TRowId id) const {
+std::optional<std::size_t> RowIdList::Find(RowId id) const {
   auto it = index_.find(id);
   if (it != index_.end() && it->second < indexed_) return it->second;
   if (indexed_ < ids_.size()) {

@@ -13,33 +13,33 @@
 
 namespace vz {
 
-using TRowId = std::uint64_t;
+using RowId = std::uint64_t;
 
-class TRowIdList {
+class RowIdList {
  public:
   std::size_t Count() const { return ids_.size(); }
-  TRowId At(std::size_t index) const { return ids_[index]; }
+  RowId At(std::size_t index) const { return ids_[index]; }
   // Inserts `id` at `index` (0..Count()); the rows behind move up by one.
-  void Insert(std::size_t index, TRowId id);
+  void Insert(std::size_t index, RowId id);
   // Removes the id at `index` (< Count()).
   void Erase(std::size_t index);
   // Moves the id at `from` to `to` (both < Count()), shifting the ones between.
   void Move(std::size_t from, std::size_t to);
   void Clear();
   // Row index of `id`, or nothing when no stored row has it.
-  std::optional<std::size_t> Find(TRowId id) const;
-  const std::vector<TRowId>& Ids() const { return ids_; }
+  std::optional<std::size_t> Find(RowId id) const;
+  const std::vector<RowId>& Ids() const { return ids_; }
   // Replaces the whole list (for instance after the rows were reordered).
-  void Assign(std::vector<TRowId> ids);
+  void Assign(std::vector<RowId> ids);
 
  private:
   void Invalidate(std::size_t from) {
     if (from < indexed_) indexed_ = from;
   }
 
-  std::vector<TRowId> ids_;
+  std::vector<RowId> ids_;
   // Entries for ids_[0 .. indexed_-1] are exact; others may be stale until re-indexed.
-  mutable std::unordered_map<TRowId, std::size_t> index_;
+  mutable std::unordered_map<RowId, std::size_t> index_;
   mutable std::size_t indexed_ = 0;
 };
 

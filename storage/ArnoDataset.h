@@ -35,7 +35,7 @@ class TArnoDataset;
 class TField;
 
 enum TArnoSortOption : uint8_t { vsoCaseInsensitive, vsoDescendSort };
-using TArnoSortOptions = TEnumSet<TArnoSortOption>;
+using TArnoSortOptions = EnumSet<TArnoSortOption>;
 
 using TArnoDatasetEvent = std::function<void(TArnoDataset&)>;
 // Progress of loading and saving, in percent.

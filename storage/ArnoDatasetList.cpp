@@ -92,7 +92,7 @@ std::vector<TArnoEntryId> TArnoDataset::BuildVisibleList() {
   std::vector<TArnoEntry*> entries;
   entries.reserve(static_cast<size_t>(store.EntryCount()));
   {
-    TDataSetStateGuard filterState(*this, dsFilter);
+    DataSetStateGuard filterState(*this, dsFilter);
     const bool caseInsensitive = FilterOptions().Contains(foCaseInsensitive);
     for (int i = 0; i < store.EntryCount(); ++i) {
       TArnoEntry* entry = store.EntryAt(i);
@@ -119,7 +119,7 @@ std::vector<TArnoEntryId> TArnoDataset::BuildVisibleList() {
 void TArnoDataset::RebuildRecordList(bool keepPosition) {
   if (!store_) return;
   if (Filtered() && !Filter().empty()) PrepareFilter();
-  std::optional<TControlsDisabler> disabler;
+  std::optional<ControlsDisabler> disabler;
   TArnoEntryId current = kNoEntry;
   if (ready_) {
     CheckBrowseMode();

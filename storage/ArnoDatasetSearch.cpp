@@ -130,7 +130,7 @@ void TArnoDataset::FillLocateKey(const Variant& keyValues) {
 
 bool TArnoDataset::ScanWithOptions(const Variant& keyValues, TLocateOptions options) {
   const std::vector<TField*> fields = keys_[kkLocate].fields;
-  TDataSetStateGuard filterState(*this, dsFilter);
+  DataSetStateGuard filterState(*this, dsFilter);
   for (int i = 0; i < static_cast<int>(list_.size()); ++i) {
     TArnoEntry* entry = EntryAtPosition(i);
     if (!entry) continue;
@@ -200,7 +200,7 @@ Variant TArnoDataset::Lookup(const std::string& keyFields, const Variant& keyVal
     lookupBuffer_ = buffer;
     try {
       GetCalcFields(buffer);
-      TDataSetStateGuard calcState(*this, dsCalcFields);
+      DataSetStateGuard calcState(*this, dsCalcFields);
       result = FieldValues(resultFields);
     } catch (...) {
       lookupBuffer_ = nullptr;
@@ -234,7 +234,7 @@ bool TArnoDataset::FindRecord(bool restart, bool goForward) {
   const bool caseInsensitive = FilterOptions().Contains(foCaseInsensitive);
   bool found = false;
   {
-    TDataSetStateGuard filterState(*this, dsFilter);
+    DataSetStateGuard filterState(*this, dsFilter);
     for (; position >= 0 && position < count; position += step) {
       TArnoEntry* entry = EntryAtPosition(position);
       if (entry && PassesFilter(*entry, caseInsensitive)) {
@@ -299,7 +299,7 @@ void TArnoDataset::ClearAllRecords() {
   CheckActive();
   // Nothing may keep showing or posting a record of the entries about to be freed.
   if (InEditingState()) Cancel();
-  TControlsDisabler disabler(*this);
+  ControlsDisabler disabler(*this);
   Cursor().ClearStore(false);
   store_->keyIndex.Reset();
   position_ = -1;

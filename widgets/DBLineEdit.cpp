@@ -135,8 +135,7 @@ void DBLineEdit::applyMaxLength() {
   if (limit <= 0) {
     const TField* bound = link_->Field();
     const bool sized = bound && bound->Size() > 0 &&
-                       (bound->DataType() == ftString || bound->DataType() == ftFixedChar ||
-                        bound->DataType() == ftWideString);
+                       (bound->DataType() == ftString || bound->DataType() == ftWideString);
     limit = sized ? bound->Size() : kUnlimited;
   }
   // Qt sets the text again on every call, which would move the cursor.

@@ -7,7 +7,7 @@
 
 namespace {
 
-void AnswerWithACell(vz::TImpParser&, const std::string& name, vz::TExpArgs&, int,
+void AnswerWithACell(vz::TImpParser&, const std::string& name, vz::ExpArgs&, int,
                      vz::Variant& value, bool&) {
   if (name == "B") value = vz::Variant::FromAnsi("  Mario Rossi  ");
 }

@@ -11,8 +11,8 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   vz::MemoryByteSource source(std::span<const std::uint8_t>(data, size));
   try {
-    vz::TCompoundFile compound(source);
-    for (const vz::TCompoundEntry& entry : compound.Entries()) {
+    vz::CompoundFile compound(source);
+    for (const vz::CompoundEntry& entry : compound.Entries()) {
       vz::ExtentStream stream = compound.OpenStream(entry);
       std::vector<std::uint8_t> chunk(4096);
       while (stream.Read(chunk) == chunk.size()) {

@@ -10,7 +10,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   vz::TImpParser parser;
   // Every name resolves to a number, so that arithmetic deep inside the input gets exercised.
-  parser.OnEvaluate = [](vz::TImpParser&, const std::string& name, vz::TExpArgs&, int,
+  parser.OnEvaluate = [](vz::TImpParser&, const std::string& name, vz::ExpArgs&, int,
                          vz::Variant& value, bool&) {
     if (name.size() == 1) value = vz::Variant(static_cast<int32_t>(name[0]));
   };

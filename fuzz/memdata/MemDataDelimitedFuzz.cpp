@@ -49,7 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   std::size_t lines = 0;
   try {
-    lines = vz::TDelimitedText(bytes, "fuzz").Lines().size();
+    lines = vz::DelimitedText(bytes, "fuzz").Lines().size();
     batch.LoadFromDelimitedBytes(bytes, "fuzz");
   } catch (const vz::Exception&) {
     if (batch.RecordCount() != 2 || batch.RecNo() != 2 || name->AsString() != "due") std::abort();

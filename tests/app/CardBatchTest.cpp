@@ -29,7 +29,7 @@ class CardBatchTest : public testing::Test {
     Data().Post();
   }
 
-  TCardBatch batch;
+  CardBatch batch;
 };
 
 TEST_F(CardBatchTest, FieldsAreRecIdThenTheThirtyCardFields) {
@@ -169,7 +169,7 @@ TEST_F(CardBatchTest, CalcolaCodiceOnAnEmptyBatchAddsNoCard) {
 
 TEST_F(CardBatchTest, EnteringATypeClearsTheOtherTwo) {
   const char* const kNames[] = {"Raccomandata", "Pacco", "Assicurata"};
-  const TCardType kTypes[] = {TCardType::Raccomandata, TCardType::Pacco, TCardType::Assicurata};
+  const CardType kTypes[] = {CardType::Raccomandata, CardType::Pacco, CardType::Assicurata};
   Data().Append();
   Data().Post();
   for (int entered = 0; entered < 3; ++entered) {
@@ -184,7 +184,7 @@ TEST_F(CardBatchTest, EnteringATypeClearsTheOtherTwo) {
 }
 
 TEST_F(CardBatchTest, EnteringATypeOnAnEmptyBatchStartsTheFirstCard) {
-  batch.EnterType(TCardType::Pacco);
+  batch.EnterType(CardType::Pacco);
   EXPECT_EQ(Data().State(), dsInsert);
   EXPECT_EQ(F("UfficioPostale").AsString(), "Ufficio ultimo");
   EXPECT_FALSE(F("Raccomandata").AsBoolean());

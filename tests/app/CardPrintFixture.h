@@ -21,7 +21,7 @@ struct Card {
 };
 
 // Appends and posts `card`, of type Pacco, dispatched on 05/03/2026, with its check digit.
-inline void AddCard(TCardBatch& batch, const Card& card) {
+inline void AddCard(CardBatch& batch, const Card& card) {
   TMemData& cards = batch.Raccomanda();
   cards.Append();
   cards.FieldByName("Destinatario")->SetAsString(card.Destinatario);

@@ -45,8 +45,8 @@ class CardPrintsTest : public ::testing::Test {
   }
 
   QTemporaryDir out_;
-  TCardBatch batch_;
-  TCardPrints prints_{batch_, QStringLiteral(VZ_SOURCE_DIR "/app/reports")};
+  CardBatch batch_;
+  CardPrints prints_{batch_, QStringLiteral(VZ_SOURCE_DIR "/app/reports")};
 };
 
 TEST_F(CardPrintsTest, CurrentCardIsPrintedAndTheLastOneFollowedByTheNext) {
@@ -115,20 +115,20 @@ TEST_F(CardPrintsTest, CardBeingTypedIsPostedBeforeItIsPrinted) {
 
 TEST_F(CardPrintsTest, MissingTemplateIsAnErrorNamingTheFileAndChangesNothing) {
   QTemporaryDir empty;
-  TCardPrints prints(batch_, empty.path());
+  CardPrints prints(batch_, empty.path());
   prints.repReport1().SetPdfOutput(Pdf());
   Add({"12345678901", ""});
   Add({"12345678902", "Cliente"});
   const auto before = Contents();
   Cards().Last();
 
-  using Print = void (*)(TCardPrints&);
+  using Print = void (*)(CardPrints&);
   const Print kPrints[] = {
-      [](TCardPrints& p) { p.StampaCartolinaCorrente(); },
-      [](TCardPrints& p) { p.StampaTutteLeCartoline(); },
-      [](TCardPrints& p) { p.StampaIndirizzi(); },
-      [](TCardPrints& p) { p.StampaDistinta(); },
-      [](TCardPrints& p) { p.StampaFoglioA4(3); },
+      [](CardPrints& p) { p.StampaCartolinaCorrente(); },
+      [](CardPrints& p) { p.StampaTutteLeCartoline(); },
+      [](CardPrints& p) { p.StampaIndirizzi(); },
+      [](CardPrints& p) { p.StampaDistinta(); },
+      [](CardPrints& p) { p.StampaFoglioA4(3); },
   };
   for (Print print : kPrints) {
     try {

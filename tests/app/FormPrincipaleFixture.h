@@ -50,7 +50,7 @@ class FormPrincipaleFixture : public testing::Test {
 
   // Starts the program as at launch and shows its main window, active.
   void Start() {
-    program_ = std::make_unique<TVorzano>(folder_.path());
+    program_ = std::make_unique<Vorzano>(folder_.path());
     Window().show();
     Window().activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&Window()));
@@ -116,7 +116,7 @@ class FormPrincipaleFixture : public testing::Test {
         dialogs_.push_back(request);
         return dialogAnswer_;
       });
-  std::unique_ptr<TVorzano> program_;
+  std::unique_ptr<Vorzano> program_;
 };
 
 }  // namespace vz::test

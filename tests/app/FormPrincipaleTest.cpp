@@ -77,7 +77,7 @@ TEST(FormPrincipaleTest_StartUp, AMissingTableStopsTheStartUpNamingTableAndPath)
   const std::string expected =
       "UfficioPostale: Error opening file " + folder.path().toStdString() + "/UfficioPostale.d";
   try {
-    TVorzano program(folder.path());
+    Vorzano program(folder.path());
     FAIL() << "the start-up went on";
   } catch (const EDatabaseError& error) {
     EXPECT_EQ(error.Message(), expected);

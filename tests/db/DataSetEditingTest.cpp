@@ -175,7 +175,7 @@ TEST(DataSetEditingTest, TemporaryStateIsRestoredWhenAnExceptionEscapes) {
   ds->Edit();
   ds->FieldByName("Nome")->SetAsString("x");
   try {
-    TDataSetStateGuard guard(*ds, dsFilter);
+    DataSetStateGuard guard(*ds, dsFilter);
     EXPECT_EQ(ds->State(), dsFilter);
     throw EDatabaseError("inside");
   } catch (const EDatabaseError&) {
@@ -236,7 +236,7 @@ TEST(DataSetEditingTest, NestedDisableControlsSendOneChangeAtTheEnd) {
   link.SetDataSource(&source);
   link.log.clear();
   {
-    TControlsDisabler outer(*ds);
+    ControlsDisabler outer(*ds);
     ds->DisableControls();
     ds->Next();
     ds->Edit();

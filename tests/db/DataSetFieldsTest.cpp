@@ -150,7 +150,7 @@ TEST(DataSetFieldsTest, StoredActiveOpensWhenLoaded) {
 
 TEST(DataSetFieldsTest, ShownExceptionsReachTheInstalledHandler) {
   std::string shown;
-  const TExceptionHandler previous = SetApplicationExceptionHandler([&](std::exception_ptr error) {
+  const ExceptionHandler previous = SetApplicationExceptionHandler([&](std::exception_ptr error) {
     try {
       std::rethrow_exception(error);
     } catch (const Exception& e) {

@@ -42,7 +42,7 @@ TEST(CompoundFileTest, ReadsSmallAndLargeStreamsBack) {
     const Bytes small = Pattern(c.small, 1), large = Pattern(c.large, 2);
     const Bytes file = test::CompoundFile({{u"Small", small}, {u"Large", large}}, c.shift);
     MemoryByteSource source(file);
-    TCompoundFile compound(source);
+    CompoundFile compound(source);
     ASSERT_EQ(compound.Entries().size(), 2u);
     EXPECT_EQ(compound.Entries()[0].Name, u"Small");
     EXPECT_EQ(compound.Entries()[1].Name, u"Large");
@@ -55,7 +55,7 @@ TEST(CompoundFileTest, SeeksAndReadsAcrossExtents) {
   const Bytes large = Pattern(10000, 3);
   const Bytes file = test::CompoundFile({{u"Big", large}});
   MemoryByteSource source(file);
-  TCompoundFile compound(source);
+  CompoundFile compound(source);
   ExtentStream stream = compound.OpenStream(compound.Entries()[0]);
   stream.Seek(9990);
   std::uint8_t buffer[20];
@@ -70,10 +70,10 @@ TEST(CompoundFileTest, SeeksAndReadsAcrossExtents) {
 }
 
 TEST(CompoundFileTest, SignatureTest) {
-  EXPECT_TRUE(TCompoundFile::HasSignature(test::CompoundFile({})));
+  EXPECT_TRUE(CompoundFile::HasSignature(test::CompoundFile({})));
   const Bytes zip = {'P', 'K', 3, 4, 0, 0, 0, 0};
-  EXPECT_FALSE(TCompoundFile::HasSignature(zip));
-  EXPECT_FALSE(TCompoundFile::HasSignature(Bytes{0xD0, 0xCF}));
+  EXPECT_FALSE(CompoundFile::HasSignature(zip));
+  EXPECT_FALSE(CompoundFile::HasSignature(Bytes{0xD0, 0xCF}));
 }
 
 // Damage applied to a valid two-stream file; each must give EReadError, never a hang or a
@@ -131,7 +131,7 @@ TEST(CompoundFileTest, DamagedStructuresRaiseReadError) {
         test::BuildCompoundFile({{u"A", Pattern(100, 1)}, {u"B", Pattern(130000, 2)}});
     c.damage(layout);
     MemoryByteSource source(layout.file);
-    EXPECT_THROW(TCompoundFile compound(source), EReadError);
+    EXPECT_THROW(CompoundFile compound(source), EReadError);
   }
 }
 
@@ -165,7 +165,7 @@ TEST(CompoundFileTest, DamagedStreamChainsRaiseReadErrorWhenOpened) {
         test::BuildCompoundFile({{u"A", Pattern(100, 1)}, {u"B", Pattern(9000, 2)}});
     c.damage(layout);
     MemoryByteSource source(layout.file);
-    TCompoundFile compound(source);
+    CompoundFile compound(source);
     EXPECT_THROW(compound.OpenStream(compound.Entries()[c.stream]), EReadError);
   }
 }
@@ -175,7 +175,7 @@ TEST(CompoundFileTest, ShortChainGivesTheBytesItHolds) {
   // End the chain after its second sector.
   test::PutU32(layout.file, FatEntry(layout, layout.streamStart[0] + 1), 0xFFFFFFFE);
   MemoryByteSource source(layout.file);
-  TCompoundFile compound(source);
+  CompoundFile compound(source);
   EXPECT_EQ(compound.OpenStream(compound.Entries()[0]).Size(), 1024u);
 }
 
@@ -185,8 +185,8 @@ TEST(CompoundFileTest, EveryTruncationFailsCleanly) {
     const Bytes prefix(file.begin(), file.begin() + static_cast<std::ptrdiff_t>(size));
     MemoryByteSource source(prefix);
     try {
-      TCompoundFile compound(source);
-      for (const TCompoundEntry& entry : compound.Entries()) ReadAll(compound.OpenStream(entry));
+      CompoundFile compound(source);
+      for (const CompoundEntry& entry : compound.Entries()) ReadAll(compound.OpenStream(entry));
     } catch (const EReadError&) {
     }
   }

@@ -24,7 +24,7 @@ constexpr TDBFVersion kVfp = TDBFVersion::VFP3;
 
 Variant Decode(TDBFVersion version, char type, const std::string& raw, uint8_t decimals = 0,
                int codePage = 0, DbfValueDecoder::MemoReader memo = nullptr) {
-  TDbfField field;
+  DbfField field;
   field.Type = type;
   field.Length = static_cast<uint8_t>(raw.size());
   field.Decimals = decimals;

@@ -10,7 +10,7 @@ namespace {
 using dbftest::DbfFieldSpec;
 using dbftest::DbfWriter;
 
-TDbfHeader Parse(const std::string& bytes) {
+DbfHeader Parse(const std::string& bytes) {
   return ParseDbfHeader({reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()});
 }
 
@@ -31,7 +31,7 @@ TEST(DbfHeaderTest, FieldsFollowTheHeaderWithRunningOffsets) {
           .LanguageDriver(0x57)
           .RecordCountOverride(7)
           .Bytes();
-  const TDbfHeader header = Parse(bytes);
+  const DbfHeader header = Parse(bytes);
   EXPECT_EQ(129, header.HeaderLength);
   EXPECT_EQ(7u, header.ClaimedRecordCount);
   EXPECT_EQ(39u, header.RecordLength);
@@ -84,7 +84,7 @@ TEST(DbfHeaderTest, ShortHeaderIsAReadError) {
 }
 
 TEST(DbfHeaderTest, RecordsPresentNeverExceedTheFile) {
-  TDbfHeader header;
+  DbfHeader header;
   header.HeaderLength = 65;
   header.RecordLength = 10;
   struct Case {

@@ -10,12 +10,12 @@ using dbftest::Be32;
 using dbftest::Le16;
 using dbftest::Le32;
 using dbftest::MemoFileWriter;
-using Layout = TDbfMemoFile::Layout;
+using Layout = DbfMemoFile::Layout;
 
-TDbfMemoFile Open(const std::string& bytes, Layout layout) {
+DbfMemoFile Open(const std::string& bytes, Layout layout) {
   auto stream = std::make_unique<TMemoryStream>();
   stream->WriteBytes(bytes);
-  return TDbfMemoFile(std::move(stream), layout);
+  return DbfMemoFile(std::move(stream), layout);
 }
 
 struct Case {
@@ -46,7 +46,7 @@ TEST(DbfMemoFileTest, ReadsWhatEachLayoutStored) {
     writer.Add("first");
     const uint32_t block = writer.Add(c.text);
     writer.Add("last");
-    TDbfMemoFile memo = Open(writer.Bytes(), c.layout);
+    DbfMemoFile memo = Open(writer.Bytes(), c.layout);
     EXPECT_EQ(c.text, memo.Read(block).value_or("<none>")) << c.what;
   }
 }
@@ -60,7 +60,7 @@ TEST(DbfMemoFileTest, FoxProLengthIsExact) {
 TEST(DbfMemoFileTest, DamagedReferencesStayInsideTheFile) {
   MemoFileWriter fox(MemoFileWriter::Layout::FoxPro, 64);
   const uint32_t huge = fox.AddRaw(Be32(1) + Be32(0xFFFFFFF0) + "tail");
-  TDbfMemoFile foxMemo = Open(fox.Bytes(), Layout::FoxPro);
+  DbfMemoFile foxMemo = Open(fox.Bytes(), Layout::FoxPro);
   EXPECT_EQ("tail" + std::string(52, '\0'), foxMemo.Read(huge))
       << "a length past the end is cut at the end";
   EXPECT_EQ(std::nullopt, foxMemo.Read(huge + 1)) << "a block past the end";
@@ -74,7 +74,7 @@ TEST(DbfMemoFileTest, DamagedReferencesStayInsideTheFile) {
   MemoFileWriter dbase4(MemoFileWriter::Layout::DbaseIV, 512);
   const uint32_t unmarked = dbase4.AddRaw("plain\x1A\x1A");
   const uint32_t shortLength = dbase4.AddRaw(std::string("\xFF\xFF\x08\x00", 4) + Le32(3) + "zz");
-  TDbfMemoFile dbase4Memo = Open(dbase4.Bytes(), Layout::DbaseIV);
+  DbfMemoFile dbase4Memo = Open(dbase4.Bytes(), Layout::DbaseIV);
   EXPECT_EQ("plain", dbase4Memo.Read(unmarked)) << "a block without the mark ends at 0x1A 0x1A";
   EXPECT_EQ("", dbase4Memo.Read(shortLength)) << "a length below the block header";
 }

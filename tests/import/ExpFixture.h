@@ -67,14 +67,14 @@ inline const std::map<std::string, Variant>& SourceRow() {
   return row;
 }
 
-inline void AnswerFromSourceRow(TImpParser&, const std::string& name, TExpArgs&, int,
-                                Variant& value, bool&) {
+inline void AnswerFromSourceRow(TImpParser&, const std::string& name, ExpArgs&, int, Variant& value,
+                                bool&) {
   auto found = SourceRow().find(name);
   if (found != SourceRow().end()) value = found->second;
 }
 
 // The value of `expression` described, or "error: " and the message.
-inline std::string Eval(const std::string& expression, const TExpEnvironment& environment = {}) {
+inline std::string Eval(const std::string& expression, const ExpEnvironment& environment = {}) {
   TImpParser parser;
   parser.SetEnvironment(environment);
   parser.OnEvaluate = AnswerFromSourceRow;
@@ -92,7 +92,7 @@ struct Case {
 };
 
 template <size_t N>
-void ExpectCases(const Case (&cases)[N], const TExpEnvironment& environment = {}) {
+void ExpectCases(const Case (&cases)[N], const ExpEnvironment& environment = {}) {
   for (const Case& c : cases)
     EXPECT_EQ(Eval(c.expression, environment), c.expected) << c.expression;
 }

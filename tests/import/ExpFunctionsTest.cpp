@@ -143,7 +143,7 @@ TEST(ExpFunctionsTest, DateFunctions) {
 }
 
 TEST(ExpFunctionsTest, RandomComesFromTheEnvironment) {
-  TExpEnvironment environment;
+  ExpEnvironment environment;
   environment.Random = [] { return 0.25; };
   EXPECT_EQ(Eval("RANDOM", environment), "Double:0.25");
   EXPECT_EQ(Eval("RANDOM(10)", environment), "Int:2");

@@ -147,7 +147,7 @@ TEST(ExpParserTest, DeepOrLongExpressionsFailCleanly) {
 }
 
 TEST(ExpParserTest, TokensAndKinds) {
-  using K = TExpTokenKind;
+  using K = ExpTokenKind;
   struct TokenCase {
     const char* text;
     std::vector<std::pair<std::string, K>> tokens;

@@ -77,7 +77,7 @@ TEST(ImpCellsTest, ValuesKeepTheirKind) {
 }
 
 TEST(ImpCellsTest, CopiedCellsShareTextAndOutliveTheOriginal) {
-  TCellText text = TCellText::FromUnicode(u"shared");
+  CellText text = CellText::FromUnicode(u"shared");
   TImpCell copy;
   {
     TImpCell first = TImpCell::Text(text, 3, taCenter);
@@ -85,7 +85,7 @@ TEST(ImpCellsTest, CopiedCellsShareTextAndOutliveTheOriginal) {
     TImpCell moved = std::move(first);
     EXPECT_FALSE(first.HasValue());  // NOLINT: a moved-from cell is left without a value
   }
-  text = TCellText();
+  text = CellText();
   EXPECT_EQ(copy.Value().ToUnicode(), u"shared");
   EXPECT_EQ(copy.FormatIndex(), 3);
   EXPECT_EQ(copy.Alignment(), taCenter);

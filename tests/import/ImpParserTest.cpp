@@ -106,7 +106,7 @@ struct EventCall {
 TEST(ImpParserTest, EventReceivesNameElevenSlotsAndTheNameAsValue) {
   std::vector<EventCall> calls;
   TImpParser parser;
-  parser.OnEvaluate = [&](TImpParser& sender, const std::string& name, TExpArgs& args, int argCount,
+  parser.OnEvaluate = [&](TImpParser& sender, const std::string& name, ExpArgs& args, int argCount,
                           Variant& value, bool&) {
     EXPECT_EQ(&sender, &parser);
     EventCall call{name, {}, argCount, Describe(value)};
@@ -131,7 +131,7 @@ TEST(ImpParserTest, DoneStopsTheSearchAndProcessBeforeEventPutsFunctionsFirst) {
   std::vector<std::string> seen;
   bool settle = false;
   TImpParser parser;
-  parser.OnEvaluate = [&](TImpParser&, const std::string& name, TExpArgs&, int, Variant& value,
+  parser.OnEvaluate = [&](TImpParser&, const std::string& name, ExpArgs&, int, Variant& value,
                           bool& done) {
     seen.push_back(name);
     value = Variant::FromAnsi("event");

@@ -87,7 +87,7 @@ TEST(SpreadSheetFileTest, UserHandlersStayAndReceiveVariants) {
   };
   reader.PrepareLoad();
   reader.PrepareLoad();
-  reader.DeliverCell(0, 1, 2, TImpCell::Text(TCellText::FromAnsi("x"), 4, taLeftJustify));
+  reader.DeliverCell(0, 1, 2, TImpCell::Text(CellText::FromAnsi("x"), 4, taLeftJustify));
   reader.DeliverCell(0, 1, 3, TImpCell());  // a blank cell
   EXPECT_EQ(seen, (std::vector<std::string>{"0:1:2:4:x", "0:1:3:0:null"}));
   EXPECT_EQ(reader.Sheets().Count(), 0);

@@ -79,7 +79,7 @@ TEST(RowStoreTest, TakenRowsComeBackWithTheirNumbering) {
   std::vector<std::uint8_t> row(store.RowSize(), 0);
   store.InsertRow(row.data(), 0, true, false);
   store.InsertRow(row.data(), 0, false, false);
-  TMemRows taken = store.TakeRows();
+  MemRows taken = store.TakeRows();
   EXPECT_EQ(store.RowCount(), 0u);
   EXPECT_EQ(store.Columns(0)->HighestAutoInc(), 0);
   store.PutRows(std::move(taken));
@@ -91,10 +91,10 @@ TEST(RowStoreTest, TakenRowsComeBackWithTheirNumbering) {
 
 // The id index against a plain search, over a long run of random edits.
 TEST(RowStoreTest, RowIdListFindsWhatALinearSearchFinds) {
-  TRowIdList list;
-  std::vector<TRowId> model;
+  RowIdList list;
+  std::vector<RowId> model;
   std::mt19937 random(1234);
-  TRowId next = 1;
+  RowId next = 1;
   for (int step = 0; step < 4000; ++step) {
     const unsigned op = random() % 10;
     if (op < 5 || model.empty()) {
@@ -110,11 +110,11 @@ TEST(RowStoreTest, RowIdListFindsWhatALinearSearchFinds) {
       const std::size_t from = random() % model.size();
       const std::size_t to = random() % model.size();
       list.Move(from, to);
-      const TRowId moved = model[from];
+      const RowId moved = model[from];
       model.erase(model.begin() + static_cast<std::ptrdiff_t>(from));
       model.insert(model.begin() + static_cast<std::ptrdiff_t>(to), moved);
     }
-    const TRowId probe = 1 + random() % next;
+    const RowId probe = 1 + random() % next;
     const auto found = std::find(model.begin(), model.end(), probe);
     const std::optional<std::size_t> expected =
         found == model.end() ? std::nullopt : std::optional<std::size_t>(found - model.begin());

@@ -171,7 +171,7 @@ TEST(ArnoDatabaseTest, ATableThatRefusesToCloseForgetsTheDyingDatabase) {
   TempFolder folder;
   WriteEmptyTable(folder.File("Clienti.d"));
   std::vector<std::string> shown;
-  const TExceptionHandler previous = SetApplicationExceptionHandler([&](std::exception_ptr error) {
+  const ExceptionHandler previous = SetApplicationExceptionHandler([&](std::exception_ptr error) {
     try {
       std::rethrow_exception(error);
     } catch (const Exception& e) {
