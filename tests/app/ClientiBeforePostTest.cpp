@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "app/Archivi.h"
+#include "app/DataModule1.h"
 #include "app/TableLayouts.h"
 #include "db/Field.h"
 #include "memdata/MemData.h"

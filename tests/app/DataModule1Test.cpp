@@ -3,7 +3,7 @@
 #include <string>
 
 #include "TempFolder.h"
-#include "app/Archivi.h"
+#include "app/DataModule1.h"
 #include "app/TableLayouts.h"
 #include "db/DataSource.h"
 #include "db/Field.h"

@@ -1,4 +1,4 @@
-#include "app/Archivi.h"
+#include "app/DataModule1.h"
 
 #include "app/TableLayouts.h"
 #include "db/DataSet.h"
