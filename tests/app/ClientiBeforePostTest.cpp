@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "app/DataModule1.h"
-#include "app/TableLayouts.h"
 #include "db/Field.h"
+#include "layouts/TableLayouts.h"
 #include "memdata/MemData.h"
 
 namespace vz {

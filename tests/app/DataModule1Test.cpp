@@ -4,10 +4,10 @@
 
 #include "TempFolder.h"
 #include "app/DataModule1.h"
-#include "app/TableLayouts.h"
 #include "db/DataSource.h"
 #include "db/Field.h"
 #include "db/FieldDefs.h"
+#include "layouts/TableLayouts.h"
 #include "rtl/Exception.h"
 #include "storage/ArnoDatabase.h"
 #include "storage/ArnoDescriptors.h"
