@@ -6,7 +6,7 @@
 #include <span>
 #include <string>
 
-#include "app/TableLayouts.h"
+#include "layouts/TableLayouts.h"
 #include "memdata/MemData.h"
 
 namespace vz {

@@ -1,4 +1,4 @@
-#include "app/StartUp.h"
+#include "app/Vorzano.h"
 
 int main(int argc, char** argv) {
   return vz::RunVorzano(argc, argv);

@@ -4,8 +4,8 @@
 #include <filesystem>
 #include <span>
 
-#include "app/TableLayouts.h"
 #include "db/FieldDefs.h"
+#include "layouts/TableLayouts.h"
 #include "rtl/Exception.h"
 #include "rtl/Stream.h"
 #include "rtl/Text.h"

@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "app/Archivi.h"
-#include "app/TableLayouts.h"
+#include "app/DataModule1.h"
 #include "db/Field.h"
+#include "layouts/TableLayouts.h"
 #include "memdata/MemData.h"
 
 namespace vz {

@@ -3,11 +3,11 @@
 #include <string>
 
 #include "TempFolder.h"
-#include "app/Archivi.h"
-#include "app/TableLayouts.h"
+#include "app/DataModule1.h"
 #include "db/DataSource.h"
 #include "db/Field.h"
 #include "db/FieldDefs.h"
+#include "layouts/TableLayouts.h"
 #include "rtl/Exception.h"
 #include "storage/ArnoDatabase.h"
 #include "storage/ArnoDescriptors.h"

@@ -12,9 +12,9 @@
 #include <memory>
 #include <vector>
 
-#include "app/Archivi.h"
-#include "app/HomePage.h"
-#include "app/StartUp.h"
+#include "app/DataModule1.h"
+#include "app/FormPrincipale.h"
+#include "app/Vorzano.h"
 #include "db/DataSource.h"
 #include "db/Field.h"
 #include "storage/ArnoTable.h"

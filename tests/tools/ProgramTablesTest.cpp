@@ -5,8 +5,8 @@
 #include <string>
 
 #include "TempFolder.h"
-#include "app/TableLayouts.h"
 #include "db/Field.h"
+#include "layouts/TableLayouts.h"
 #include "rtl/Exception.h"
 #include "rtl/Stream.h"
 #include "rtl/Text.h"

@@ -1,4 +1,4 @@
-#include "app/TableLayouts.h"
+#include "layouts/TableLayouts.h"
 
 #include "db/DataSet.h"
 #include "db/FieldDefs.h"

@@ -5,7 +5,7 @@
 #include <QMenu>
 
 #include "app/CardNumber.h"
-#include "app/HomePage.h"
+#include "app/FormPrincipale.h"
 #include "db/Field.h"
 #include "rtl/Clock.h"
 #include "widgets/DBLineEdit.h"

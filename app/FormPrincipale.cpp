@@ -1,4 +1,4 @@
-#include "app/HomePage.h"
+#include "app/FormPrincipale.h"
 
 #include <QAbstractItemView>
 #include <QHBoxLayout>

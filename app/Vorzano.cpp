@@ -1,7 +1,7 @@
-#include "app/StartUp.h"
+#include "app/Vorzano.h"
 
-#include "app/Archivi.h"
-#include "app/HomePage.h"
+#include "app/DataModule1.h"
+#include "app/FormPrincipale.h"
 #include "storage/ArnoSession.h"
 #include "storage/ArnoTable.h"
 #include "widgets/ErrorGuard.h"

@@ -6,7 +6,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 
-#include "app/HomePage.h"
+#include "app/FormPrincipale.h"
 #include "widgets/DBLineEdit.h"
 #include "widgets/ErrorGuard.h"
 

@@ -1,9 +1,9 @@
-#include "app/Archivi.h"
+#include "app/DataModule1.h"
 
-#include "app/TableLayouts.h"
 #include "db/DataSet.h"
 #include "db/DataSource.h"
 #include "db/Field.h"
+#include "layouts/TableLayouts.h"
 #include "storage/ArnoDatabase.h"
 #include "storage/ArnoTable.h"
 
