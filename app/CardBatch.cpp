@@ -9,7 +9,7 @@ namespace vz {
 
 namespace {
 
-const TLayoutField kCardFields[] = {
+const LayoutField kCardFields[] = {
     {"NumRaccomandata", ftString, 12, "N\xB0 Raccomandata"},
     {"Destinatario", ftString, 100, nullptr},
     {"Des_Indirizzo", ftString, 100, "Indirizzo Destinatario"},
@@ -51,7 +51,7 @@ const char* const kCarriedFields[] = {"Raccomandata",   "Pacco",          "Assic
 
 }  // namespace
 
-std::span<const TLayoutField> CardFields() {
+std::span<const LayoutField> CardFields() {
   return kCardFields;
 }
 

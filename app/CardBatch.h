@@ -15,7 +15,7 @@ class TField;
 
 // The thirty card fields in their order (after the hidden `RecId`), which is also the column
 // order of the batch file and the field order the reports see.
-std::span<const TLayoutField> CardFields();
+std::span<const LayoutField> CardFields();
 
 // The three dispatch types; a card has at most one.
 enum class CardType { Raccomandata, Pacco, Assicurata };

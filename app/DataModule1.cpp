@@ -13,7 +13,7 @@ TDataModule1* DataModule1 = nullptr;
 
 namespace {
 
-TArnoTable* NewTable(TComponent* owner, const char* name, const TTableLayout& layout,
+TArnoTable* NewTable(TComponent* owner, const char* name, const TableLayout& layout,
                      TArnoDatabase* database) {
   auto* table = new TArnoTable(owner);
   table->SetName(name);

@@ -9,7 +9,7 @@ namespace vz {
 
 namespace {
 
-const TLayoutField kClientiFields[] = {
+const LayoutField kClientiFields[] = {
     {"Codice", ftAutoInc, 0, nullptr},
     {"Numero", ftString, 20, nullptr},
     {"Descrizione", ftString, 120, nullptr},
@@ -103,58 +103,58 @@ const TLayoutField kClientiFields[] = {
     {"Mit_Nazione", ftString, 50, nullptr},
 };
 
-const TLayoutField kUfficioPostaleFields[] = {
+const LayoutField kUfficioPostaleFields[] = {
     {"Ufficio", ftString, 40, nullptr},
 };
 
-const TLayoutField kAnagaAziendaFields[] = {
+const LayoutField kAnagaAziendaFields[] = {
     {"Descrizione", ftString, 60, nullptr}, {"Indirizzo", ftString, 100, nullptr},
     {"Localita", ftString, 20, nullptr},    {"Cap", ftString, 5, nullptr},
     {"Provincia", ftString, 2, nullptr},    {"Telefono", ftString, 20, nullptr},
     {"Fax", ftString, 20, nullptr},         {"CodiceSap", ftString, 25, nullptr},
 };
 
-const TLayoutField kComuniFields[] = {
+const LayoutField kComuniFields[] = {
     {"Progressivo", ftAutoInc, 0, nullptr},
     {"COMUNE", ftString, 60, nullptr},
     {"PROVINCIA", ftString, 2, nullptr},
     {"CODAVVPOST", ftString, 5, nullptr},
 };
 
-const TTableLayout kClienti{"Clienti.d", kClientiFields};
-const TTableLayout kUfficioPostale{"UfficioPostale.d", kUfficioPostaleFields};
-const TTableLayout kAnagaAzienda{"AnagaAzienda.d", kAnagaAziendaFields};
-const TTableLayout kComuni{"Comuni.d", kComuniFields};
+const TableLayout kClienti{"Clienti.d", kClientiFields};
+const TableLayout kUfficioPostale{"UfficioPostale.d", kUfficioPostaleFields};
+const TableLayout kAnagaAzienda{"AnagaAzienda.d", kAnagaAziendaFields};
+const TableLayout kComuni{"Comuni.d", kComuniFields};
 
-const TTableLayout* const kPersistentTables[] = {&kClienti, &kUfficioPostale, &kAnagaAzienda};
+const TableLayout* const kPersistentTables[] = {&kClienti, &kUfficioPostale, &kAnagaAzienda};
 
 }  // namespace
 
-const TTableLayout& ClientiLayout() {
+const TableLayout& ClientiLayout() {
   return kClienti;
 }
-const TTableLayout& UfficioPostaleLayout() {
+const TableLayout& UfficioPostaleLayout() {
   return kUfficioPostale;
 }
-const TTableLayout& AnagaAziendaLayout() {
+const TableLayout& AnagaAziendaLayout() {
   return kAnagaAzienda;
 }
-const TTableLayout& ComuniLayout() {
+const TableLayout& ComuniLayout() {
   return kComuni;
 }
 
-std::span<const TTableLayout* const> PersistentTableLayouts() {
+std::span<const TableLayout* const> PersistentTableLayouts() {
   return kPersistentTables;
 }
 
-void AddLayoutFieldDefs(const TTableLayout& layout, TFieldDefs& defs) {
+void AddLayoutFieldDefs(const TableLayout& layout, TFieldDefs& defs) {
   defs.BeginUpdate();
-  for (const TLayoutField& field : layout.Fields) defs.Add(field.Name, field.DataType, field.Size);
+  for (const LayoutField& field : layout.Fields) defs.Add(field.Name, field.DataType, field.Size);
   defs.EndUpdate();
 }
 
-void CreateLayoutFields(std::span<const TLayoutField> fields, TDataSet& dataSet) {
-  for (const TLayoutField& entry : fields) {
+void CreateLayoutFields(std::span<const LayoutField> fields, TDataSet& dataSet) {
+  for (const LayoutField& entry : fields) {
     TField* field = CreateFieldOfType(entry.DataType, &dataSet);
     field->SetName(dataSet.Name() + entry.Name);
     field->SetFieldName(entry.Name);

@@ -13,7 +13,7 @@ class TDataSet;
 class TFieldDefs;
 
 // One stored field. Texts are Windows-1252.
-struct TLayoutField {
+struct LayoutField {
   const char* Name;
   TFieldType DataType;
   int Size;                  // characters of a string field, 0 for the other types
@@ -21,30 +21,30 @@ struct TLayoutField {
 };
 
 // One table file: its name in the program folder and its fields in descriptor order.
-struct TTableLayout {
+struct TableLayout {
   const char* TableName;
-  std::span<const TLayoutField> Fields;
+  std::span<const LayoutField> Fields;
 };
 
 // Recipients, "Clienti.d": 91 fields, an AutoInc key `Codice` first.
-const TTableLayout& ClientiLayout();
+const TableLayout& ClientiLayout();
 // Post offices, "UfficioPostale.d": the single field `Ufficio`.
-const TTableLayout& UfficioPostaleLayout();
+const TableLayout& UfficioPostaleLayout();
 // Sender company, "AnagaAzienda.d": eight fields.
-const TTableLayout& AnagaAziendaLayout();
+const TableLayout& AnagaAziendaLayout();
 // Municipalities, "Comuni.d": `Progressivo`, `COMUNE`, `PROVINCIA`, `CODAVVPOST`.
-const TTableLayout& ComuniLayout();
+const TableLayout& ComuniLayout();
 
 // The three tables the program opens at start-up and writes back, in their opening order.
-std::span<const TTableLayout* const> PersistentTableLayouts();
+std::span<const TableLayout* const> PersistentTableLayouts();
 
 // Appends one definition per field of `layout`, in order, to `defs`.
-void AddLayoutFieldDefs(const TTableLayout& layout, TFieldDefs& defs);
+void AddLayoutFieldDefs(const TableLayout& layout, TFieldDefs& defs);
 
 // Adds to the closed `dataSet` one persistent field per entry of `fields`, in order, owned by
 // the dataset: the field class of the type, the size and display label of the entry, the
 // component name `dataSet`'s name + field name (RaccomandaNumRaccomandata), and "0.######" as
 // the display format of float fields. Raises as TField::SetDataSet on an open dataset.
-void CreateLayoutFields(std::span<const TLayoutField> fields, TDataSet& dataSet);
+void CreateLayoutFields(std::span<const LayoutField> fields, TDataSet& dataSet);
 
 }  // namespace vz

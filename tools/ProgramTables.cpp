@@ -37,12 +37,12 @@ bool AllOf(std::string_view text, char low, char high) {
   return std::all_of(text.begin(), text.end(), [=](char c) { return c >= low && c <= high; });
 }
 
-TComune ParseComune(std::string_view line, size_t lineNo, int nameSize) {
+Comune ParseComune(std::string_view line, size_t lineNo, int nameSize) {
   const std::vector<std::string_view> fields = Split(line, ';');
   if (fields.size() != 4) FailAt(lineNo, "expected 4 fields separated by ';'");
   bool lossless = false;
-  TComune comune{AnsiUpperCase(Utf8ToAnsi(fields[1], &lossless)), std::string(fields[2]),
-                 std::string(fields[3])};
+  Comune comune{AnsiUpperCase(Utf8ToAnsi(fields[1], &lossless)), std::string(fields[2]),
+                std::string(fields[3])};
   if (comune.Comune.empty() || !lossless || int(comune.Comune.size()) > nameSize)
     FailAt(lineNo,
            "the name must be 1 to " + std::to_string(nameSize) + " Windows-1252 characters");
@@ -54,7 +54,7 @@ TComune ParseComune(std::string_view line, size_t lineNo, int nameSize) {
 }
 
 // A record store holding `layout`'s fields and no records.
-void CreateEmptyStore(const TTableLayout& layout, TArnoCursor& cursor) {
+void CreateEmptyStore(const TableLayout& layout, TArnoCursor& cursor) {
   TFieldDefs defs;
   AddLayoutFieldDefs(layout, defs);
   std::string image = EmptyTableImage(defs);
@@ -70,11 +70,11 @@ std::string PathIn(const std::string& folder, const char* fileName) {
 
 }  // namespace
 
-std::vector<TComune> ReadComuni(std::string_view csvText) {
+std::vector<Comune> ReadComuni(std::string_view csvText) {
   const int nameSize = ComuniLayout().Fields[1].Size;
   std::vector<std::string_view> lines = Split(csvText, '\n');
   if (!lines.empty() && lines.back().empty()) lines.pop_back();
-  std::vector<TComune> comuni;
+  std::vector<Comune> comuni;
   for (size_t i = 0; i < lines.size(); ++i) {
     std::string_view line = lines[i];
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
@@ -86,26 +86,26 @@ std::vector<TComune> ReadComuni(std::string_view csvText) {
     comuni.push_back(ParseComune(line, i + 1, nameSize));
   }
   if (comuni.empty()) FailAt(lines.size() + 1, "the list holds no municipality");
-  std::stable_sort(comuni.begin(), comuni.end(), [](const TComune& a, const TComune& b) {
+  std::stable_sort(comuni.begin(), comuni.end(), [](const Comune& a, const Comune& b) {
     return AnsiCompareStr(a.Comune, b.Comune) < 0;
   });
   return comuni;
 }
 
-void WriteEmptyTable(const TTableLayout& layout, const std::string& folder) {
+void WriteEmptyTable(const TableLayout& layout, const std::string& folder) {
   TArnoCursor cursor;
   CreateEmptyStore(layout, cursor);
   cursor.SaveTableFile(PathIn(folder, layout.TableName), 0, false, "");
 }
 
-void WriteComuniTable(const std::vector<TComune>& comuni, const std::string& folder) {
+void WriteComuniTable(const std::vector<Comune>& comuni, const std::string& folder) {
   TArnoCursor cursor;
   CreateEmptyStore(ComuniLayout(), cursor);
   // The fields after the AutoInc `Progressivo`, which the store numbers itself.
   const std::span<const TArnoField> fields = cursor.Fields().subspan(1);
   ArnoRecordBytes record = cursor.NewRecord();
   std::string message;
-  for (const TComune& comune : comuni) {
+  for (const Comune& comune : comuni) {
     const std::string* values[] = {&comune.Comune, &comune.Provincia, &comune.Cap};
     for (size_t i = 0; i < fields.size(); ++i)
       TextToFieldValue(record.get() + fields[i].Offset, *values[i], fields[i]);
@@ -118,8 +118,8 @@ void WriteComuniTable(const std::vector<TComune>& comuni, const std::string& fol
 void WriteProgramTables(const std::string& folder, const std::string& comuniCsvPath) {
   TMemoryStream csv;
   csv.LoadFromFile(comuniCsvPath);
-  const std::vector<TComune> comuni = ReadComuni(csv.View());
-  for (const TTableLayout* layout : PersistentTableLayouts()) {
+  const std::vector<Comune> comuni = ReadComuni(csv.View());
+  for (const TableLayout* layout : PersistentTableLayouts()) {
     if (!std::filesystem::exists(PathIn(folder, layout->TableName)))
       WriteEmptyTable(*layout, folder);
   }

@@ -8,10 +8,10 @@
 
 namespace vz {
 
-struct TTableLayout;
+struct TableLayout;
 
 // One municipality and one of its postcodes, as stored: Windows-1252, name upper-cased.
-struct TComune {
+struct Comune {
   std::string Comune;
   std::string Provincia;
   std::string Cap;
@@ -23,15 +23,15 @@ struct TComune {
 // name keep the list's order). Raises Exception "comuni.csv, line N: <reason>" for a line
 // without four fields, an empty name, a name Windows-1252 cannot hold or longer than
 // `COMUNE`, a province other than two capital letters or a postcode other than five digits.
-std::vector<TComune> ReadComuni(std::string_view csvText);
+std::vector<Comune> ReadComuni(std::string_view csvText);
 
 // Writes `folder`/layout.TableName: a table with the layout's fields and no records.
 // Raises the stream's error when the file cannot be written.
-void WriteEmptyTable(const TTableLayout& layout, const std::string& folder);
+void WriteEmptyTable(const TableLayout& layout, const std::string& folder);
 
 // Writes `folder`/"Comuni.d" with one record per row, `Progressivo` 1 to N in row order.
 // Raises the stream's error when the file cannot be written.
-void WriteComuniTable(const std::vector<TComune>& comuni, const std::string& folder);
+void WriteComuniTable(const std::vector<Comune>& comuni, const std::string& folder);
 
 // Makes `folder` (which must exist) hold the four table files: each persistent table that
 // is missing is written empty, and one that exists is left alone, since it holds the

@@ -38,7 +38,7 @@ TEST_F(CardBatchTest, FieldsAreRecIdThenTheThirtyCardFields) {
   EXPECT_FALSE(Data().Fields(0)->Visible());
   ASSERT_EQ(CardFields().size(), 30u);
   for (int i = 1; i <= 30; ++i) {
-    const TLayoutField& expected = CardFields()[i - 1];
+    const LayoutField& expected = CardFields()[i - 1];
     const TField& field = *Data().Fields(i);
     EXPECT_EQ(field.FieldName(), expected.Name);
     EXPECT_EQ(field.DataType(), expected.DataType) << expected.Name;

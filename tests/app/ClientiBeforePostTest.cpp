@@ -16,7 +16,7 @@ class ClientiBeforePostTest : public testing::Test {
  protected:
   ClientiBeforePostTest() {
     clienti.SetName("Clienti");
-    for (const TLayoutField& field : ClientiLayout().Fields) {
+    for (const LayoutField& field : ClientiLayout().Fields) {
       if (field.DataType == ftString) textFields.push_back(field);
     }
     CreateLayoutFields(textFields, clienti);
@@ -31,7 +31,7 @@ class ClientiBeforePostTest : public testing::Test {
   }
   std::string DescriSuCC() { return clienti.FieldByName("DescriSuCC")->AsString(); }
 
-  std::vector<TLayoutField> textFields;
+  std::vector<LayoutField> textFields;
   TMemData clienti;
 };
 

@@ -20,7 +20,7 @@ namespace {
 class ProgramFolder {
  public:
   ProgramFolder() {
-    for (const TTableLayout* layout : PersistentTableLayouts()) {
+    for (const TableLayout* layout : PersistentTableLayouts()) {
       TFieldDefs defs;
       AddLayoutFieldDefs(*layout, defs);
       folder_.Write(layout->TableName, EmptyTableImage(defs));
@@ -45,7 +45,7 @@ TEST(DataModule1Test, OpensThePersistentTablesFromTheProgramFolder) {
   const struct {
     TArnoTable* table;
     TDataSource* source;
-    const TTableLayout& layout;
+    const TableLayout& layout;
   } kTables[] = {{module.Clienti, module.ClientiSou, ClientiLayout()},
                  {module.UfficioPostale, module.UfficioSou, UfficioPostaleLayout()},
                  {module.AnaAzienda, module.AnaSou, AnagaAziendaLayout()}};

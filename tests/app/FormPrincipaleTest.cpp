@@ -260,7 +260,7 @@ TEST_F(FormPrincipaleTest, ABatchIsSavedAndLoadedByteForByte) {
   QFile saved(dialogAnswer_);
   ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
   std::string header;
-  for (const TLayoutField& field : CardFields())
+  for (const LayoutField& field : CardFields())
     header += std::string(header.empty() ? "" : "\t") + field.Name;
   const std::string expected =
       header + "\r\n" +

@@ -30,10 +30,10 @@ void LoadTable(const std::string& path, TArnoCursor& cursor) {
   ASSERT_EQ(message, "") << path;
 }
 
-void ExpectLayout(const TArnoCursor& cursor, const TTableLayout& layout) {
+void ExpectLayout(const TArnoCursor& cursor, const TableLayout& layout) {
   ASSERT_EQ(cursor.Fields().size(), layout.Fields.size()) << layout.TableName;
   for (size_t i = 0; i < layout.Fields.size(); ++i) {
-    const TLayoutField& expected = layout.Fields[i];
+    const LayoutField& expected = layout.Fields[i];
     const TArnoField& actual = cursor.Fields()[i];
     EXPECT_EQ(actual.Name, expected.Name) << layout.TableName;
     EXPECT_EQ(CodeToFieldType(actual.TypeCode), expected.DataType) << expected.Name;
@@ -50,7 +50,7 @@ TEST(ProgramTablesTest, WritesTheFourTablesWithTheirLayouts) {
   WriteProgramTables(folder.File(""), kComuniCsv);
   EXPECT_THAT(folder.Entries(),
               testing::ElementsAre("AnagaAzienda.d", "Clienti.d", "Comuni.d", "UfficioPostale.d"));
-  for (const TTableLayout* layout : PersistentTableLayouts()) {
+  for (const TableLayout* layout : PersistentTableLayouts()) {
     TArnoCursor cursor;
     LoadTable(folder.File(layout->TableName), cursor);
     ExpectLayout(cursor, *layout);
@@ -119,7 +119,7 @@ TEST(ProgramTablesTest, ExistingPersistentTablesAreKept) {
 }
 
 TEST(ProgramTablesTest, UpperCasesInWindows1252AndSortsByName) {
-  const std::vector<TComune> comuni = ReadComuni(
+  const std::vector<Comune> comuni = ReadComuni(
       "codice_istat;comune;provincia;cap\r\n"
       "001;Zollino;LE;73010\r\n"
       "002;Agli\xC3\xA8;TO;10011\r\n"
