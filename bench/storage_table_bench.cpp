@@ -245,7 +245,7 @@ BENCHMARK(BM_SaveRecipients)->ArgsProduct({{10000, 100000}, {0, 1}})->Unit(bench
 
 void BM_SortByTextIgnoringCase(benchmark::State& state) {
   auto cursor = Recipients(static_cast<int>(state.range(0)), "");
-  TArnoSortSpec spec;
+  ArnoSortSpec spec;
   spec.fields.push_back(cursor->FindFieldDesc("Descrizione"));
   spec.caseInsensitive = true;
   std::vector<TArnoEntry*> entries;

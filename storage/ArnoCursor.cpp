@@ -199,13 +199,13 @@ bool TArnoCursor::HasKeyDuplicate(const uint8_t* buffer, TArnoEntryId skip,
 }
 
 void TArnoCursor::SortEntries(std::string_view fieldNames, bool caseInsensitive) {
-  TArnoSortSpec spec;
+  ArnoSortSpec spec;
   spec.caseInsensitive = caseInsensitive;
   ParseFieldList(*this, fieldNames, spec.fields);
   SortLiveEntries(spec);
 }
 
-void TArnoCursor::SortLiveEntries(const TArnoSortSpec& spec) {
+void TArnoCursor::SortLiveEntries(const ArnoSortSpec& spec) {
   if (spec.fields.empty()) return;
   // Dead entries have no record: sort the others among the places they hold.
   std::vector<size_t> places;
@@ -222,7 +222,7 @@ void TArnoCursor::SortLiveEntries(const TArnoSortSpec& spec) {
 void TArnoCursor::ComputeAutoIncCounter(int32_t minimum) {
   if (autoIncIndex_ < 0) return;
   int32_t highest = 0;
-  TArnoSortSpec spec;
+  ArnoSortSpec spec;
   spec.fields.push_back(&fields_[autoIncIndex_]);
   SortLiveEntries(spec);
   auto last = std::find_if(order_.rbegin(), order_.rend(),
@@ -241,7 +241,7 @@ void TArnoCursor::SetNote(std::string note) {
 }
 
 bool TArnoCursor::LoadTableStream(std::span<uint8_t> image, std::string& message) {
-  return TArnoTableReader(*this, image).Load(message);
+  return ArnoTableReader(*this, image).Load(message);
 }
 
 bool TArnoCursor::LoadTableStream(TMemoryStream& stream, std::string& message) {
@@ -252,7 +252,7 @@ bool TArnoCursor::LoadTableStream(TMemoryStream& stream, std::string& message) {
 }
 
 int32_t TArnoCursor::WriteTableStream(TStream& stream) {
-  return TArnoTableWriter(*this).Write(stream);
+  return ArnoTableWriter(*this).Write(stream);
 }
 
 void TArnoCursor::SaveTableFile(const std::string& fileName, TArnoSaveOptions options,

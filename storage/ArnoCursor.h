@@ -33,7 +33,7 @@ namespace vz {
 
 class TStream;
 class TMemoryStream;
-struct TArnoSortSpec;
+struct ArnoSortSpec;
 
 enum TArnoEntryStatus : uint8_t {
   esUnchanged = 0,
@@ -190,14 +190,14 @@ class TArnoCursor {
                      std::string_view indexFieldNames);
 
  private:
-  friend class TArnoTableReader;
-  friend class TArnoTableWriter;
+  friend class ArnoTableReader;
+  friend class ArnoTableWriter;
 
   TArnoEntry* LiveEntry(TArnoEntryId id, std::string& message) const;
   TArnoEntry& AppendEntry(TArnoEntryStatus status, ArnoRecordBytes data);
   void KillEntry(TArnoEntry& entry);
   void ReleaseUserData(TArnoEntry& entry);
-  void SortLiveEntries(const TArnoSortSpec& spec);
+  void SortLiveEntries(const ArnoSortSpec& spec);
   bool DefaultPasswordCheck(TPasswordBlock& block, std::string& password);
 
   std::vector<std::unique_ptr<TArnoEntry>> owned_;  // by id - firstId_

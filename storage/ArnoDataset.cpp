@@ -48,7 +48,7 @@ std::string TArnoDataset::Version() const {
   return std::string(kVersionPrefix) + kVersionNumber;
 }
 
-void TArnoDataset::AssignDatabase(TArnoDatasetRegistry* database) {
+void TArnoDataset::AssignDatabase(ArnoDatasetRegistry* database) {
   if (database == database_) return;
   Close();
   database_ = database;
@@ -84,8 +84,8 @@ void TArnoDataset::NotifyCountReachedZero() {
 
 // ---- Store ----
 
-std::shared_ptr<TArnoSharedStore> TArnoDataset::MakeStore() {
-  auto store = std::make_shared<TArnoSharedStore>();
+std::shared_ptr<ArnoSharedStore> TArnoDataset::MakeStore() {
+  auto store = std::make_shared<ArnoSharedStore>();
   store->cursor.SetPassword(store_ ? Cursor().Password() : password_);
   store->cursor.SetReleaseHandler([this](void*& userData) {
     if (OnDestroyRecordData) OnDestroyRecordData(*this, userData);
@@ -100,7 +100,7 @@ std::shared_ptr<TArnoSharedStore> TArnoDataset::MakeStore() {
 }
 
 void TArnoDataset::LoadStoreFromStream(TStream& stream, bool keepStream) {
-  std::shared_ptr<TArnoSharedStore> target;
+  std::shared_ptr<ArnoSharedStore> target;
   if (loadingAside_) {
     target = MakeStore();
   } else if (store_) {
@@ -216,7 +216,7 @@ void TArnoDataset::InternalClose() {
 
 void TArnoDataset::ResolveAllKeys() {
   try {
-    for (TArnoKeyBuffer& key : keys_)
+    for (ArnoKeyBuffer& key : keys_)
       key.record.reset(new uint8_t[static_cast<size_t>(recordSize_)]());
     keysCreated_ = true;
     ResolveKeyBuffer(kkIndex, indexFieldNames_);
@@ -230,7 +230,7 @@ void TArnoDataset::ResolveAllKeys() {
 }
 
 void TArnoDataset::FreeKeyBuffers() {
-  for (TArnoKeyBuffer& key : keys_) {
+  for (ArnoKeyBuffer& key : keys_) {
     if (key.record) FreeRecordValues(layout_, key.record.get());
     key.record.reset();
     key.fields.clear();

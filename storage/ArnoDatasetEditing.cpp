@@ -65,7 +65,7 @@ void TArnoDataset::PostEdit() {
   const TRecordBuffer buffer = ActiveBuffer();
   const TArnoEntryId id = ReadTrailer(buffer).entry;
   const TArnoEntry* entry = Cursor().FindEntry(id);
-  const TArnoKeyBuffer& index = keys_[kkIndex];
+  const ArnoKeyBuffer& index = keys_[kkIndex];
   const bool keepsOrder = sorted_ && index.count > 0 && entry && entry->Data() &&
                           CompareKeys(buffer, entry->Data(), index.descriptors, index.count) == 0;
   CheckKeys(buffer, id, "Error saving record: ");
@@ -159,7 +159,7 @@ std::string TArnoDataset::CurrentKeyText() {
 }
 
 void TArnoDataset::SeekKeyText(const std::string& keyText) {
-  TArnoKeyBuffer& key = ResolveKeyBuffer(kkLocate, uniqueFieldNames_);
+  ArnoKeyBuffer& key = ResolveKeyBuffer(kkLocate, uniqueFieldNames_);
   currentKey_ = &key;
   size_t position = 1;
   for (const TArnoField* field : key.descriptors) {

@@ -28,10 +28,10 @@ bool LengthFits(const TArnoField& field, uint8_t length) {
 
 }  // namespace
 
-TArnoTableReader::TArnoTableReader(TArnoCursor& cursor, std::span<uint8_t> image)
+ArnoTableReader::ArnoTableReader(TArnoCursor& cursor, std::span<uint8_t> image)
     : cursor_(cursor), image_(image), in_(std::span<const uint8_t>(image.data(), image.size())) {}
 
-bool TArnoTableReader::ReadPasswordBlock(std::string& message) {
+bool ArnoTableReader::ReadPasswordBlock(std::string& message) {
   std::string_view stored = in_.Bytes(kPasswordBlockSize);
   TPasswordBlock block;
   std::memcpy(block.data(), stored.data(), block.size());
@@ -48,7 +48,7 @@ bool TArnoTableReader::ReadPasswordBlock(std::string& message) {
   return true;
 }
 
-bool TArnoTableReader::ReadTableHeader(std::string& message, int32_t& recordCount) {
+bool ArnoTableReader::ReadTableHeader(std::string& message, int32_t& recordCount) {
   try {
     in_.I32();  // TotalLength: never trusted, the image's own size bounds every read
     uint8_t kind = in_.U8();
@@ -77,7 +77,7 @@ bool TArnoTableReader::ReadTableHeader(std::string& message, int32_t& recordCoun
   return true;
 }
 
-bool TArnoTableReader::ParseFieldDescriptors(std::string& message) {
+bool ArnoTableReader::ParseFieldDescriptors(std::string& message) {
   if (!ParseDescriptorText(cursor_.descriptorText_, cursor_.fieldCount_, cursor_.fields_,
                            message)) {
     return false;
@@ -95,14 +95,14 @@ bool TArnoTableReader::ParseFieldDescriptors(std::string& message) {
   return true;
 }
 
-void TArnoTableReader::DecipherBody() {
+void ArnoTableReader::DecipherBody() {
   size_t start = in_.Position();
   std::string_view key(reinterpret_cast<const char*>(cursor_.passwordBlock_.data()), 38);
   cursor_.cipher_.SetCipherKey(key);
   cursor_.cipher_.DecryptBuffer(image_.data() + start, image_.size() - start);
 }
 
-bool TArnoTableReader::ReadNote(std::string& message) {
+bool ArnoTableReader::ReadNote(std::string& message) {
   // A record never starts with '*' (no first length byte can be 42), so the marker is
   // unambiguous; three bytes are enough for an empty note.
   if (in_.Remaining() < kNoteHeaderSize || image_[in_.Position()] != kNoteMarker) return true;
@@ -116,8 +116,8 @@ bool TArnoTableReader::ReadNote(std::string& message) {
   return true;
 }
 
-bool TArnoTableReader::ReadValue(uint8_t length, const TArnoField& field, uint8_t* record,
-                                 std::string& message) {
+bool ArnoTableReader::ReadValue(uint8_t length, const TArnoField& field, uint8_t* record,
+                                std::string& message) {
   uint8_t* slot = record + field.Offset;
   if (field.TypeCode <= TArnoFieldType::SmallStr) {
     std::string_view bytes = in_.Bytes(length);
@@ -154,7 +154,7 @@ struct PendingRecord {
 
 }  // namespace
 
-bool TArnoTableReader::ReadStoredRecord(std::string& message) {
+bool ArnoTableReader::ReadStoredRecord(std::string& message) {
   message = kMsgUnexpectedEnd;
   PendingRecord record(cursor_);
   bool complete = false;
@@ -182,7 +182,7 @@ bool TArnoTableReader::ReadStoredRecord(std::string& message) {
   return true;
 }
 
-void TArnoTableReader::ReadRecords(int32_t recordCount, std::string& message) {
+void ArnoTableReader::ReadRecords(int32_t recordCount, std::string& message) {
   size_t fieldCount = static_cast<size_t>(cursor_.fieldCount_);
   size_t fitting = fieldCount == 0 ? 0 : in_.Remaining() / fieldCount;
   cursor_.order_.reserve(std::min(fitting, static_cast<size_t>(recordCount)));
@@ -200,7 +200,7 @@ void TArnoTableReader::ReadRecords(int32_t recordCount, std::string& message) {
   }
 }
 
-bool TArnoTableReader::Load(std::string& message) {
+bool ArnoTableReader::Load(std::string& message) {
   message.clear();
   cursor_.ClearStore(true);
   cursor_.note_.clear();

@@ -13,10 +13,10 @@ namespace vz {
 class TArnoCursor;
 struct TArnoField;
 
-class TArnoTableReader {
+class ArnoTableReader {
  public:
   // `image` is the whole table image; a protected body is deciphered in place.
-  TArnoTableReader(TArnoCursor& cursor, std::span<uint8_t> image);
+  ArnoTableReader(TArnoCursor& cursor, std::span<uint8_t> image);
 
   // The whole load (TArnoCursor::LoadTableStream describes the result).
   bool Load(std::string& message);

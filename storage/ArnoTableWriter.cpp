@@ -37,9 +37,9 @@ bool IsZeroValue(const TArnoField& field, const uint8_t* slot) {
 
 }  // namespace
 
-TArnoTableWriter::TArnoTableWriter(TArnoCursor& cursor) : cursor_(cursor) {}
+ArnoTableWriter::ArnoTableWriter(TArnoCursor& cursor) : cursor_(cursor) {}
 
-uint8_t TArnoTableWriter::AppendValue(const TArnoField& field, const uint8_t* slot) {
+uint8_t ArnoTableWriter::AppendValue(const TArnoField& field, const uint8_t* slot) {
   if (IsFixedType(field.TypeCode)) {
     if (IsZeroValue(field, slot)) return 0;
     chunk_.insert(chunk_.end(), slot, slot + FixedValueWidth(field.TypeCode));
@@ -73,7 +73,7 @@ uint8_t TArnoTableWriter::AppendValue(const TArnoField& field, const uint8_t* sl
   return 4;
 }
 
-void TArnoTableWriter::AppendRecord(const uint8_t* record) {
+void ArnoTableWriter::AppendRecord(const uint8_t* record) {
   size_t lengthsAt = chunk_.size();
   chunk_.resize(lengthsAt + cursor_.fields_.size());
   for (size_t i = 0; i < cursor_.fields_.size(); ++i) {
@@ -83,14 +83,14 @@ void TArnoTableWriter::AppendRecord(const uint8_t* record) {
   }
 }
 
-void TArnoTableWriter::Flush(TStream& stream, bool force) {
+void ArnoTableWriter::Flush(TStream& stream, bool force) {
   if (chunk_.empty() || (!force && chunk_.size() < kChunkSize)) return;
   if (protected_) cursor_.cipher_.EncryptBuffer(chunk_.data(), chunk_.size());
   stream.WriteBuffer(chunk_.data(), chunk_.size());
   chunk_.clear();
 }
 
-int32_t TArnoTableWriter::Write(TStream& stream) {
+int32_t ArnoTableWriter::Write(TStream& stream) {
   int64_t start = stream.Position();
   protected_ = !cursor_.password_.empty();
   cursor_.protected_ = protected_;

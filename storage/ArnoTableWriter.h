@@ -11,9 +11,9 @@ class TArnoCursor;
 class TStream;
 struct TArnoField;
 
-class TArnoTableWriter {
+class ArnoTableWriter {
  public:
-  explicit TArnoTableWriter(TArnoCursor& cursor);
+  explicit ArnoTableWriter(TArnoCursor& cursor);
 
   // Writes the image at the stream's position, leaves the stream after it and returns its
   // TotalLength. Stream errors propagate; the store's statuses never change.
