@@ -115,15 +115,18 @@ void TArnoDataset::LoadStoreFromStream(TStream& stream, bool keepStream) {
   if (!keepStream) stream.SetPosition(0);
   const int64_t remaining = stream.Size() - stream.Position();
   std::string image = stream.ReadBytes(static_cast<size_t>(remaining > 0 ? remaining : 0));
-  std::string message;
-  const bool loaded = target->cursor.LoadTableStream(
-      std::span<uint8_t>(reinterpret_cast<uint8_t*>(image.data()), image.size()), message);
-  if (!loaded) {
+  std::string warning;
+  try {
+    warning = InStore("Error opening table: ", [&] {
+      return target->cursor.LoadTableStream(
+          std::span<uint8_t>(reinterpret_cast<uint8_t*>(image.data()), image.size()));
+    });
+  } catch (...) {
     if (!loadingAside_) {
       position_ = -1;
       store_.reset();
     }
-    DatabaseError("Error opening table: " + message);
+    throw;
   }
   if (loadingAside_) {
     if (!SameFields(target->cursor.Fields(), layout_)) {
@@ -131,11 +134,11 @@ void TArnoDataset::LoadStoreFromStream(TStream& stream, bool keepStream) {
     }
     reloaded_ = target;
   }
-  if (message.empty()) return;
+  if (warning.empty()) return;
   if (OnLoadWarning) {
-    OnLoadWarning(*this, message);
+    OnLoadWarning(*this, warning);
   } else {
-    std::cerr << Name() << ": " << message << '\n';
+    std::cerr << Name() << ": " << warning << '\n';
   }
 }
 

@@ -30,6 +30,7 @@
 #include "storage/ArnoDatasetRegistry.h"
 #include "storage/ArnoFilterConditions.h"
 #include "storage/ArnoKeyIndex.h"
+#include "storage/ArnoStoreError.h"
 
 namespace vz {
 
@@ -194,7 +195,8 @@ class TArnoDataset : public TDataSet {
   // Fills the store from a table image: from the stream's current position with keepStream,
   // else from its start. Creates the store on first use. During a Refresh the image goes into
   // a new store that replaces the current one only when its fields are the same. A failed
-  // load drops the store and raises "Error opening table: " + the reader's message.
+  // load drops the store and raises "Error opening table: " + the reader's message; any
+  // other error of the load (a password prompt's) drops it too and passes unchanged.
   void LoadStoreFromStream(TStream& stream, bool keepStream);
   // Shares `source`'s store (clones).
   void ShareStoreOf(const TArnoDataset& source) { store_ = source.store_; }
@@ -261,6 +263,16 @@ class TArnoDataset : public TDataSet {
 
   // Store, buffers and entries (ArnoDataset.cpp).
   TArnoCursor& Cursor() const { return store_->cursor; }
+  // Runs a store operation; a store failure is raised as this dataset's error, its message
+  // after the operation's prefix ("Error saving record: " + "Record is not found").
+  template <typename Operation>
+  decltype(auto) InStore(const char* prefix, Operation operation) const {
+    try {
+      return operation();
+    } catch (const EArnoStoreError& error) {
+      DatabaseError(prefix + error.Message());
+    }
+  }
   std::shared_ptr<ArnoSharedStore> MakeStore();
   Trailer ReadTrailer(TRecordBuffer buffer) const;
   void WriteTrailer(TRecordBuffer buffer, const Trailer& trailer) const;

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "storage/Sapphire.h"
+
 namespace vz {
 
 class TArnoCursor;
@@ -16,7 +18,9 @@ class ArnoTableWriter {
   explicit ArnoTableWriter(TArnoCursor& cursor);
 
   // Writes the image at the stream's position, leaves the stream after it and returns its
-  // TotalLength. Stream errors propagate; the store's statuses never change.
+  // TotalLength. A store with a password is written protected under its plain password block
+  // (TArnoCursor::WriteTableStream makes a new one first). Stream errors propagate; the
+  // store's statuses never change.
   int32_t Write(TStream& stream);
 
  private:
@@ -27,6 +31,7 @@ class ArnoTableWriter {
 
   TArnoCursor& cursor_;
   bool protected_ = false;
+  TSapphire cipher_;
   std::vector<uint8_t> chunk_;
 };
 
