@@ -191,6 +191,8 @@ class TArnoCursor {
                      std::string_view indexFieldNames);
 
   // ---- Steps of a load and a write (ArnoTableReader, ArnoTableWriter) -----------------
+  // The load steps expect the store LoadTableStream has emptied with its descriptors: records
+  // appended before new descriptors would be freed with the wrong layout.
   // Takes the descriptor text of an image and the header's field count: parses the
   // descriptors (ParseDescriptorText; its EArnoStoreError propagates and nothing changes),
   // then sets the record size and the AutoInc field (the first one).
