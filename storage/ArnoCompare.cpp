@@ -94,7 +94,7 @@ int CompareKeys(const uint8_t* a, const uint8_t* b, const TArnoFieldList& fields
   return 0;
 }
 
-int CompareEntries(const TArnoEntry& a, const TArnoEntry& b, const TArnoSortSpec& spec) {
+int CompareEntries(const TArnoEntry& a, const TArnoEntry& b, const ArnoSortSpec& spec) {
   for (const TArnoField* field : spec.fields) {
     int result = CompareFieldValues(a.Data() + field->Offset, b.Data() + field->Offset, *field,
                                     spec.caseInsensitive);
@@ -103,7 +103,7 @@ int CompareEntries(const TArnoEntry& a, const TArnoEntry& b, const TArnoSortSpec
   return 0;
 }
 
-void SortEntryList(std::vector<TArnoEntry*>& entries, const TArnoSortSpec& spec) {
+void SortEntryList(std::vector<TArnoEntry*>& entries, const ArnoSortSpec& spec) {
   if (spec.fields.empty()) return;
   std::sort(entries.begin(), entries.end(), [&spec](const TArnoEntry* a, const TArnoEntry* b) {
     return CompareEntries(*a, *b, spec) < 0;

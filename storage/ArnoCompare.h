@@ -28,17 +28,17 @@ int CompareFieldValues(const uint8_t* a, const uint8_t* b, const TArnoField& fie
 int CompareKeys(const uint8_t* a, const uint8_t* b, const TArnoFieldList& fields, int count = -1);
 
 // Settings of an entry sort: the fields in order, texts ignoring case, results negated.
-struct TArnoSortSpec {
+struct ArnoSortSpec {
   TArnoFieldList fields;
   bool caseInsensitive = false;
   bool descending = false;
 };
 
 // Compares the records of two live entries by `spec`.
-int CompareEntries(const TArnoEntry& a, const TArnoEntry& b, const TArnoSortSpec& spec);
+int CompareEntries(const TArnoEntry& a, const TArnoEntry& b, const ArnoSortSpec& spec);
 
 // Sorts live entries (each with a record) by `spec`. Entries that compare equal end up in
 // no particular order.
-void SortEntryList(std::vector<TArnoEntry*>& entries, const TArnoSortSpec& spec);
+void SortEntryList(std::vector<TArnoEntry*>& entries, const ArnoSortSpec& spec);
 
 }  // namespace vz

@@ -4,10 +4,13 @@
 #include <filesystem>
 
 #include "rtl/Exception.h"
+#include "rtl/Guid.h"
 #include "rtl/Stream.h"
 #include "rtl/Text.h"
 #include "storage/ArnoCompare.h"
+#include "storage/ArnoDescriptors.h"
 #include "storage/ArnoPassword.h"
+#include "storage/ArnoStoreError.h"
 #include "storage/ArnoTableFormat.h"
 #include "storage/ArnoTableReader.h"
 #include "storage/ArnoTableWriter.h"
@@ -106,42 +109,35 @@ TArnoEntry& TArnoCursor::AppendEntry(TArnoEntryStatus status, ArnoRecordBytes da
   return result;
 }
 
-TArnoEntry* TArnoCursor::LiveEntry(TArnoEntryId id, std::string& message) const {
+TArnoEntry& TArnoCursor::LiveEntry(TArnoEntryId id) const {
   TArnoEntry* entry = FindEntry(id);
-  if (entry == nullptr) {
-    message = kRecordNotFound;
-  } else if (IsGone(entry->status_)) {
-    message = kRecordDeleted;
-    entry = nullptr;
-  }
-  return entry;
+  if (entry == nullptr) throw EArnoStoreError(kRecordNotFound);
+  if (IsGone(entry->status_)) throw EArnoStoreError(kRecordDeleted);
+  return *entry;
 }
 
-TArnoEntry* TArnoCursor::StoreRecord(const uint8_t* buffer, TArnoEntryId id, std::string& message) {
+TArnoEntry& TArnoCursor::StoreRecord(const uint8_t* buffer, TArnoEntryId id) {
   if (id == kNoEntry) {
     TArnoEntry& entry = AppendEntry(esInserted, NewRecord());
     CopyRecordValues(fields_, buffer, entry.data_.get());
     if (autoIncIndex_ >= 0) {
       StoreSlot<int32_t>(entry.data_.get() + fields_[autoIncIndex_].Offset, ++autoIncCounter_);
     }
-    return &entry;
+    return entry;
   }
-  TArnoEntry* entry = LiveEntry(id, message);
-  if (entry == nullptr) return nullptr;
-  if (entry->status_ == esUnchanged) entry->status_ = esModified;
-  CopyRecordValues(fields_, buffer, entry->data_.get());
+  TArnoEntry& entry = LiveEntry(id);
+  if (entry.status_ == esUnchanged) entry.status_ = esModified;
+  CopyRecordValues(fields_, buffer, entry.data_.get());
   return entry;
 }
 
-bool TArnoCursor::DeleteEntry(TArnoEntryId id, std::string& message) {
-  TArnoEntry* entry = LiveEntry(id, message);
-  if (entry == nullptr) return false;
-  if (entry->status_ == esInserted) {
-    KillEntry(*entry);
+void TArnoCursor::DeleteEntry(TArnoEntryId id) {
+  TArnoEntry& entry = LiveEntry(id);
+  if (entry.status_ == esInserted) {
+    KillEntry(entry);
   } else {
-    entry->status_ = esDeleted;
+    entry.status_ = esDeleted;
   }
-  return true;
 }
 
 bool TArnoCursor::MakeBackup(TArnoEntryId id) {
@@ -199,13 +195,13 @@ bool TArnoCursor::HasKeyDuplicate(const uint8_t* buffer, TArnoEntryId skip,
 }
 
 void TArnoCursor::SortEntries(std::string_view fieldNames, bool caseInsensitive) {
-  TArnoSortSpec spec;
+  ArnoSortSpec spec;
   spec.caseInsensitive = caseInsensitive;
   ParseFieldList(*this, fieldNames, spec.fields);
   SortLiveEntries(spec);
 }
 
-void TArnoCursor::SortLiveEntries(const TArnoSortSpec& spec) {
+void TArnoCursor::SortLiveEntries(const ArnoSortSpec& spec) {
   if (spec.fields.empty()) return;
   // Dead entries have no record: sort the others among the places they hold.
   std::vector<size_t> places;
@@ -222,7 +218,7 @@ void TArnoCursor::SortLiveEntries(const TArnoSortSpec& spec) {
 void TArnoCursor::ComputeAutoIncCounter(int32_t minimum) {
   if (autoIncIndex_ < 0) return;
   int32_t highest = 0;
-  TArnoSortSpec spec;
+  ArnoSortSpec spec;
   spec.fields.push_back(&fields_[autoIncIndex_]);
   SortLiveEntries(spec);
   auto last = std::find_if(order_.rbegin(), order_.rend(),
@@ -240,19 +236,33 @@ void TArnoCursor::SetNote(std::string note) {
   note_ = std::move(note);
 }
 
-bool TArnoCursor::LoadTableStream(std::span<uint8_t> image, std::string& message) {
-  return TArnoTableReader(*this, image).Load(message);
+std::string TArnoCursor::LoadTableStream(std::span<uint8_t> image) {
+  ClearStore(true);
+  note_.clear();
+  protected_ = false;
+  try {
+    std::string warning = ArnoTableReader(*this, image).Load();
+    ComputeAutoIncCounter(0);
+    return warning;
+  } catch (...) {
+    // No half-read table stays behind, whatever stopped the load.
+    ClearStore(true);
+    throw;
+  }
 }
 
-bool TArnoCursor::LoadTableStream(TMemoryStream& stream, std::string& message) {
+std::string TArnoCursor::LoadTableStream(TMemoryStream& stream) {
   auto start = static_cast<size_t>(std::min(stream.Position(), stream.Size()));
   auto* bytes = reinterpret_cast<uint8_t*>(stream.Memory());
   return LoadTableStream(
-      std::span<uint8_t>(bytes + start, static_cast<size_t>(stream.Size()) - start), message);
+      std::span<uint8_t>(bytes + start, static_cast<size_t>(stream.Size()) - start));
 }
 
 int32_t TArnoCursor::WriteTableStream(TStream& stream) {
-  return TArnoTableWriter(*this).Write(stream);
+  protected_ = !password_.empty();
+  // Every save of a protected table keys its body with a new GUID.
+  if (protected_) SetPlainPasswordBlock(passwordBlock_, CreateGuidString());
+  return ArnoTableWriter(*this).Write(stream);
 }
 
 void TArnoCursor::SaveTableFile(const std::string& fileName, TArnoSaveOptions options,
@@ -275,8 +285,51 @@ void TArnoCursor::SaveTableFile(const std::string& fileName, TArnoSaveOptions op
   image.SaveToFile(fileName);
 }
 
-bool TArnoCursor::DefaultPasswordCheck(TPasswordBlock& block, std::string& password) {
-  return !password.empty() && TryPassword(block, password, cipher_);
+void TArnoCursor::SetDescriptors(std::string text, int32_t fieldCount) {
+  std::vector<TArnoField> fields = ParseDescriptorText(text, fieldCount);
+  fields_ = std::move(fields);
+  descriptorText_ = std::move(text);
+  fieldCount_ = fieldCount;
+  autoIncIndex_ = -1;
+  int64_t recordSize = 0;
+  for (size_t i = 0; i < fields_.size(); ++i) {
+    recordSize += fields_[i].Width;
+    if (fields_[i].TypeCode == TArnoFieldType::AutoInc && autoIncIndex_ < 0) {
+      autoIncIndex_ = static_cast<int>(i);
+      autoIncName_ = fields_[i].Name;
+    }
+  }
+  recordSize_ = static_cast<int>(recordSize);
+}
+
+bool TArnoCursor::UnlockPasswordBlock(const TPasswordBlock& stored) {
+  TPasswordBlock block = stored;
+  std::string password = password_;
+  const bool opened =
+      checkPassword_ ? checkPassword_(block, password) : DefaultPasswordCheck(block, password);
+  if (!opened) return false;
+  passwordBlock_ = block;
+  password_ = std::move(password);
+  protected_ = true;
+  return true;
+}
+
+void TArnoCursor::ReserveEntries(size_t count) {
+  order_.reserve(order_.size() + count);
+  owned_.reserve(owned_.size() + count);
+}
+
+void TArnoCursor::AppendStoredRecord(ArnoRecordBytes record) {
+  AppendEntry(esUnchanged, std::move(record));
+}
+
+void TArnoCursor::ReportProgress(int percent) const {
+  if (onProgress_) onProgress_(percent);
+}
+
+bool TArnoCursor::DefaultPasswordCheck(TPasswordBlock& block, std::string& password) const {
+  TSapphire cipher;
+  return !password.empty() && TryPassword(block, password, cipher);
 }
 
 }  // namespace vz

@@ -9,8 +9,9 @@
 // entries keep their place (without a record) until the store is cleared, so the order of the
 // others never shifts on deletion.
 //
-// Failures of record operations are answered as false/null with a message text (the caller
-// adds the operation's prefix); the file operations are described with each.
+// Failures of record operations and of a load raise EArnoStoreError (ArnoStoreError.h) with the
+// bare message; the caller adds the operation's prefix. The file operations are described with
+// each.
 //
 // A dataset keeps entry ids (not pointers) in its record buffers and bookmarks, calls
 // MakeBackup before an edit and StoreRecord(buffer, id) to post, and sorts its own list of
@@ -27,13 +28,12 @@
 #include <vector>
 
 #include "storage/ArnoRecord.h"
-#include "storage/Sapphire.h"
 
 namespace vz {
 
 class TStream;
 class TMemoryStream;
-struct TArnoSortSpec;
+struct ArnoSortSpec;
 
 enum TArnoEntryStatus : uint8_t {
   esUnchanged = 0,
@@ -125,11 +125,12 @@ class TArnoCursor {
   // Posts `buffer` (a record of this layout). With an entry id: the entry takes the values
   // (esUnchanged becomes esModified). Without one (kNoEntry): a new esInserted entry is
   // appended with the values and, when the table has an AutoInc field, the next counter
-  // value. Returns the entry, or null with "Record is not found" / "Record has been deleted".
-  TArnoEntry* StoreRecord(const uint8_t* buffer, TArnoEntryId entry, std::string& message);
+  // value. Returns the entry; raises EArnoStoreError "Record is not found" for an id not in
+  // the store and "Record has been deleted" for a deleted or dead entry.
+  TArnoEntry& StoreRecord(const uint8_t* buffer, TArnoEntryId entry);
   // esInserted entries die at once (record and user data freed); others become esDeleted.
   // Fails as StoreRecord does.
-  bool DeleteEntry(TArnoEntryId entry, std::string& message);
+  void DeleteEntry(TArnoEntryId entry);
   // Keeps the entry's values of the last load or accept before an edit. False for no entry
   // or a deleted or dead one; true when a backup exists or was made.
   bool MakeBackup(TArnoEntryId entry);
@@ -173,15 +174,15 @@ class TArnoCursor {
 
   // ---- Files -------------------------------------------------------------------------
   // Reads a table image (the whole of `image`) into the emptied store; a protected body is
-  // deciphered in place. Returns true when the table is usable: `message` is empty after a
-  // clean load and holds the warning after a partial open. On failure the store is emptied
-  // with its descriptors and `message` tells why.
-  bool LoadTableStream(std::span<uint8_t> image, std::string& message);
+  // deciphered in place. Returns "" after a clean load and the warning after a partial open.
+  // A damaged image raises EArnoStoreError with the reader's message; whatever stops the load
+  // (a password checker may raise too) leaves the store emptied with its descriptors.
+  std::string LoadTableStream(std::span<uint8_t> image);
   // The same from a memory stream, from its position to its end.
-  bool LoadTableStream(TMemoryStream& stream, std::string& message);
+  std::string LoadTableStream(TMemoryStream& stream);
   // Writes the image of the store at the stream's position and returns its TotalLength; the
-  // stream is left after the image. Protected (kind 'P') exactly when the password is not
-  // empty. Stream errors propagate.
+  // stream is left after the image. Protected (kind 'P', under a new GUID) exactly when the
+  // password is not empty. Stream errors propagate.
   int32_t WriteTableStream(TStream& stream);
   // The save step: backup copy to ".~d", sort on the index names, then the image into the
   // file (replaced atomically; written straight into it with savSlowMode). Raises the
@@ -189,16 +190,33 @@ class TArnoCursor {
   void SaveTableFile(const std::string& fileName, TArnoSaveOptions options, bool caseInsensitive,
                      std::string_view indexFieldNames);
 
- private:
-  friend class TArnoTableReader;
-  friend class TArnoTableWriter;
+  // ---- Steps of a load and a write (ArnoTableReader, ArnoTableWriter) -----------------
+  // The load steps expect the store LoadTableStream has emptied with its descriptors: records
+  // appended before new descriptors would be freed with the wrong layout.
+  // Takes the descriptor text of an image and the header's field count: parses the
+  // descriptors (ParseDescriptorText; its EArnoStoreError propagates and nothing changes),
+  // then sets the record size and the AutoInc field (the first one).
+  void SetDescriptors(std::string text, int32_t fieldCount);
+  // Asks the password checker (or tries the store's own password) to open the stored block.
+  // On success keeps the plain block and the password that opened it, marks the store
+  // protected and returns true; false leaves everything unchanged.
+  bool UnlockPasswordBlock(const TPasswordBlock& stored);
+  // The plain block of a protected store: its first 38 bytes key the body's cipher.
+  const TPasswordBlock& PasswordBlock() const { return passwordBlock_; }
+  // Room for `count` more entries, so a load does not grow the lists record by record.
+  void ReserveEntries(size_t count);
+  // Appends a record read from an image (RecordSize bytes) as an esUnchanged entry.
+  void AppendStoredRecord(ArnoRecordBytes record);
+  // Hands a percentage to the progress handler, when there is one.
+  void ReportProgress(int percent) const;
 
-  TArnoEntry* LiveEntry(TArnoEntryId id, std::string& message) const;
+ private:
+  TArnoEntry& LiveEntry(TArnoEntryId id) const;
   TArnoEntry& AppendEntry(TArnoEntryStatus status, ArnoRecordBytes data);
   void KillEntry(TArnoEntry& entry);
   void ReleaseUserData(TArnoEntry& entry);
-  void SortLiveEntries(const TArnoSortSpec& spec);
-  bool DefaultPasswordCheck(TPasswordBlock& block, std::string& password);
+  void SortLiveEntries(const ArnoSortSpec& spec);
+  bool DefaultPasswordCheck(TPasswordBlock& block, std::string& password) const;
 
   std::vector<std::unique_ptr<TArnoEntry>> owned_;  // by id - firstId_
   std::vector<TArnoEntry*> order_;                  // store order
@@ -220,7 +238,6 @@ class TArnoCursor {
   ProgressHandler onProgress_;
   ReleaseHandler onRelease_;
   PasswordChecker checkPassword_;
-  TSapphire cipher_;
 };
 
 }  // namespace vz

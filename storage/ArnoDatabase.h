@@ -18,7 +18,7 @@ namespace vz {
 
 enum TArnoDriverName : uint8_t { vdnArno, vdnMSSQL, vdnDAO, vdnMySQL, vdnRemote, vdnCustom };
 
-class TArnoDatabase : public TComponent, public TArnoDatasetRegistry {
+class TArnoDatabase : public TComponent, public ArnoDatasetRegistry {
  public:
   // Registers with the session (ArnoSession).
   explicit TArnoDatabase(TComponent* owner = nullptr);
@@ -52,7 +52,7 @@ class TArnoDatabase : public TComponent, public TArnoDatasetRegistry {
   const std::string& DateFormat() const { return dateFormat_; }
   void SetDateFormat(const std::string& format) { dateFormat_ = format; }
 
-  // ---- Dataset lists (TArnoDatasetRegistry) ----
+  // ---- Dataset lists (ArnoDatasetRegistry) ----
   // Each list holds a dataset at most once; removing an unlisted dataset does nothing.
   void RegisterOpenDataset(TArnoDataset& dataset) override;
   void UnregisterOpenDataset(TArnoDataset& dataset) override;

@@ -48,7 +48,7 @@ std::string TArnoDataset::Version() const {
   return std::string(kVersionPrefix) + kVersionNumber;
 }
 
-void TArnoDataset::AssignDatabase(TArnoDatasetRegistry* database) {
+void TArnoDataset::AssignDatabase(ArnoDatasetRegistry* database) {
   if (database == database_) return;
   Close();
   database_ = database;
@@ -84,8 +84,8 @@ void TArnoDataset::NotifyCountReachedZero() {
 
 // ---- Store ----
 
-std::shared_ptr<TArnoSharedStore> TArnoDataset::MakeStore() {
-  auto store = std::make_shared<TArnoSharedStore>();
+std::shared_ptr<ArnoSharedStore> TArnoDataset::MakeStore() {
+  auto store = std::make_shared<ArnoSharedStore>();
   store->cursor.SetPassword(store_ ? Cursor().Password() : password_);
   store->cursor.SetReleaseHandler([this](void*& userData) {
     if (OnDestroyRecordData) OnDestroyRecordData(*this, userData);
@@ -100,7 +100,7 @@ std::shared_ptr<TArnoSharedStore> TArnoDataset::MakeStore() {
 }
 
 void TArnoDataset::LoadStoreFromStream(TStream& stream, bool keepStream) {
-  std::shared_ptr<TArnoSharedStore> target;
+  std::shared_ptr<ArnoSharedStore> target;
   if (loadingAside_) {
     target = MakeStore();
   } else if (store_) {
@@ -115,15 +115,18 @@ void TArnoDataset::LoadStoreFromStream(TStream& stream, bool keepStream) {
   if (!keepStream) stream.SetPosition(0);
   const int64_t remaining = stream.Size() - stream.Position();
   std::string image = stream.ReadBytes(static_cast<size_t>(remaining > 0 ? remaining : 0));
-  std::string message;
-  const bool loaded = target->cursor.LoadTableStream(
-      std::span<uint8_t>(reinterpret_cast<uint8_t*>(image.data()), image.size()), message);
-  if (!loaded) {
+  std::string warning;
+  try {
+    warning = InStore("Error opening table: ", [&] {
+      return target->cursor.LoadTableStream(
+          std::span<uint8_t>(reinterpret_cast<uint8_t*>(image.data()), image.size()));
+    });
+  } catch (...) {
     if (!loadingAside_) {
       position_ = -1;
       store_.reset();
     }
-    DatabaseError("Error opening table: " + message);
+    throw;
   }
   if (loadingAside_) {
     if (!SameFields(target->cursor.Fields(), layout_)) {
@@ -131,11 +134,11 @@ void TArnoDataset::LoadStoreFromStream(TStream& stream, bool keepStream) {
     }
     reloaded_ = target;
   }
-  if (message.empty()) return;
+  if (warning.empty()) return;
   if (OnLoadWarning) {
-    OnLoadWarning(*this, message);
+    OnLoadWarning(*this, warning);
   } else {
-    std::cerr << Name() << ": " << message << '\n';
+    std::cerr << Name() << ": " << warning << '\n';
   }
 }
 
@@ -216,7 +219,7 @@ void TArnoDataset::InternalClose() {
 
 void TArnoDataset::ResolveAllKeys() {
   try {
-    for (TArnoKeyBuffer& key : keys_)
+    for (ArnoKeyBuffer& key : keys_)
       key.record.reset(new uint8_t[static_cast<size_t>(recordSize_)]());
     keysCreated_ = true;
     ResolveKeyBuffer(kkIndex, indexFieldNames_);
@@ -230,7 +233,7 @@ void TArnoDataset::ResolveAllKeys() {
 }
 
 void TArnoDataset::FreeKeyBuffers() {
-  for (TArnoKeyBuffer& key : keys_) {
+  for (ArnoKeyBuffer& key : keys_) {
     if (key.record) FreeRecordValues(layout_, key.record.get());
     key.record.reset();
     key.fields.clear();

@@ -27,7 +27,10 @@
 
 #include "db/DataSet.h"
 #include "storage/ArnoCursor.h"
+#include "storage/ArnoDatasetRegistry.h"
+#include "storage/ArnoFilterConditions.h"
 #include "storage/ArnoKeyIndex.h"
+#include "storage/ArnoStoreError.h"
 
 namespace vz {
 
@@ -45,32 +48,10 @@ using TDestroyRecDataEvent = std::function<void(TArnoDataset&, void*& userData)>
 // A warning of a partial open (the reader's message); the application shows it in a box.
 using TArnoWarningEvent = std::function<void(TArnoDataset&, const std::string& message)>;
 
-// The lists a database object keeps of its datasets (implemented by the database object).
-// A dataset registers once per list; unregistering an unlisted dataset does nothing.
-class TArnoDatasetRegistry {
- public:
-  virtual ~TArnoDatasetRegistry() = default;
-  virtual void RegisterOpenDataset(TArnoDataset& dataset) = 0;
-  virtual void UnregisterOpenDataset(TArnoDataset& dataset) = 0;
-  virtual void RegisterUnsavedDataset(TArnoDataset& dataset) = 0;
-  virtual void UnregisterUnsavedDataset(TArnoDataset& dataset) = 0;
-};
-
-// The parsed conditions of a Filter text (made by the filter language through
-// TArnoDataset::ParseFilterText).
-class TArnoFilterConditions {
- public:
-  virtual ~TArnoFilterConditions() = default;
-  // Binds the conditions to the store's fields; raises "Field %s is not found".
-  virtual void Prepare(TArnoCursor& store) = 0;
-  // Whether a record (the store's layout) satisfies the conditions.
-  virtual bool Accepts(const uint8_t* record, bool caseInsensitive) = 0;
-};
-
 // Key buffers: the index key, the key of the last search, the two ends of a range.
 enum TArnoKeyKind : uint8_t { kkIndex, kkLocate, kkRangeStart, kkRangeEnd };
 
-struct TArnoKeyBuffer {
+struct ArnoKeyBuffer {
   TArnoKeyKind kind = kkIndex;
   ArnoRecordBytes record;       // RecordSize bytes holding key values
   std::vector<TField*> fields;  // the dataset's fields named by the key, in order
@@ -79,9 +60,9 @@ struct TArnoKeyBuffer {
 };
 
 // A store with what every dataset sharing it must see alike.
-struct TArnoSharedStore {
+struct ArnoSharedStore {
   TArnoCursor cursor;
-  TArnoKeyIndex keyIndex;
+  ArnoKeyIndex keyIndex;
 };
 
 class TArnoDataset : public TDataSet {
@@ -91,10 +72,10 @@ class TArnoDataset : public TDataSet {
   ~TArnoDataset() override;
 
   // ---- Properties ----
-  TArnoDatasetRegistry* Database() const { return database_; }
+  ArnoDatasetRegistry* Database() const { return database_; }
   // A different value closes the dataset first. The registry must outlive its datasets or be
   // assigned away (nullptr) before it dies.
-  virtual void AssignDatabase(TArnoDatasetRegistry* database);
+  virtual void AssignDatabase(ArnoDatasetRegistry* database);
   const std::string& IndexFieldNames() const { return indexFieldNames_; }
   // An equal text does nothing; otherwise, when active, the list is sorted again keeping the
   // current record. An unknown name raises the field-not-found error.
@@ -155,8 +136,8 @@ class TArnoDataset : public TDataSet {
   // built aside; on failure the old list, the state and the controls are as they were.
   void RebuildRecordList(bool keepPosition);
   // Fills a key buffer's field lists for `names` and empties its record; returns it.
-  TArnoKeyBuffer& ResolveKeyBuffer(TArnoKeyKind kind, const std::string& names);
-  TArnoKeyBuffer& KeyBuffer(TArnoKeyKind kind) { return keys_[kind]; }
+  ArnoKeyBuffer& ResolveKeyBuffer(TArnoKeyKind kind, const std::string& names);
+  ArnoKeyBuffer& KeyBuffer(TArnoKeyKind kind) { return keys_[kind]; }
   // Whether the entry's record lies within the range keys (inclusive); true without a range.
   bool IsInRange(const TArnoEntry& entry) const;
   bool RangeActive() const { return ranged_; }
@@ -209,12 +190,13 @@ class TArnoDataset : public TDataSet {
   virtual void AssignMasterValues() {}
   // Parses a Filter text into conditions. Without the filter language every non-empty text is
   // refused with "Filter expressions are not supported".
-  virtual std::unique_ptr<TArnoFilterConditions> ParseFilterText(const std::string& text);
+  virtual std::unique_ptr<ArnoFilterConditions> ParseFilterText(const std::string& text);
 
   // Fills the store from a table image: from the stream's current position with keepStream,
   // else from its start. Creates the store on first use. During a Refresh the image goes into
   // a new store that replaces the current one only when its fields are the same. A failed
-  // load drops the store and raises "Error opening table: " + the reader's message.
+  // load drops the store and raises "Error opening table: " + the reader's message; any
+  // other error of the load (a password prompt's) drops it too and passes unchanged.
   void LoadStoreFromStream(TStream& stream, bool keepStream);
   // Shares `source`'s store (clones).
   void ShareStoreOf(const TArnoDataset& source) { store_ = source.store_; }
@@ -281,7 +263,17 @@ class TArnoDataset : public TDataSet {
 
   // Store, buffers and entries (ArnoDataset.cpp).
   TArnoCursor& Cursor() const { return store_->cursor; }
-  std::shared_ptr<TArnoSharedStore> MakeStore();
+  // Runs a store operation; a store failure is raised as this dataset's error, its message
+  // after the operation's prefix ("Error saving record: " + "Record is not found").
+  template <typename Operation>
+  decltype(auto) InStore(const char* prefix, Operation operation) const {
+    try {
+      return operation();
+    } catch (const EArnoStoreError& error) {
+      DatabaseError(prefix + error.Message());
+    }
+  }
+  std::shared_ptr<ArnoSharedStore> MakeStore();
   Trailer ReadTrailer(TRecordBuffer buffer) const;
   void WriteTrailer(TRecordBuffer buffer, const Trailer& trailer) const;
   // The live entry at a visible position, or null.
@@ -317,8 +309,8 @@ class TArnoDataset : public TDataSet {
   void FillLocateKey(const Variant& keyValues);
   bool ScanWithOptions(const Variant& keyValues, TLocateOptions options);
 
-  std::shared_ptr<TArnoSharedStore> store_;
-  std::shared_ptr<TArnoSharedStore> reloaded_;  // a Refresh's new store until it is swapped in
+  std::shared_ptr<ArnoSharedStore> store_;
+  std::shared_ptr<ArnoSharedStore> reloaded_;  // a Refresh's new store until it is swapped in
   bool loadingAside_ = false;
   std::vector<TArnoField> layout_;  // the open store's descriptors: the buffers' layout
   int recordSize_ = 0;
@@ -332,11 +324,11 @@ class TArnoDataset : public TDataSet {
   bool keysCreated_ = false;
   bool insertStarting_ = false;           // between the before-insert step and the new record shown
   TRecordBuffer lookupBuffer_ = nullptr;  // the calculation buffer of a Lookup
-  std::array<TArnoKeyBuffer, 4> keys_;
-  TArnoKeyBuffer* currentKey_ = nullptr;
+  std::array<ArnoKeyBuffer, 4> keys_;
+  ArnoKeyBuffer* currentKey_ = nullptr;
   TArnoEntry* filterEntry_ = nullptr;  // set only while a scan runs
-  std::unique_ptr<TArnoFilterConditions> filter_;
-  TArnoDatasetRegistry* database_ = nullptr;
+  std::unique_ptr<ArnoFilterConditions> filter_;
+  ArnoDatasetRegistry* database_ = nullptr;
   std::string indexFieldNames_;
   std::string rangeFieldNames_;
   std::string uniqueFieldNames_;

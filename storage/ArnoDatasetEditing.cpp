@@ -65,12 +65,11 @@ void TArnoDataset::PostEdit() {
   const TRecordBuffer buffer = ActiveBuffer();
   const TArnoEntryId id = ReadTrailer(buffer).entry;
   const TArnoEntry* entry = Cursor().FindEntry(id);
-  const TArnoKeyBuffer& index = keys_[kkIndex];
+  const ArnoKeyBuffer& index = keys_[kkIndex];
   const bool keepsOrder = sorted_ && index.count > 0 && entry && entry->Data() &&
                           CompareKeys(buffer, entry->Data(), index.descriptors, index.count) == 0;
   CheckKeys(buffer, id, "Error saving record: ");
-  std::string message;
-  if (!Cursor().StoreRecord(buffer, id, message)) DatabaseError("Error saving record: " + message);
+  InStore("Error saving record: ", [&] { Cursor().StoreRecord(buffer, id); });
   // The bucket of the edited record may have changed.
   store_->keyIndex.Reset();
   sorted_ = keepsOrder;
@@ -78,12 +77,11 @@ void TArnoDataset::PostEdit() {
 
 void TArnoDataset::PostInsert(TRecordBuffer buffer) {
   CheckKeys(buffer, kNoEntry, "Error saving new record: ");
-  std::string message;
-  const TArnoEntry* entry = Cursor().StoreRecord(buffer, kNoEntry, message);
-  if (!entry) DatabaseError("Error saving new record: " + message);
+  const TArnoEntryId id = InStore("Error saving new record: ",
+                                  [&] { return Cursor().StoreRecord(buffer, kNoEntry).Id(); });
   insertStarting_ = false;
-  list_.push_back(entry->Id());
-  WriteTrailer(buffer, Trailer{entry->Id(), bfCurrent, static_cast<int32_t>(list_.size())});
+  list_.push_back(id);
+  WriteTrailer(buffer, Trailer{id, bfCurrent, static_cast<int32_t>(list_.size())});
   position_ = static_cast<int>(list_.size()) - 1;
   sorted_ = false;
 }
@@ -118,8 +116,7 @@ void TArnoDataset::InternalCancel() {
 
 void TArnoDataset::InternalDelete() {
   const TArnoEntryId id = ReadTrailer(ActiveBuffer()).entry;
-  std::string message;
-  if (!Cursor().DeleteEntry(id, message)) DatabaseError("Error deleting record: " + message);
+  InStore("Error deleting record: ", [&] { Cursor().DeleteEntry(id); });
   const int position = position_ >= 0 && position_ < static_cast<int>(list_.size()) &&
                                list_[static_cast<size_t>(position_)] == id
                            ? position_
@@ -159,7 +156,7 @@ std::string TArnoDataset::CurrentKeyText() {
 }
 
 void TArnoDataset::SeekKeyText(const std::string& keyText) {
-  TArnoKeyBuffer& key = ResolveKeyBuffer(kkLocate, uniqueFieldNames_);
+  ArnoKeyBuffer& key = ResolveKeyBuffer(kkLocate, uniqueFieldNames_);
   currentKey_ = &key;
   size_t position = 1;
   for (const TArnoField* field : key.descriptors) {

@@ -27,8 +27,8 @@ class FilterEntryScope {
 
 }  // namespace
 
-TArnoKeyBuffer& TArnoDataset::ResolveKeyBuffer(TArnoKeyKind kind, const std::string& names) {
-  TArnoKeyBuffer& key = keys_[kind];
+ArnoKeyBuffer& TArnoDataset::ResolveKeyBuffer(TArnoKeyKind kind, const std::string& names) {
+  ArnoKeyBuffer& key = keys_[kind];
   key.kind = kind;
   if (store_ && key.record) {
     FreeRecordValues(layout_, key.record.get());
@@ -53,8 +53,8 @@ TArnoKeyBuffer& TArnoDataset::ResolveKeyBuffer(TArnoKeyKind kind, const std::str
 }
 
 bool TArnoDataset::IsInRange(const TArnoEntry& entry) const {
-  const TArnoKeyBuffer& start = keys_[kkRangeStart];
-  const TArnoKeyBuffer& end = keys_[kkRangeEnd];
+  const ArnoKeyBuffer& start = keys_[kkRangeStart];
+  const ArnoKeyBuffer& end = keys_[kkRangeEnd];
   if (!entry.Data()) return false;
   if (start.count > 0 &&
       CompareKeys(entry.Data(), start.record.get(), start.descriptors, start.count) < 0) {
@@ -69,7 +69,7 @@ void TArnoDataset::SetRangeActive(bool active) {
   if (Active()) RebuildRecordList(true);
 }
 
-std::unique_ptr<TArnoFilterConditions> TArnoDataset::ParseFilterText(const std::string&) {
+std::unique_ptr<ArnoFilterConditions> TArnoDataset::ParseFilterText(const std::string&) {
   DatabaseError("Filter expressions are not supported");
 }
 
@@ -102,9 +102,9 @@ std::vector<TArnoEntryId> TArnoDataset::BuildVisibleList() {
       entries.push_back(entry);
     }
   }
-  const TArnoKeyBuffer& index = keys_[kkIndex];
+  const ArnoKeyBuffer& index = keys_[kkIndex];
   if (index.count > 0) {
-    TArnoSortSpec spec;
+    ArnoSortSpec spec;
     spec.fields = index.descriptors;
     spec.caseInsensitive = sortOptions_.Contains(vsoCaseInsensitive);
     spec.descending = sortOptions_.Contains(vsoDescendSort);
@@ -168,7 +168,7 @@ void TArnoDataset::SetRangeFieldNames(const std::string& names) {
 }
 
 void TArnoDataset::SetFilterText(const std::string& text) {
-  std::unique_ptr<TArnoFilterConditions> parsed = text.empty() ? nullptr : ParseFilterText(text);
+  std::unique_ptr<ArnoFilterConditions> parsed = text.empty() ? nullptr : ParseFilterText(text);
   filter_ = std::move(parsed);
   TDataSet::SetFilterText(text);
   if (!Active()) return;

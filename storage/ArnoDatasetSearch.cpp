@@ -82,7 +82,7 @@ bool TArnoDataset::HalvingApplies(const std::string& keyFields) const {
 }
 
 int TArnoDataset::SearchKey(int start, bool halving) {
-  const TArnoKeyBuffer& key = keys_[kkLocate];
+  const ArnoKeyBuffer& key = keys_[kkLocate];
   const uint8_t* wanted = key.record.get();
   const int count = static_cast<int>(list_.size());
   auto compareAt = [&](int position) {
@@ -113,7 +113,7 @@ int TArnoDataset::SearchKey(int start, bool halving) {
 }
 
 void TArnoDataset::FillLocateKey(const Variant& keyValues) {
-  TArnoKeyBuffer& key = keys_[kkLocate];
+  ArnoKeyBuffer& key = keys_[kkLocate];
   auto store = [&](size_t index, const Variant& value) {
     if (value.IsNullOrEmpty()) return;
     const TArnoField& field = *key.descriptors[index];
@@ -161,7 +161,7 @@ bool TArnoDataset::LocateRecord(const std::string& keyFields, const Variant& key
   CheckBrowseMode();
   CursorPosChanged();
   if (list_.empty() || keyFields.empty() || keyValues.IsNullOrEmpty()) return false;
-  TArnoKeyBuffer& key = ResolveKeyBuffer(kkLocate, keyFields);
+  ArnoKeyBuffer& key = ResolveKeyBuffer(kkLocate, keyFields);
   currentKey_ = &key;
   // Each key field needs its value: a short array would leave fields compared with nothing.
   if (keyValues.IsArray() && keyValues.ArrayHigh() - keyValues.ArrayLow() + 1 < key.count) {

@@ -4,6 +4,7 @@
 #include "rtl/Exception.h"
 #include "rtl/Numbers.h"
 #include "rtl/Text.h"
+#include "storage/ArnoStoreError.h"
 #include "storage/ArnoTableFormat.h"
 #include "storage/ArnoUtils.h"
 
@@ -51,9 +52,9 @@ TArnoFieldType LetterCode(char letter) {
   }
 }
 
-// Fills type and size from the text after the blank. Returns the failure message or null.
-const char* ParseTypeAndSize(std::string_view typeText, TArnoField& field) {
-  if (typeText.empty()) return kMsgFieldSection;
+// Fills type and size from the text after the blank.
+void ParseTypeAndSize(std::string_view typeText, TArnoField& field) {
+  if (typeText.empty()) throw EArnoStoreError(kMsgFieldSection);
   char letter = typeText[0];
   field.TypeCode = LetterCode(letter);
   int size = 0;
@@ -61,23 +62,22 @@ const char* ParseTypeAndSize(std::string_view typeText, TArnoField& field) {
     auto code = static_cast<uint8_t>(letter);
     size = code <= '9' ? code - '0' : code - 55;
     // Any other letter is a size digit; one outside 0..35 would make a slot of no sense.
-    if (size < 0 || size > kMaxSmallStrSize) return kMsgCorruption;
+    if (size < 0 || size > kMaxSmallStrSize) throw EArnoStoreError(kMsgCorruption);
   } else if (field.TypeCode == TArnoFieldType::String) {
     std::string digits(typeText.substr(1));
     int32_t value = kDefaultStringSize;
-    if (!digits.empty() && !TryStrToInt(digits, value)) return kMsgCorruption;
+    if (!digits.empty() && !TryStrToInt(digits, value)) throw EArnoStoreError(kMsgCorruption);
     // Values of a String are at most 8191 characters; a larger declared size is damage.
-    if (value < 0 || value > kMaxStringLength) return kMsgCorruption;
+    if (value < 0 || value > kMaxStringLength) throw EArnoStoreError(kMsgCorruption);
     size = value;
   }
   field.Size = static_cast<uint16_t>(size);
-  return nullptr;
 }
 
-// Parses "prefix.name letter[size]". Returns the failure message or null.
-const char* ParseItem(std::string_view item, TArnoField& field) {
+// Parses "prefix.name letter[size]".
+void ParseItem(std::string_view item, TArnoField& field) {
   size_t blank = item.find(' ');
-  if (blank == std::string_view::npos) return kMsgFieldSection;
+  if (blank == std::string_view::npos) throw EArnoStoreError(kMsgFieldSection);
   std::string_view namePart = item.substr(0, blank);
   size_t dot = namePart.find('.');
   if (dot == std::string_view::npos) {
@@ -87,33 +87,28 @@ const char* ParseItem(std::string_view item, TArnoField& field) {
     field.TablePrefix = std::string(namePart.substr(0, dot));
     field.Name = std::string(namePart.substr(dot + 1));
   }
-  return ParseTypeAndSize(item.substr(blank + 1), field);
+  ParseTypeAndSize(item.substr(blank + 1), field);
 }
 
 }  // namespace
 
-bool ParseDescriptorText(std::string_view text, int32_t fieldCount, std::vector<TArnoField>& fields,
-                         std::string& message) {
-  fields.clear();
+std::vector<TArnoField> ParseDescriptorText(std::string_view text, int32_t fieldCount) {
   // Every item takes at least three bytes, so this bounds the count before any allocation.
-  if (fieldCount < 0 || fieldCount > static_cast<int64_t>(text.size()) / kMinItemSize) {
-    message = fieldCount < 0 ? kMsgCorruption : kMsgFieldSection;
-    return false;
+  if (fieldCount < 0) throw EArnoStoreError(kMsgCorruption);
+  if (fieldCount > static_cast<int64_t>(text.size()) / kMinItemSize) {
+    throw EArnoStoreError(kMsgFieldSection);
   }
+  std::vector<TArnoField> fields;
   fields.reserve(static_cast<size_t>(fieldCount));
   size_t pos = 0;
   int32_t offset = 0;
   for (int32_t i = 0; i < fieldCount; ++i) {
     size_t separator = text.find(static_cast<char>(kItemSeparator), pos);
     if (separator == std::string_view::npos || separator == pos) {
-      message = kMsgFieldSection;
-      return false;
+      throw EArnoStoreError(kMsgFieldSection);
     }
     TArnoField field;
-    if (const char* failure = ParseItem(text.substr(pos, separator - pos), field)) {
-      message = failure;
-      return false;
-    }
+    ParseItem(text.substr(pos, separator - pos), field);
     field.Width = static_cast<uint16_t>(SlotWidth(field.TypeCode, field.Size));
     field.Offset = offset;
     field.RightAligned = IsRightAlignedType(field.TypeCode);
@@ -121,7 +116,7 @@ bool ParseDescriptorText(std::string_view text, int32_t fieldCount, std::vector<
     fields.push_back(std::move(field));
     pos = separator + 1;
   }
-  return true;
+  return fields;
 }
 
 std::string BuildDescriptorText(const TFieldDefs& defs) {

@@ -13,14 +13,13 @@ namespace vz {
 
 class TFieldDefs;
 
-// Parses the first `fieldCount` items of `text` into `fields` (replacing its content), with
-// widths and running offsets. Returns true, or false with `message`:
+// Parses the first `fieldCount` items of `text` into field descriptors with widths and running
+// offsets. Raises EArnoStoreError:
 //   kMsgFieldSection - fewer items than fieldCount, an empty item, no blank or no letter;
-//   kMsgCorruption   - a letter whose size falls outside 0..35, an 's' size that is not a
-//                      number or lies outside 0..8191.
+//   kMsgCorruption   - a negative fieldCount, a letter whose size falls outside 0..35, an 's'
+//                      size that is not a number or lies outside 0..8191.
 // Text after the fieldCount-th separator is ignored.
-bool ParseDescriptorText(std::string_view text, int32_t fieldCount, std::vector<TArnoField>& fields,
-                         std::string& message);
+std::vector<TArnoField> ParseDescriptorText(std::string_view text, int32_t fieldCount);
 
 // One item per definition, "XXX." + name (blanks as '_') + " " + letter [+ size for String]
 // + 12 hex, then 14 hex. Raises EDatabaseError for a string field whose size is negative

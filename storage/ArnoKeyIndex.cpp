@@ -58,7 +58,7 @@ void MixSlot(uint64_t& hash, const uint8_t* slot, const TArnoField& field) {
 
 }  // namespace
 
-void TArnoKeyIndex::Reset() {
+void ArnoKeyIndex::Reset() {
   store_ = nullptr;
   names_.clear();
   fields_.clear();
@@ -66,13 +66,13 @@ void TArnoKeyIndex::Reset() {
   buckets_.clear();
 }
 
-uint64_t TArnoKeyIndex::Hash(const uint8_t* record) const {
+uint64_t ArnoKeyIndex::Hash(const uint8_t* record) const {
   uint64_t hash = kFnvOffset;
   for (const TArnoField* field : fields_) MixSlot(hash, record + field->Offset, *field);
   return hash;
 }
 
-void TArnoKeyIndex::CatchUp(TArnoCursor& store) {
+void ArnoKeyIndex::CatchUp(TArnoCursor& store) {
   // Fewer entries than indexed means the store was cleared or reloaded behind the index.
   if (store.EntryCount() < indexedCount_) {
     buckets_.clear();
@@ -84,8 +84,7 @@ void TArnoKeyIndex::CatchUp(TArnoCursor& store) {
   }
 }
 
-bool TArnoKeyIndex::HasDuplicate(TArnoCursor& store, const uint8_t* record,
-                                 std::string_view names) {
+bool ArnoKeyIndex::HasDuplicate(TArnoCursor& store, const uint8_t* record, std::string_view names) {
   if (store_ != &store || names_ != names) {
     Reset();
     store_ = &store;

@@ -17,7 +17,7 @@
 
 namespace vz {
 
-class TArnoKeyIndex {
+class ArnoKeyIndex {
  public:
   // Forgets everything; the next check rebuilds from the store.
   void Reset();

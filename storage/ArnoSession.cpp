@@ -43,12 +43,11 @@ bool TArnoSession::TryPassword(TPasswordBlock& block, std::string& password,
 
 bool TArnoSession::RequestPassword(std::string& password) {
   if (!OnPassword) return false;
+  // Giving up is the handler's false. Anything it raises is a real failure (no dialog could be
+  // shown, no memory) and goes on to the table's open, which then fails with that reason
+  // instead of a misleading "Invalid password"; the store is emptied either way.
   std::string entered = password;
-  try {
-    if (!OnPassword(entered)) return false;
-  } catch (...) {
-    return false;
-  }
+  if (!OnPassword(entered)) return false;
   password = std::move(entered);
   return true;
 }

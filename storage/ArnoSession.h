@@ -58,8 +58,8 @@ class TArnoSession {
   // invalid. Try again"; an entry that opens the table becomes known. On success `block` is
   // plain and `password` is the one that opened it; on failure both are unchanged.
   bool CheckPassword(TPasswordBlock& block, std::string& password);
-  // Asks OnPassword; false without a handler, and when the handler raises (counted as giving
-  // up, so a failing prompt can never leave a half-read table behind).
+  // Asks OnPassword; false without a handler and when the user gives up (the prompt was
+  // cancelled). What the handler raises propagates, leaving `password` unchanged.
   bool RequestPassword(std::string& password);
 
   int PasswordAttempts() const { return passwordAttempts_; }

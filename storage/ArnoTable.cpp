@@ -21,7 +21,7 @@ TArnoTable::~TArnoTable() {
   // Still open only when the close was refused: the database must not keep a pointer to a
   // dataset that is going away.
   if (Active()) {
-    if (TArnoDatasetRegistry* database = TArnoDataset::Database()) {
+    if (ArnoDatasetRegistry* database = TArnoDataset::Database()) {
       database->UnregisterUnsavedDataset(*this);
       database->UnregisterOpenDataset(*this);
     }
@@ -78,7 +78,7 @@ void TArnoTable::SetDatabase(TArnoDatabase* database) {
   AssignDatabase(database);
 }
 
-void TArnoTable::AssignDatabase(TArnoDatasetRegistry* database) {
+void TArnoTable::AssignDatabase(ArnoDatasetRegistry* database) {
   if (database != TArnoDataset::Database()) {
     TArnoDataset::AssignDatabase(database);
     if (arnoDatabase_) arnoDatabase_->RemoveFreeNotification(this);

@@ -58,7 +58,7 @@ class TArnoTable : public TArnoDataset {
   // A different database closes the table first. When the new database has a DatabasePath,
   // TableName loses its folder (the table keeps its mode and is not reopened).
   void SetDatabase(TArnoDatabase* database);
-  void AssignDatabase(TArnoDatasetRegistry* database) override;
+  void AssignDatabase(ArnoDatasetRegistry* database) override;
   // The file of `name` for `database`: the database's folder followed by the name when the
   // name holds no '/' and a database is given; the name as given otherwise.
   static std::string TablePath(const std::string& name, const TArnoDatabase* database);

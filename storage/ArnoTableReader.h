@@ -13,27 +13,31 @@ namespace vz {
 class TArnoCursor;
 struct TArnoField;
 
-class TArnoTableReader {
+class ArnoTableReader {
  public:
-  // `image` is the whole table image; a protected body is deciphered in place.
-  TArnoTableReader(TArnoCursor& cursor, std::span<uint8_t> image);
+  // `image` is the whole table image; a protected body is deciphered in place. `cursor` is
+  // emptied with its descriptors, its note and its protection (TArnoCursor::LoadTableStream).
+  ArnoTableReader(TArnoCursor& cursor, std::span<uint8_t> image);
 
-  // The whole load (TArnoCursor::LoadTableStream describes the result).
-  bool Load(std::string& message);
-
-  // The steps of the load. Each returns false with `message` on failure.
-  bool ReadTableHeader(std::string& message, int32_t& recordCount);
-  bool ParseFieldDescriptors(std::string& message);
-  // Reads one record at the position and appends it as an esUnchanged entry. On failure
-  // nothing is appended.
-  bool ReadStoredRecord(std::string& message);
+  // Reads the image into the store and returns "" after a clean load and the warning after a
+  // partial open. Damage raises EArnoStoreError with the message the table's open shows;
+  // emptying the store after a failure is the caller's.
+  std::string Load();
 
  private:
-  bool ReadPasswordBlock(std::string& message);
+  // The header up to the descriptor text, which goes to the store; returns the record count.
+  int32_t ReadTableHeader();
+  void ReadPasswordBlock();
   void DecipherBody();
-  bool ReadNote(std::string& message);
-  void ReadRecords(int32_t recordCount, std::string& message);
-  bool ReadValue(uint8_t length, const TArnoField& field, uint8_t* record, std::string& message);
+  void ReadNote();
+  // Reads records until the declared count or the image's end. Damage found inside the
+  // records is the warning of a partial open when the store allows one.
+  std::string ReadRecords(int32_t recordCount);
+  // Reads one record at the position and appends it as an esUnchanged entry; on failure
+  // nothing is appended.
+  void ReadStoredRecord();
+  void ReadFieldValues(uint8_t* record);
+  void ReadValue(uint8_t length, const TArnoField& field, uint8_t* record);
 
   TArnoCursor& cursor_;
   std::span<uint8_t> image_;

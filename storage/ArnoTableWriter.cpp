@@ -3,7 +3,6 @@
 #include <cmath>
 #include <cstring>
 
-#include "rtl/Guid.h"
 #include "rtl/Stream.h"
 #include "storage/ArnoCursor.h"
 #include "storage/ArnoPassword.h"
@@ -37,9 +36,9 @@ bool IsZeroValue(const TArnoField& field, const uint8_t* slot) {
 
 }  // namespace
 
-TArnoTableWriter::TArnoTableWriter(TArnoCursor& cursor) : cursor_(cursor) {}
+ArnoTableWriter::ArnoTableWriter(TArnoCursor& cursor) : cursor_(cursor) {}
 
-uint8_t TArnoTableWriter::AppendValue(const TArnoField& field, const uint8_t* slot) {
+uint8_t ArnoTableWriter::AppendValue(const TArnoField& field, const uint8_t* slot) {
   if (IsFixedType(field.TypeCode)) {
     if (IsZeroValue(field, slot)) return 0;
     chunk_.insert(chunk_.end(), slot, slot + FixedValueWidth(field.TypeCode));
@@ -73,62 +72,61 @@ uint8_t TArnoTableWriter::AppendValue(const TArnoField& field, const uint8_t* sl
   return 4;
 }
 
-void TArnoTableWriter::AppendRecord(const uint8_t* record) {
+void ArnoTableWriter::AppendRecord(const uint8_t* record) {
   size_t lengthsAt = chunk_.size();
-  chunk_.resize(lengthsAt + cursor_.fields_.size());
-  for (size_t i = 0; i < cursor_.fields_.size(); ++i) {
-    const TArnoField& field = cursor_.fields_[i];
+  std::span<const TArnoField> fields = cursor_.Fields();
+  chunk_.resize(lengthsAt + fields.size());
+  for (size_t i = 0; i < fields.size(); ++i) {
+    const TArnoField& field = fields[i];
     uint8_t length = AppendValue(field, record + field.Offset);
     chunk_[lengthsAt + i] = length;
   }
 }
 
-void TArnoTableWriter::Flush(TStream& stream, bool force) {
+void ArnoTableWriter::Flush(TStream& stream, bool force) {
   if (chunk_.empty() || (!force && chunk_.size() < kChunkSize)) return;
-  if (protected_) cursor_.cipher_.EncryptBuffer(chunk_.data(), chunk_.size());
+  if (protected_) cipher_.EncryptBuffer(chunk_.data(), chunk_.size());
   stream.WriteBuffer(chunk_.data(), chunk_.size());
   chunk_.clear();
 }
 
-int32_t TArnoTableWriter::Write(TStream& stream) {
+int32_t ArnoTableWriter::Write(TStream& stream) {
   int64_t start = stream.Position();
-  protected_ = !cursor_.password_.empty();
-  cursor_.protected_ = protected_;
+  protected_ = !cursor_.Password().empty();
   stream.WriteInt32(0);
   stream.WriteByte(protected_ ? kKindProtected : kKindPlain);
-  std::string guid;
   if (protected_) {
-    guid = CreateGuidString();
-    SetPlainPasswordBlock(cursor_.passwordBlock_, guid);
-    TPasswordBlock stored =
-        EncipherPasswordBlock(cursor_.passwordBlock_, cursor_.password_, cursor_.cipher_);
+    const TPasswordBlock& plain = cursor_.PasswordBlock();
+    TPasswordBlock stored = EncipherPasswordBlock(plain, cursor_.Password(), cipher_);
     stream.WriteBuffer(stored.data(), stored.size());
+    cipher_.SetCipherKey(
+        std::string_view(reinterpret_cast<const char*>(plain.data()), kGuidTextLength));
   }
   int64_t countAt = stream.Position();
   stream.WriteInt32(0);
-  stream.WriteInt32(cursor_.fieldCount_);
-  stream.WriteInt32(static_cast<int32_t>(cursor_.descriptorText_.size()));
-  stream.WriteBytes(cursor_.descriptorText_);
+  stream.WriteInt32(cursor_.FieldCount());
+  stream.WriteInt32(static_cast<int32_t>(cursor_.DescriptorText().size()));
+  stream.WriteBytes(cursor_.DescriptorText());
 
-  if (protected_) cursor_.cipher_.SetCipherKey(guid);
   chunk_.clear();
-  chunk_.reserve(kChunkSize + static_cast<size_t>(cursor_.recordSize_) * 2);
-  if (!cursor_.note_.empty()) {
+  chunk_.reserve(kChunkSize + static_cast<size_t>(cursor_.RecordSize()) * 2);
+  const std::string& note = cursor_.Note();
+  if (!note.empty()) {
     chunk_.push_back(kNoteMarker);
-    AppendLE<int16_t>(chunk_, static_cast<int16_t>(cursor_.note_.size()));
-    chunk_.insert(chunk_.end(), cursor_.note_.begin(), cursor_.note_.end());
+    AppendLE<int16_t>(chunk_, static_cast<int16_t>(note.size()));
+    chunk_.insert(chunk_.end(), note.begin(), note.end());
   }
   int32_t written = 0;
   int lastPercent = 0;
-  const int64_t total = cursor_.EntryCount();
-  for (int64_t i = 0; i < total; ++i) {
-    const TArnoEntry& entry = *cursor_.order_[static_cast<size_t>(i)];
+  const int total = cursor_.EntryCount();
+  for (int i = 0; i < total; ++i) {
+    const TArnoEntry& entry = *cursor_.EntryAt(i);
     if (entry.Status() == esDeleted || entry.Status() == esDead) continue;
     AppendRecord(entry.Data());
     ++written;
     Flush(stream, false);
     int percent = ProgressPercent(i + 1, total);
-    if (cursor_.onProgress_ && percent != lastPercent) cursor_.onProgress_(percent);
+    if (percent != lastPercent) cursor_.ReportProgress(percent);
     lastPercent = percent;
   }
   Flush(stream, true);

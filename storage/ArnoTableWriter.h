@@ -5,18 +5,22 @@
 #include <cstdint>
 #include <vector>
 
+#include "storage/Sapphire.h"
+
 namespace vz {
 
 class TArnoCursor;
 class TStream;
 struct TArnoField;
 
-class TArnoTableWriter {
+class ArnoTableWriter {
  public:
-  explicit TArnoTableWriter(TArnoCursor& cursor);
+  explicit ArnoTableWriter(TArnoCursor& cursor);
 
   // Writes the image at the stream's position, leaves the stream after it and returns its
-  // TotalLength. Stream errors propagate; the store's statuses never change.
+  // TotalLength. A store with a password is written protected under its plain password block
+  // (TArnoCursor::WriteTableStream makes a new one first). Stream errors propagate; the
+  // store's statuses never change.
   int32_t Write(TStream& stream);
 
  private:
@@ -27,6 +31,7 @@ class TArnoTableWriter {
 
   TArnoCursor& cursor_;
   bool protected_ = false;
+  TSapphire cipher_;
   std::vector<uint8_t> chunk_;
 };
 

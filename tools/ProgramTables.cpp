@@ -11,6 +11,7 @@
 #include "rtl/Text.h"
 #include "storage/ArnoCursor.h"
 #include "storage/ArnoDescriptors.h"
+#include "storage/ArnoStoreError.h"
 #include "storage/ArnoValueText.h"
 
 namespace vz {
@@ -58,10 +59,13 @@ void CreateEmptyStore(const TableLayout& layout, TArnoCursor& cursor) {
   TFieldDefs defs;
   AddLayoutFieldDefs(layout, defs);
   std::string image = EmptyTableImage(defs);
-  std::string message;
   std::span<uint8_t> bytes(reinterpret_cast<uint8_t*>(image.data()), image.size());
-  if (!cursor.LoadTableStream(bytes, message) || !message.empty())
-    throw EDatabaseError("Cannot create table " + std::string(layout.TableName) + ": " + message);
+  try {
+    cursor.LoadTableStream(bytes);
+  } catch (const EArnoStoreError& error) {
+    throw EDatabaseError("Cannot create table " + std::string(layout.TableName) + ": " +
+                         error.Message());
+  }
 }
 
 std::string PathIn(const std::string& folder, const char* fileName) {
@@ -104,12 +108,11 @@ void WriteComuniTable(const std::vector<Comune>& comuni, const std::string& fold
   // The fields after the AutoInc `Progressivo`, which the store numbers itself.
   const std::span<const TArnoField> fields = cursor.Fields().subspan(1);
   ArnoRecordBytes record = cursor.NewRecord();
-  std::string message;
   for (const Comune& comune : comuni) {
     const std::string* values[] = {&comune.Comune, &comune.Provincia, &comune.Cap};
     for (size_t i = 0; i < fields.size(); ++i)
       TextToFieldValue(record.get() + fields[i].Offset, *values[i], fields[i]);
-    cursor.StoreRecord(record.get(), kNoEntry, message);
+    cursor.StoreRecord(record.get(), kNoEntry);
   }
   cursor.DisposeRecord(record);
   cursor.SaveTableFile(PathIn(folder, ComuniLayout().TableName), 0, false, "");

@@ -15,6 +15,7 @@
 #include "storage/ArnoCompare.h"
 #include "storage/ArnoCursor.h"
 #include "storage/ArnoDescriptors.h"
+#include "storage/ArnoStoreError.h"
 #include "storage/ArnoValueText.h"
 #include "storage/Sapphire.h"
 
@@ -157,9 +158,8 @@ std::unique_ptr<TArnoCursor> Recipients(int records, const std::string& password
   for (const Column& column : kClienti) defs.Add(column.name, TypeOf(column.type), column.size);
   std::string image = EmptyTableImage(defs);
   auto cursor = std::make_unique<TArnoCursor>();
-  std::string message;
   cursor->LoadTableStream(
-      std::span<uint8_t>(reinterpret_cast<uint8_t*>(image.data()), image.size()), message);
+      std::span<uint8_t>(reinterpret_cast<uint8_t*>(image.data()), image.size()));
   std::mt19937 random(42);
   ArnoRecordBytes buffer = cursor->NewRecord();
   for (int row = 0; row < records; ++row) {
@@ -167,7 +167,7 @@ std::unique_ptr<TArnoCursor> Recipients(int records, const std::string& password
       const TArnoField& field = *cursor->FieldDescAt(static_cast<int>(i));
       TextToFieldValue(buffer.get() + field.Offset, Value(kClienti[i], row, random), field);
     }
-    cursor->StoreRecord(buffer.get(), kNoEntry, message);
+    cursor->StoreRecord(buffer.get(), kNoEntry);
   }
   cursor->DisposeRecord(buffer);
   cursor->AcceptAll();
@@ -194,10 +194,12 @@ void BM_LoadRecipients(benchmark::State& state) {
     }
     auto cursor = std::make_unique<TArnoCursor>();
     cursor->SetPassword("Segreto");
-    std::string message;
-    bool ok = cursor->LoadTableStream(
-        std::span<uint8_t>(reinterpret_cast<uint8_t*>(copy.data()), copy.size()), message);
-    if (!ok) state.SkipWithError(message.c_str());
+    try {
+      cursor->LoadTableStream(
+          std::span<uint8_t>(reinterpret_cast<uint8_t*>(copy.data()), copy.size()));
+    } catch (const EArnoStoreError& error) {
+      state.SkipWithError(error.what());
+    }
     state.PauseTiming();
     cursor.reset();  // freeing the store is not part of the load
     state.ResumeTiming();
@@ -245,7 +247,7 @@ BENCHMARK(BM_SaveRecipients)->ArgsProduct({{10000, 100000}, {0, 1}})->Unit(bench
 
 void BM_SortByTextIgnoringCase(benchmark::State& state) {
   auto cursor = Recipients(static_cast<int>(state.range(0)), "");
-  TArnoSortSpec spec;
+  ArnoSortSpec spec;
   spec.fields.push_back(cursor->FindFieldDesc("Descrizione"));
   spec.caseInsensitive = true;
   std::vector<TArnoEntry*> entries;

@@ -33,7 +33,6 @@ class TBenchTable : public TArnoDataset {
     const TArnoField& nome = *store.FindFieldDesc("Nome");
     const TArnoField& citta = *store.FindFieldDesc("Citta");
     ArnoRecordBytes record = store.NewRecord();
-    std::string message;
     for (int i = 0; i < count; ++i) {
       // A spread of names in both cases, so that the case-insensitive collation is exercised.
       const unsigned mixed = static_cast<unsigned>(i) * 2654435761u;
@@ -43,7 +42,7 @@ class TBenchTable : public TArnoDataset {
       TextToFieldValue(record.get() + codice.Offset, std::to_string(i), codice);
       TextToFieldValue(record.get() + nome.Offset, name, nome);
       TextToFieldValue(record.get() + citta.Offset, "Citta " + std::to_string(i % 8000), citta);
-      store.StoreRecord(record.get(), kNoEntry, message);
+      store.StoreRecord(record.get(), kNoEntry);
     }
     store.DisposeRecord(record);
     RebuildRecordList(false);

@@ -8,6 +8,7 @@
 
 #include "rtl/Stream.h"
 #include "storage/ArnoCursor.h"
+#include "storage/ArnoStoreError.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (bool partial : {false, true}) {
@@ -15,16 +16,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     vz::TArnoCursor cursor;
     cursor.SetPartialOpen(partial);
     cursor.SetPassword("fuzz");
-    std::string message;
-    if (!cursor.LoadTableStream(image, message)) continue;
+    try {
+      cursor.LoadTableStream(image);
+    } catch (const vz::EArnoStoreError&) {
+      continue;
+    }
     vz::TMemoryStream written;
     cursor.WriteTableStream(written);
     std::vector<uint8_t> again(written.View().begin(), written.View().end());
     vz::TArnoCursor reread;
     reread.SetPassword("fuzz");
-    if (!reread.LoadTableStream(again, message) || reread.EntryCount() != cursor.EntryCount()) {
-      __builtin_trap();
-    }
+    // What the writer wrote must read back whole; a failure escapes and stops the run.
+    reread.LoadTableStream(again);
+    if (reread.EntryCount() != cursor.EntryCount()) __builtin_trap();
   }
   return 0;
 }

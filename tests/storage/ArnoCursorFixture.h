@@ -12,6 +12,7 @@
 #include "rtl/Stream.h"
 #include "storage/ArnoCursor.h"
 #include "storage/ArnoDescriptors.h"
+#include "storage/ArnoStoreError.h"
 #include "storage/ArnoValueText.h"
 
 namespace vz::testing {
@@ -22,12 +23,15 @@ struct FieldSpec {
   int size = 0;
 };
 
-// Loads `image` into `cursor`; returns the load's result and message.
+// Loads `image` into `cursor`; returns whether it loaded, with the warning of a partial open
+// or the message of the failure.
 inline std::pair<bool, std::string> LoadImage(TArnoCursor& cursor, std::string image) {
-  std::string message;
-  bool ok = cursor.LoadTableStream(
-      std::span<uint8_t>(reinterpret_cast<uint8_t*>(image.data()), image.size()), message);
-  return {ok, message};
+  try {
+    return {true, cursor.LoadTableStream(
+                      std::span<uint8_t>(reinterpret_cast<uint8_t*>(image.data()), image.size()))};
+  } catch (const EArnoStoreError& error) {
+    return {false, error.Message()};
+  }
 }
 
 inline std::unique_ptr<TArnoCursor> NewTable(const std::vector<FieldSpec>& specs) {
@@ -61,8 +65,7 @@ using Values = std::vector<std::pair<std::string, std::string>>;
 inline TArnoEntry* Insert(TArnoCursor& cursor, const Values& values) {
   RecordBuffer buffer(cursor);
   for (const auto& [field, text] : values) buffer.Set(field, text);
-  std::string message;
-  return cursor.StoreRecord(buffer.Data(), kNoEntry, message);
+  return &cursor.StoreRecord(buffer.Data(), kNoEntry);
 }
 
 inline std::string Text(TArnoCursor& cursor, const TArnoEntry& entry, const std::string& field,

@@ -1,3 +1,4 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "ArnoCursorFixture.h"
@@ -37,8 +38,7 @@ bool Edit(TArnoCursor& table, TArnoEntry& entry, const std::string& name) {
   testing::RecordBuffer buffer(table);
   CopyRecordValues(table.Fields(), entry.Data(), buffer.Data());
   buffer.Set("Name", name);
-  std::string message;
-  return table.StoreRecord(buffer.Data(), entry.Id(), message) != nullptr;
+  return &table.StoreRecord(buffer.Data(), entry.Id()) == &entry;
 }
 
 TEST(ArnoCursorTest, StatusTransitionsUndoAndAccept) {
@@ -51,14 +51,13 @@ TEST(ArnoCursorTest, StatusTransitionsUndoAndAccept) {
   EXPECT_EQ(a.Status(), esModified);
   EXPECT_EQ(Text(*table, a, "Name", true), "a");  // the backup keeps the loaded values
   ASSERT_TRUE(Edit(*table, b, "b2"));
-  std::string message;
-  ASSERT_TRUE(table->DeleteEntry(b.Id(), message));
+  table->DeleteEntry(b.Id());
   EXPECT_EQ(b.Status(), esDeleted);
   TArnoEntry* d = Insert(*table, {{"Name", "d"}});
   ASSERT_TRUE(Edit(*table, *d, "d2"));
   EXPECT_EQ(d->Status(), esInserted);
   TArnoEntry* e = Insert(*table, {{"Name", "e"}});
-  ASSERT_TRUE(table->DeleteEntry(e->Id(), message));
+  table->DeleteEntry(e->Id());
   EXPECT_EQ(e->Status(), esDead);
   EXPECT_EQ(e->Data(), nullptr);
   EXPECT_EQ(Names(*table), "a3b2-cd2+");
@@ -68,7 +67,7 @@ TEST(ArnoCursorTest, StatusTransitionsUndoAndAccept) {
   EXPECT_EQ(a.Backup(), nullptr);
 
   ASSERT_TRUE(Edit(*table, c, "c2"));
-  ASSERT_TRUE(table->DeleteEntry(a.Id(), message));
+  table->DeleteEntry(a.Id());
   table->AcceptAll();
   EXPECT_EQ(Names(*table), "+bc2++");
   EXPECT_EQ(c.Status(), esUnchanged);
@@ -81,21 +80,20 @@ TEST(ArnoCursorTest, StatusTransitionsUndoAndAccept) {
 TEST(ArnoCursorTest, OperationsOnMissingOrDeletedEntriesFail) {
   auto table = SavedPeople();
   TArnoEntryId first = table->EntryAt(0)->Id();
-  std::string message;
-  ASSERT_TRUE(table->DeleteEntry(first, message));
+  table->DeleteEntry(first);
   testing::RecordBuffer buffer(*table);
   struct Case {
     TArnoEntryId id;
     const char* message;
   };
   const Case kCases[] = {{first, "Record has been deleted"}, {first + 1000, "Record is not found"}};
+  using ::testing::StrEq;
+  using ::testing::ThrowsMessage;
   for (const Case& c : kCases) {
-    message.clear();
-    EXPECT_EQ(table->StoreRecord(buffer.Data(), c.id, message), nullptr);
-    EXPECT_EQ(message, c.message);
-    message.clear();
-    EXPECT_FALSE(table->DeleteEntry(c.id, message));
-    EXPECT_EQ(message, c.message);
+    EXPECT_THAT([&] { table->StoreRecord(buffer.Data(), c.id); },
+                ThrowsMessage<EArnoStoreError>(StrEq(c.message)));
+    EXPECT_THAT([&] { table->DeleteEntry(c.id); },
+                ThrowsMessage<EArnoStoreError>(StrEq(c.message)));
     EXPECT_FALSE(table->MakeBackup(c.id));
   }
 }
@@ -121,9 +119,8 @@ TEST(ArnoCursorTest, ReleaseHandlerReceivesUserData) {
     table->EntryAt(i)->SetUserData(reinterpret_cast<void*>(intptr_t{i + 1}));
   TArnoEntry* inserted = Insert(*table, {});
   inserted->SetUserData(reinterpret_cast<void*>(intptr_t{9}));
-  std::string message;
-  table->DeleteEntry(inserted->Id(), message);
-  table->DeleteEntry(table->EntryAt(1)->Id(), message);
+  table->DeleteEntry(inserted->Id());
+  table->DeleteEntry(table->EntryAt(1)->Id());
   EXPECT_EQ(released, (std::vector<intptr_t>{9}));
   table->AcceptAll();
   table->ClearStore(true);
@@ -133,8 +130,7 @@ TEST(ArnoCursorTest, ReleaseHandlerReceivesUserData) {
 TEST(ArnoCursorTest, KeyDuplicates) {
   auto table = SavedPeople();
   Insert(*table, {{"Name", "b"}, {"Age", "30"}});
-  std::string message;
-  table->DeleteEntry(table->EntryAt(0)->Id(), message);  // "a" no longer counts
+  table->DeleteEntry(table->EntryAt(0)->Id());  // "a" no longer counts
   TArnoEntryId b = table->EntryAt(1)->Id();
   struct Case {
     const char* names;
@@ -161,8 +157,7 @@ TEST(ArnoCursorTest, KeyDuplicates) {
 TEST(ArnoCursorTest, SortLeavesDeadEntriesInPlace) {
   auto table = People();
   for (const char* name : {"d", "B", "x", "a", "C"}) Insert(*table, {{"Name", name}});
-  std::string message;
-  table->DeleteEntry(table->EntryAt(2)->Id(), message);
+  table->DeleteEntry(table->EntryAt(2)->Id());
   table->SortEntries("Name", false);
   EXPECT_EQ(Names(*table), "BC+ad");
   table->SortEntries("Name", true);

@@ -42,8 +42,7 @@ TEST(ArnoDatasetTest, LongStringReadsAtMostItsDeclaredSize) {
   RecordBuffer record(*table.Store());
   SetStrSlotText(record.Data() + table.Store()->FindFieldDesc("Note")->Offset,
                  std::string(50, 'x'));
-  std::string message;
-  ASSERT_TRUE(table.Store()->StoreRecord(record.Data(), kNoEntry, message));
+  table.Store()->StoreRecord(record.Data(), kNoEntry);
   table.reloads = false;
   table.Refresh();
   EXPECT_EQ(table.FieldByName("Note")->AsString(), std::string(40, 'x'));

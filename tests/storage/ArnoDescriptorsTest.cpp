@@ -1,3 +1,4 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "ArnoCursorFixture.h"
@@ -118,17 +119,14 @@ const ParseCase kParseCases[] = {
 TEST(ArnoDescriptorsTest, ParseAcceptsAndRefusesItems) {
   for (const ParseCase& c : kParseCases) {
     SCOPED_TRACE(::testing::PrintToString(c.text));
-    std::vector<TArnoField> fields;
-    std::string message;
-    bool ok = ParseDescriptorText(c.text, c.count, fields, message);
-    EXPECT_EQ(ok, c.message == nullptr);
-    if (c.message != nullptr) {
-      EXPECT_EQ(message, c.message);
+    auto parse = [&] { ParseDescriptorText(c.text, c.count); };
+    if (c.message == nullptr) {
+      EXPECT_NO_THROW(parse());
+    } else {
+      EXPECT_THAT(parse, ::testing::ThrowsMessage<EArnoStoreError>(::testing::StrEq(c.message)));
     }
   }
-  std::vector<TArnoField> fields;
-  std::string message;
-  ASSERT_TRUE(ParseDescriptorText("ABC.Name l\x12XXX.S s\x12", 2, fields, message));
+  const std::vector<TArnoField> fields = ParseDescriptorText("ABC.Name l\x12XXX.S s\x12", 2);
   EXPECT_EQ(fields[0].TablePrefix, "ABC");
   EXPECT_EQ(fields[0].Name, "Name");
   EXPECT_TRUE(fields[0].RightAligned);

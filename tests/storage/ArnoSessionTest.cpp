@@ -138,9 +138,14 @@ TEST_F(ArnoSessionTest, RefusedAfterTheLastWrongAttempt) {
 TEST_F(ArnoSessionTest, WithoutAHandlerOrWithAFailingOneTheOpenFailsCleanly) {
   auto clienti = f.Table("Clienti", "Clienti.d");
   EXPECT_EQ(ErrorOf([&] { clienti->Open(); }), kInvalid);
+  // A prompt that cannot be shown is no wrong password: its own reason reaches the caller.
   session.OnPassword = [](std::string&) -> bool { throw EDatabaseError("no dialog"); };
-  EXPECT_EQ(ErrorOf([&] { clienti->Open(); }), kInvalid);
+  EXPECT_EQ(ErrorOf([&] { clienti->Open(); }), "no dialog");
   EXPECT_FALSE(clienti->Active());
+  EXPECT_EQ(clienti->Store(), nullptr);
+  Answer({"Segreta"});
+  clienti->Open();
+  EXPECT_EQ(Column(*clienti, "Nome"), "Rossi");
 }
 
 TEST_F(ArnoSessionTest, PasswordSetOnAnOpenTableProtectsTheNextSave) {

@@ -35,8 +35,7 @@ TEST(ArnoTableFileTest, EveryTypeRoundTripsAndZeroValuesTakeNoBytes) {
     SetBlobSlotBytes(full.Data() + f.Offset,
                      {reinterpret_cast<const uint8_t*>(binary.data()), binary.size()});
   }
-  std::string message;
-  ASSERT_NE(table->StoreRecord(full.Data(), kNoEntry, message), nullptr);
+  table->StoreRecord(full.Data(), kNoEntry);
 
   std::string image = testing::SaveImage(*table);
   TArnoCursor loaded;
@@ -69,10 +68,9 @@ TEST(ArnoTableFileTest, AbsentValuesAreWrittenWithLengthZero) {
   testing::RecordBuffer buffer(*table);
   buffer.Set("Ti", "00:00:00").Set("Bo", "No").Set("In", "0");
   StoreSlot<double>(buffer.Data() + table->FindFieldDesc("Fl")->Offset, -0.0);
-  std::string message;
-  table->StoreRecord(buffer.Data(), kNoEntry, message);
+  table->StoreRecord(buffer.Data(), kNoEntry);
   StoreSlot<double>(buffer.Data() + table->FindFieldDesc("Fl")->Offset, std::nan(""));
-  table->StoreRecord(buffer.Data(), kNoEntry, message);
+  table->StoreRecord(buffer.Data(), kNoEntry);
   std::string image = testing::SaveImage(*table);
   EXPECT_EQ(image.size(), 17 + table->DescriptorText().size() + 2 * 5);
 }
@@ -236,8 +234,7 @@ TEST(ArnoTableFileTest, WriteProgressCountsEveryEntry) {
   auto table = testing::NewTable({{"N", ftInteger}});
   for (int i = 0; i < 4; ++i) testing::Insert(*table, {{"N", std::to_string(i + 1)}});
   table->AcceptAll();
-  std::string message;
-  table->DeleteEntry(table->EntryAt(1)->Id(), message);
+  table->DeleteEntry(table->EntryAt(1)->Id());
   std::vector<int> percents;
   table->SetProgressHandler([&](int percent) { percents.push_back(percent); });
   std::string image = testing::SaveImage(*table);

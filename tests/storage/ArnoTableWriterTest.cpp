@@ -132,5 +132,21 @@ TEST_F(ArnoTableWriterTest, PasswordBlockHoldsTheGuidAndItsCrc) {
   EXPECT_FALSE(loaded.IsProtected());
 }
 
+TEST_F(ArnoTableWriterTest, ACheckerThatRaisesLeavesTheStoreEmpty) {
+  auto table = People();
+  const std::string plain = testing::SaveImage(*table);
+  table->SetPassword("Segreto");
+  const std::string locked = testing::SaveImage(*table);
+  TArnoCursor loaded;
+  ASSERT_TRUE(testing::LoadImage(loaded, plain).first);
+  loaded.SetPasswordChecker(
+      [](TPasswordBlock&, std::string&) -> bool { throw EInvalidOperation("no prompt"); });
+  EXPECT_THROW(testing::LoadImage(loaded, locked), EInvalidOperation);
+  EXPECT_EQ(loaded.EntryCount(), 0);
+  EXPECT_EQ(loaded.FieldDescCount(), 0);
+  EXPECT_FALSE(loaded.IsProtected());
+  EXPECT_EQ(loaded.Password(), "");
+}
+
 }  // namespace
 }  // namespace vz

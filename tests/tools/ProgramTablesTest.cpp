@@ -25,9 +25,9 @@ const std::string kComuniCsv = std::string(VZ_SOURCE_DIR) + "/data/comuni.csv";
 void LoadTable(const std::string& path, TArnoCursor& cursor) {
   TMemoryStream file;
   file.LoadFromFile(path);
-  std::string message;
-  ASSERT_TRUE(cursor.LoadTableStream(file, message)) << path << ": " << message;
-  ASSERT_EQ(message, "") << path;
+  std::string warning;
+  ASSERT_NO_THROW(warning = cursor.LoadTableStream(file)) << path;
+  ASSERT_EQ(warning, "") << path;
 }
 
 void ExpectLayout(const TArnoCursor& cursor, const TableLayout& layout) {
