@@ -17,6 +17,8 @@
 // the bookmark flag (one byte) and the record number (int32, 1-based; -1 while inserting).
 //
 // The visible list holds entry ids as well; a position is looked up in the store each time.
+// Every dataset owns a TArnoMasterLink, through which it can show only the records matching a
+// master record; blob and memo values are read and written through TArnoBlobStream.
 // Errors are EDatabaseError with the component's name prefix (TDataSet::DatabaseError).
 #include <array>
 #include <cstdint>
@@ -266,6 +268,7 @@ class TArnoDataset : public TDataSet {
   void InternalSetToRecord(TRecordBuffer buffer) override;
   bool IsCursorOpen() override { return store_ != nullptr; }
   void InternalCancel() override;
+  void InternalAbandonInsert() override;
   void InternalRefresh() override;
   void ClearCalcFields(TRecordBuffer buffer) override;
   bool GetCanModify() override { return TDataSet::GetCanModify() && !readOnly_; }
@@ -341,7 +344,6 @@ class TArnoDataset : public TDataSet {
 
   // Editing (ArnoDatasetEditing.cpp).
   bool InEditingState() const;
-  void InternalAbandonInsert() override;
   void CheckKeys(const uint8_t* record, TArnoEntryId skip, const char* prefix);
   void PostEdit();
   void PostInsert(TRecordBuffer buffer);
