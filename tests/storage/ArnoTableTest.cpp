@@ -16,6 +16,25 @@ TEST(ArnoTableTest, OpensAndSavesTheFileInTheDatabaseFolder) {
   EXPECT_EQ(clienti->PublishedText("TableName"), "Clienti.d");
 }
 
+// A save that sorts the store moves records the key check has already taken in; a duplicate
+// appended after it must still be refused.
+TEST(ArnoTableTest, KeyCheckSurvivesASaveThatSortsTheTable) {
+  TableFolder f;
+  auto clienti = f.Opened("Clienti", "Clienti.d");
+  clienti->SetUniqueFieldNames("Nome");
+  clienti->SetCheckKeyViolation(true);
+  clienti->SetSaveOptions(savSortOnIndex);
+  clienti->SetIndexFieldNames("Nome");
+  AddRow(*clienti, {{"Codice", "1"}, {"Nome", "Rossi"}});
+  AddRow(*clienti, {{"Codice", "2"}, {"Nome", "Aaa"}});
+  clienti->FlushToFile();
+  EXPECT_EQ(f.Names("Clienti.d"), "Aaa,Rossi");
+  EXPECT_EQ(ErrorOf([&] {
+              AddRow(*clienti, {{"Codice", "3"}, {"Nome", "Aaa"}});
+            }),
+            "Clienti: Error saving new record: Key violation");
+}
+
 TEST(ArnoTableTest, MissingFileNamesTheFullPath) {
   TableFolder f;
   auto clienti = f.Table("Clienti", "Clienti.d", false);
