@@ -153,6 +153,24 @@ TEST(ArnoTableTest, StreamTableReadsFromThePositionAndKeepsTheStream) {
   table.FlushToFile();  // nowhere to write
 }
 
+TEST(ArnoTableTest, RefreshOfAStreamTableKeepsItsRecords) {
+  TFieldDefs defs;
+  defs.Add("Nome", ftString, 10);
+  TMemoryStream stream;
+  stream.WriteBytes(EmptyTableImage(defs));
+  stream.SetPosition(0);
+  TArnoTable table;
+  table.SetName("Flusso");
+  table.SetLoadMode(lmStream);
+  table.SetLoadingStream(&stream);
+  table.Open();
+  AddRow(table, {{"Nome", "b"}});
+  AddRow(table, {{"Nome", "a"}});
+  table.SetIndexFieldNames("Nome");
+  table.Refresh();
+  EXPECT_EQ(Column(table, "Nome"), "a,b");
+}
+
 TEST(ArnoTableTest, CloneSharesTheStoreAndSavesToItsSourcesFile) {
   TableFolder f;
   auto source = f.Table("Clienti", "Clienti.d");
