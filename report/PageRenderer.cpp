@@ -138,6 +138,17 @@ void PaintPage(QPainter& painter, const PreparedReport& report, size_t index) {
   for (const PreparedItem& item : report.Pages.at(index).Items) p.Item(item, total);
 }
 
+QPageLayout TemplatePageLayout(const ReportPage& page) {
+  const QPageSize size(QSizeF(page.WidthMm, page.HeightMm), QPageSize::Millimeter, QString(),
+                       QPageSize::FuzzyMatch);
+  const QPageLayout::Orientation orientation = page.Orientation == PageOrientation::Portrait
+                                                   ? QPageLayout::Portrait
+                                                   : QPageLayout::Landscape;
+  return QPageLayout(size, orientation,
+                     QMarginsF(page.LeftMm, page.TopMm, page.RightMm, page.BottomMm),
+                     QPageLayout::Millimeter);
+}
+
 bool PaintReport(const PreparedReport& report, QPagedPaintDevice& device) {
   QPageSize size(QSizeF(report.PaperWidthMm(), report.PaperHeightMm()), QPageSize::Millimeter,
                  QString(), QPageSize::ExactMatch);
