@@ -188,8 +188,8 @@ class TArnoDataset : public TDataSet {
   // and write the master values into a new record. Nothing by default.
   virtual void ApplyMasterRange() {}
   virtual void AssignMasterValues() {}
-  // Parses a Filter text into conditions. Without the filter language every non-empty text is
-  // refused with "Filter expressions are not supported".
+  // Parses a Filter text into conditions (the filter language of ArnoFilter); raises the
+  // parser's error.
   virtual std::unique_ptr<ArnoFilterConditions> ParseFilterText(const std::string& text);
 
   // Fills the store from a table image: from the stream's current position with keepStream,
