@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
+#include <algorithm>
 #include <functional>
+#include <string_view>
 
 #include "ArnoDatasetFixture.h"
 #include "db/Field.h"
 #include "storage/ArnoDatabase.h"
+#include "storage/ArnoValueText.h"
 
 namespace vz::testing {
 namespace {
@@ -187,6 +191,145 @@ TEST(ArnoDatasetChangeScriptTest, EmptyScriptsAndTheMissingDatabase) {
   EXPECT_EQ(table->BuildChangeScript(false), "");
   table->AssignDatabase(nullptr);
   EXPECT_EQ(ErrorOf([&] { table->BuildChangeScript(false); }), "Database property is nil");
+}
+
+// An in-memory SQLite database standing in for the server.
+class SqlEngine {
+ public:
+  // An engine holding the tables `schema` creates.
+  explicit SqlEngine(const std::string& schema) {
+    sqlite3_open(":memory:", &db_);
+    // Date values arrive in double quotes, which SQLite reads as texts only when allowed.
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_DQS_DML, 1, nullptr);
+    sqlite3_exec(db_, schema.c_str(), nullptr, nullptr, nullptr);
+  }
+  ~SqlEngine() { sqlite3_close(db_); }
+  SqlEngine(const SqlEngine&) = delete;
+  SqlEngine& operator=(const SqlEngine&) = delete;
+
+  // Runs `sql`, which must be exactly one statement changing exactly one row.
+  void RunOne(const std::string& sql) {
+    sqlite3_stmt* statement = nullptr;
+    const char* tail = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db_, sql.c_str(), static_cast<int>(sql.size()), &statement, &tail),
+              SQLITE_OK)
+        << sqlite3_errmsg(db_) << " in " << sql;
+    EXPECT_EQ(std::string_view(tail), "") << sql;
+    EXPECT_EQ(sqlite3_step(statement), SQLITE_DONE) << sqlite3_errmsg(db_) << " in " << sql;
+    sqlite3_finalize(statement);
+    EXPECT_EQ(sqlite3_changes(db_), 1) << sql;
+  }
+
+  // The rows of `query`, fields joined by '|' (NULL as nothing), each row ended by '\n'.
+  std::string Rows(const std::string& query) {
+    sqlite3_stmt* statement = nullptr;
+    sqlite3_prepare_v2(db_, query.c_str(), -1, &statement, nullptr);
+    std::string rows;
+    while (sqlite3_step(statement) == SQLITE_ROW) {
+      for (int i = 0; i < sqlite3_column_count(statement); ++i) {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, i));
+        rows += (i ? "|" : "") + std::string(text ? text : "");
+      }
+      rows += "\n";
+    }
+    sqlite3_finalize(statement);
+    return rows;
+  }
+
+ private:
+  sqlite3* db_ = nullptr;
+};
+
+std::vector<FieldSpec> Archivio() {
+  return {{"Codice", ftInteger},
+          {"Nome", ftString, 60},
+          {"Note", ftString, 200},
+          {"Prezzo", ftFloat},
+          {"Data", ftDate}};
+}
+
+// The store's live records in the forms a script writes them, ordered by Codice (an integer
+// field), as Rows gives them.
+std::string TableRows(TArnoCursor& store) {
+  TFormatSettings fs;
+  fs.DecimalSeparator = '.';
+  fs.ShortDateFormat = "mm/dd/yyyy";
+  const TArnoField& key = *store.FindFieldDesc("Codice");
+  std::vector<const TArnoEntry*> live;
+  for (int i = 0; i < store.EntryCount(); ++i) {
+    if (store.EntryAt(i)->Status() != esDeleted && store.EntryAt(i)->Data())
+      live.push_back(store.EntryAt(i));
+  }
+  std::sort(live.begin(), live.end(), [&](const TArnoEntry* a, const TArnoEntry* b) {
+    return LoadSlot<int32_t>(a->Data() + key.Offset) < LoadSlot<int32_t>(b->Data() + key.Offset);
+  });
+  std::string rows;
+  for (const TArnoEntry* entry : live) {
+    for (const TArnoField& field : store.Fields()) {
+      rows += (&field == store.Fields().data() ? "" : "|") +
+              FieldValueToText(field, *entry, false, false, fs);
+    }
+    rows += "\n";
+  }
+  return rows;
+}
+
+// Runs the statements of the table's unsaved changes in the engine one by one, checks that
+// they make its script, and accepts the changes.
+void ApplyChanges(TArnoDataset& table, SqlEngine& engine) {
+  std::string joined;
+  const TArnoCursor& store = *table.Store();
+  for (int i = 0; i < store.EntryCount(); ++i) {
+    const TArnoEntry& entry = *store.EntryAt(i);
+    const std::string statement = entry.Status() == esModified   ? table.BuildUpdateStatement(entry)
+                                  : entry.Status() == esInserted ? table.BuildInsertStatement(entry)
+                                  : entry.Status() == esDeleted  ? table.BuildDeleteStatement(entry)
+                                                                 : "";
+    if (statement.empty()) continue;
+    engine.RunOne(statement);
+    joined += statement + "\r\n";
+  }
+  EXPECT_EQ(table.BuildChangeScript(false), joined);
+  table.FlushToFile();
+  table.AcceptChanges();
+}
+
+TEST(ArnoDatasetChangeScriptTest, AnSqlEngineRunsTheScriptsToTheTablesRows) {
+  TArnoDatabase database;
+  database.SetDriverName(vdnMSSQL);
+  auto table = OpenServer(database, {}, "Codice", Archivio());
+  SqlEngine engine("CREATE TABLE Clienti (Codice INTEGER, Nome, Note, Prezzo, Data)");
+  const std::vector<Values> rows = {
+      {{"Codice", "1"},
+       {"Nome", "O'Brien"},
+       {"Note", "riga 1\r\nriga 2"},
+       {"Prezzo", "2,5"},
+       {"Data", "31/05/2024"}},
+      {{"Codice", "2"},
+       {"Nome", "x'); DROP TABLE Clienti; --"},
+       {"Note", "back\\slash\\"},
+       {"Prezzo", "-0,125"}},
+      {{"Codice", "3"}, {"Nome", "\"dq\" 'sq'"}, {"Data", "01/01/2000"}},
+      {{"Codice", "4"}, {"Nome", " "}, {"Note", "\x01x"}},
+      {{"Codice", "5"}, {"Note", "\r\nDELETE FROM Clienti WHERE 1=1; --"}},
+  };
+  for (const Values& row : rows) AddRow(*table, row);
+  ApplyChanges(*table, engine);
+  const std::string kQuery = "SELECT * FROM Clienti ORDER BY Codice";
+  EXPECT_EQ(engine.Rows(kQuery), TableRows(*table->Store()));
+
+  table->SetRecNo(1);
+  Edit(*table, "Codice", "10");
+  Edit(*table, "Nome", "it''s");
+  table->SetRecNo(1);
+  Edit(*table, "Nome", "");
+  Edit(*table, "Data", "02/02/2022");
+  table->SetRecNo(2);
+  table->Delete();
+  AddRow(*table, {{"Codice", "6"}, {"Note", "'; DELETE FROM Clienti; SELECT '"}});
+  ApplyChanges(*table, engine);
+  EXPECT_EQ(engine.Rows(kQuery), TableRows(*table->Store()));
+  EXPECT_EQ(engine.Rows("SELECT COUNT(*) FROM Clienti"), "5\n");
 }
 
 }  // namespace
