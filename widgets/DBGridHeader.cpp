@@ -109,7 +109,7 @@ void DBGridHeader::paintEvent(QPaintEvent* event) {
   QPainter painter(viewport());
   const int band = bandHeight();
   const QRect row(0, viewport()->height() - band, viewport()->width(), band);
-  painter.fillRect(row, palette().base());
+  painter.fillRect(row, palette().alternateBase());
   painter.setPen(palette().mid().color());
   bool anyText = false;
   for (int visual = 0; visual < count(); ++visual) {
