@@ -4,16 +4,14 @@
 #include <QSignalSpy>
 
 #include "DBGridFixture.h"
+#include "storage/ArnoDatasetFixture.h"
 
 namespace vz::test {
 namespace {
 
 // The Descrizione values of the records the table yields, joined by ','.
 std::string Yielded(Recipients& data) {
-  std::string names;
-  for (data.table.First(); !data.table.Eof(); data.table.Next())
-    names += (names.empty() ? "" : ",") + data.Current("Descrizione");
-  return names;
+  return testing::Column(data.table, "Descrizione");
 }
 
 struct DBGridHeaderTest : ::testing::Test {
