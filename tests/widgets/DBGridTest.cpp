@@ -48,10 +48,17 @@ TEST(DBGridTest, ShowsAWindowOfRecordsAndFollowsTheCursorBothWays) {
   shown.ClickCell(2, 3);
   EXPECT_EQ(data.Current("Descrizione"), "R03");
   EXPECT_EQ(shown.grid->currentColumn(), 3);
-  shown.grid->scrollBar()->triggerAction(QAbstractSlider::SliderToMaximum);
+  QScrollBar* bar = shown.grid->scrollBar();
+  bar->triggerAction(QAbstractSlider::SliderToMaximum);
   EXPECT_EQ(data.Current("Descrizione"), "R30");
-  EXPECT_EQ(shown.grid->scrollBar()->value(), 29);
+  EXPECT_EQ(bar->value(), 29);
   EXPECT_EQ(shown.CurrentText(1), "R30");
+  bar->setSliderPosition(14);  // dragged to the middle
+  EXPECT_EQ(data.Current("Descrizione"), "R15");
+  EXPECT_EQ(shown.CurrentText(1), "R15");
+  bar->triggerAction(QAbstractSlider::SliderPageStepSub);
+  EXPECT_EQ(data.table.RecNo(), 15 - rows);
+  EXPECT_EQ(bar->value(), 14 - rows);
 }
 
 TEST(DBGridTest, DownOnTheLastRecordAppendsNothing) {
