@@ -253,5 +253,22 @@ TEST(DBGridTest, NothingIsReadWhileControlsAreDisabled) {
   EXPECT_EQ(shown.CurrentText(1), "R05");
 }
 
+TEST(DBGridTest, ShowsAnyDatasetTheInMemoryBatchIncluded) {
+  BoundBatch batch;
+  batch.Add("Primo", "", "", "True");
+  batch.Add("Secondo", "", "", "False");
+  ShownGrid shown(batch.source);
+  ASSERT_TRUE(shown.Show());
+  ASSERT_EQ(shown.Model().columnCount(), 6);  // every visible field: not the hidden RecId
+  EXPECT_EQ(shown.Model().headerData(0, Qt::Horizontal, Qt::DisplayRole).toString(), "Nome");
+  EXPECT_EQ(shown.Text(0, 0), "Primo");
+  EXPECT_EQ(shown.Model().index(0, 3).data(Qt::CheckStateRole), Qt::Checked);
+  EXPECT_EQ(shown.CurrentText(0), "Secondo");  // the last append stays current
+  shown.Key(Qt::Key_Up);
+  EXPECT_EQ(batch.nome->AsString(), "Primo");
+  shown.ClickCell(1, 2);
+  EXPECT_EQ(batch.nome->AsString(), "Secondo");
+}
+
 }  // namespace
 }  // namespace vz::test
