@@ -7,7 +7,6 @@
 #include <string_view>
 
 #include "ByteBuffer.h"
-#include "db/DataSet.h"
 #include "memdata/MemData.h"
 #include "rtl/Stream.h"
 
@@ -18,8 +17,8 @@ enum StreamNo : int {
   kStreamString = 1,
   kStreamSmallint = 2,
   kStreamInteger = 3,
-  kStreamFloat = 6,
   kStreamBCD = 8,
+  kStreamDateTime = 11,
   kStreamAutoInc = 12,
   kStreamBlob = 13,
   kStreamMemo = 14,

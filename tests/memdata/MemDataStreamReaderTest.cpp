@@ -337,6 +337,23 @@ TEST(MemDataStreamReaderTest, RowsAreNumberedQuietlyAndAutoIncValuesKept) {
   EXPECT_THAT(snap.Rows(), ElementsAre("a|-|-|-|1", "b|-|-|-|2", "c|-|-|-|3"));
 }
 
+TEST(MemDataStreamReaderTest, DateTimeBytesThatAreNoTimeStampRaiseWhenRead) {
+  TMemData data;
+  auto* momento = AddField<TDateTimeField>(data, "Momento");
+  DataStreamWriter writer(1.905);
+  writer.Field("Momento", test::kStreamDateTime, 8);
+  for (const double ms : {std::nan(""), 1e300, -1e300}) {
+    test::ByteBuffer bytes;
+    bytes.F64(ms);
+    writer.Raw(bytes.bytes);
+  }
+  LoadStream(data, writer.Stream());
+  ASSERT_EQ(data.RecordCount(), 3);
+  for (data.First(); !data.Eof(); data.Next()) {
+    EXPECT_EQ(ErrorOf<EConvertError>([&] { momento->AsString(); }), "Invalid date/time value");
+  }
+}
+
 TEST(MemDataStreamReaderTest, BcdAndTimeStampColumnsTakeTheirRecords) {
   TMemData data;
   const auto addPlain = [&data](const char* name, TFieldType type) {
