@@ -81,6 +81,15 @@ TEST(MemBlobStreamTest, ValuesStayWithTheirRowsThroughPostsInsertsAndDeletes) {
   EXPECT_TRUE(notes.data.IsEmpty());
 }
 
+TEST(MemBlobStreamTest, RecordsAddedInOneCallKeepTheirValues) {
+  Notes notes;
+  notes.data.AppendRecord({Variant(), Variant::FromAnsi("d"), Variant::FromAnsi("nota d")});
+  notes.data.First();
+  notes.data.InsertRecord({Variant(), Variant::FromAnsi("z"), Variant::FromAnsi("nota z")});
+  EXPECT_THAT(notes.Rows(),
+              ElementsAre("z=nota z", "a=nota a", "b=nota b", "c=nota c", "d=nota d"));
+}
+
 TEST(MemBlobStreamTest, AnEmptyValueIsNull) {
   Notes notes;
   notes.data.Edit();
