@@ -62,13 +62,18 @@ DBInspector::DBInspector(QWidget* parent)
   setWidgetResizable(true);
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   auto* body = new QWidget;
-  // The gaps between the rows show the body's darker colour as the grid's lines.
-  body->setBackgroundRole(QPalette::Mid);
-  body->setAutoFillBackground(true);
-  column_ = new QVBoxLayout(body);
+  auto* outer = new QVBoxLayout(body);
+  outer->setContentsMargins(0, 0, 0, 0);
+  outer->setSpacing(0);
+  auto* grid = new QWidget(body);
+  // The gaps between the rows show the grid's darker colour as its lines.
+  grid->setBackgroundRole(QPalette::Mid);
+  grid->setAutoFillBackground(true);
+  column_ = new QVBoxLayout(grid);
   column_->setContentsMargins(0, 0, 0, 0);
   column_->setSpacing(1);
-  column_->addStretch();
+  outer->addWidget(grid);
+  outer->addStretch();
   setWidget(body);
 }
 
@@ -97,7 +102,7 @@ int DBInspector::rowCount() const {
 }
 
 int DBInspector::beginCategory(const QString& caption) {
-  auto* header = new QToolButton(widget());
+  auto* header = new QToolButton;
   header->setText(caption);
   header->setCheckable(true);
   header->setChecked(true);
@@ -112,7 +117,7 @@ int DBInspector::beginCategory(const QString& caption) {
   header->setFont(bold);
   header->setBackgroundRole(QPalette::Button);
   header->setAutoFillBackground(true);
-  column_->insertWidget(column_->count() - 1, header);
+  column_->addWidget(header);
   const int index = categoryCount();
   categories_.push_back({header, true});
   connect(header, &QToolButton::toggled, this,
@@ -148,7 +153,7 @@ int DBInspector::addRow(const InspectorRow& spec) {
     connect(row.button, &QToolButton::clicked, this,
             [this, index] { emit editButtonClicked(index); });
   }
-  column_->insertWidget(column_->count() - 1, row.widget);
+  column_->addWidget(row.widget);
   if (row.category >= 0 && !isExpanded(row.category)) row.widget->hide();
   rows_.push_back(row);
   bindEditor(rows_.back());
@@ -157,7 +162,7 @@ int DBInspector::addRow(const InspectorRow& spec) {
 }
 
 QWidget* DBInspector::newRowWidget(Row& row, const InspectorRow& spec) {
-  auto* line = new QWidget(widget());
+  auto* line = new QWidget;
   line->setBackgroundRole(QPalette::Base);
   line->setAutoFillBackground(true);
   line->setFixedHeight(spec.height > 0 ? spec.height : rowHeight_);

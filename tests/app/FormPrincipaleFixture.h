@@ -4,11 +4,15 @@
 // and the post offices "Roma Centro" and "Milano Cordusio" in the post-office table.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QDialog>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -85,6 +89,27 @@ class FormPrincipaleFixture : public testing::Test {
     QTest::keyClick(list->view(), key);
     Settle();
     // The offscreen platform gives the activation back to no window when a popup closes.
+    Window().activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&Window()));
+  }
+
+  // Presses `opener` and, while the modal window it opens runs its own loop, hands that
+  // window to `drive`. A window that `drive` left open is closed without its close rules,
+  // so a failing test cannot hang.
+  void WhileModal(QAbstractButton* opener, const std::function<void(QDialog&)>& drive) {
+    bool driven = false;
+    QTimer::singleShot(0, &Window(), [&] {
+      auto* window = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+      if (window == nullptr) return;
+      driven = true;
+      window->activateWindow();
+      EXPECT_TRUE(QTest::qWaitForWindowActive(window));
+      drive(*window);
+      if (window->isVisible()) window->QDialog::done(QDialog::Rejected);
+    });
+    opener->click();
+    Settle();
+    EXPECT_TRUE(driven) << "no modal window opened";
     Window().activateWindow();
     EXPECT_TRUE(QTest::qWaitForWindowActive(&Window()));
   }
