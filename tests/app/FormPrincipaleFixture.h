@@ -10,12 +10,12 @@
 #include <QDialog>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <vector>
 
+#include "NextModal.h"
 #include "app/DataModule1.h"
 #include "app/FormPrincipale.h"
 #include "app/Vorzano.h"
@@ -98,8 +98,8 @@ class FormPrincipaleFixture : public testing::Test {
   // so a failing test cannot hang.
   void WhileModal(QAbstractButton* opener, const std::function<void(QDialog&)>& drive) {
     bool driven = false;
-    QTimer::singleShot(0, &Window(), [&] {
-      auto* window = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    OnNextModal([&](QWidget* modal) {
+      auto* window = qobject_cast<QDialog*>(modal);
       if (window == nullptr) return;
       driven = true;
       window->activateWindow();

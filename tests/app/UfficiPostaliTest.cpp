@@ -110,6 +110,7 @@ TEST_F(UfficiPostaliTest, ClosingWithATypedOfficePostsItAndAnUntouchedNewOneIsDr
     Press(window, DBNavigator::Last);
     ASSERT_TRUE(window.Inspector().focusField("Ufficio"));
     Settle();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_End);
     QTest::keyClicks(QApplication::focusWidget(), " 2");
     window.close();
   });
