@@ -9,7 +9,6 @@
 #include <QVBoxLayout>
 
 #include "DBControlFixture.h"
-#include "VectorDataSet.h"
 #include "db/DataSource.h"
 #include "db/Field.h"
 #include "storage/ArnoTable.h"
@@ -193,7 +192,7 @@ TEST_F(DBInspectorTest, TypingIntoAnEmptyTableInsertsItsRecord) {
   EXPECT_EQ(Value("Telefono"), "06 123456");
 }
 
-// A memo row over a dataset whose memo values go through blob streams.
+// A memo row over a table, whose memo values go through its blob streams.
 class DBInspectorTest_Memo : public ::testing::Test {
  protected:
   DBInspectorTest_Memo() {
@@ -213,7 +212,7 @@ class DBInspectorTest_Memo : public ::testing::Test {
   QPlainTextEdit* Memo() { return qobject_cast<QPlainTextEdit*>(inspector->editor(1)); }
   std::string Stored() { return data.FieldByName("Note")->AsString(); }
 
-  TVectorDataSet data;
+  TArnoTable data;
   TDataSource source;
   TestWindow window;
   DBInspector* inspector = new DBInspector;
