@@ -19,6 +19,7 @@
 #include <string_view>
 
 #include "db/DataSet.h"
+#include "memdata/FilterList.h"
 #include "memdata/MemFields.h"
 
 namespace vz {
@@ -60,6 +61,38 @@ class TCustomMemData : public TDataSet {
   // LoadFromDelimitedFile with the file's bytes given directly; `sourceName` names them in
   // error messages.
   void LoadFromDelimitedBytes(std::string_view bytes, const std::string& sourceName);
+
+  // ---- Filtering (MemDataFilter.cpp) ----
+  // With Filtered set and an OnFilterRecord handler the dataset shows only the rows the handler
+  // accepts (the filter list). Changing Filtered rebuilds the list, assigning the handler always
+  // does; both go to the first visible row. A handler that raises during a rebuild leaves the
+  // list, Filtered and the handler as they were, and the error goes on.
+  void SetFiltered(bool value) override;
+  void SetOnFilterRecord(TFilterRecordEvent handler) override;
+  // Asks the handler about every stored row again (in dsFilter state: its fields read the row
+  // being judged; the cursor does not move and no scroll events are raised) and goes to the
+  // first visible row. A pending edit is posted first. Nothing happens while closed.
+  virtual void RebuildFilterList();
+
+  // ---- Searching (MemDataLocate.cpp) ----
+  // Key fields are names separated by ';', key values one value or an array with one item per
+  // key field (a shorter array raises). Text keys match with loPartialKey the start of a text
+  // and with loCaseInsensitive without regard to case; a null key matches a null only. Only the
+  // visible rows are searched, in their order. An empty key-field list raises EMemDataError
+  // "Field '<text>' not found", a blob key field or one of a type without a comparison
+  // "Field '<name>' is of an unsupported type". Locate moves to the first match; the cursor stays
+  // where it was when nothing matches.
+  bool Locate(const std::string& keyFields, const Variant& keyValues,
+              TLocateOptions options) override;
+  // The values of `resultFields` in the first visible row whose key fields equal `keyValues`
+  // exactly (with case): one value, or for a text containing ';' an array with one item per
+  // name (names are not trimmed; a name that is no field gives Null). Null when no row matches.
+  // The cursor does not move.
+  Variant Lookup(const std::string& keyFields, const Variant& keyValues,
+                 const std::string& resultFields) override;
+  // The record number (as RecNo counts) of the first visible row whose fields `fieldNames`
+  // equal `value` exactly, or -1.
+  virtual int FindRecNoByValue(const Variant& value, const std::string& fieldNames);
 
   // ---- TDataSet ----
   bool BookmarkValid(const TBookmark& bookmark) override;
@@ -110,9 +143,13 @@ class TCustomMemData : public TDataSet {
 
   // The buffer field access works on in the current state: the active buffer while browsing
   // (none when the dataset is empty), editing or inserting, the calculation buffer while
-  // calculating, the old-value buffer while it is read; none otherwise.
+  // calculating, the old-value buffer while it is read, the row being judged while the filter
+  // handler runs; none otherwise.
   TRecordBuffer GetActiveRecBuf();
   TMemFields& Store() { return store_; }
+  // After a post or an added record has stored the active record at the cursor, with the
+  // filter's verdict on it taken before: a rejected row leaves the filter list.
+  virtual void RecheckFilterRecord(bool accepted);
 
  private:
   friend class MemDataLoading;
@@ -121,9 +158,32 @@ class TCustomMemData : public TDataSet {
   RowId BufferRowId(TRecordBuffer buffer) const;
   std::size_t RowCount() const { return store_.RowCount(); }
 
+  // Filtering (MemDataFilter.cpp).
+  bool FilterOn() const { return Filtered() && static_cast<bool>(OnFilterRecord()); }
+  // The handler's verdict on the active record (true when the filter is off). Asked before the
+  // record is stored, so that a handler that raises leaves nothing half done.
+  bool FilterAcceptsActiveRecord();
+  // A record buffer showing stored row `row` to the filter handler.
+  TRecordBuffer FilterBufferFor(std::size_t row);
+  // A new row was stored at the cursor: it joins the filter list there.
+  void AddToFilterList();
+  // After the cursor's row was stored (posted or added): the filter list drops it when rejected.
+  void AfterRowChange(bool accepted);
+  // The stored row shown at visible position `position` (0-based, < GetRecordCount()).
+  std::size_t VisibleRow(std::size_t position) const {
+    return filter_.InForce() ? filter_.RowAt(position) : position;
+  }
+
+  // Searching (MemDataLocate.cpp): the visible position of the first row whose key fields match,
+  // or -1.
+  std::ptrdiff_t LocateRow(const std::string& keyFields, const Variant& keyValues,
+                           TLocateOptions options);
+
   TMemFields store_;
   TField* recIdField_ = nullptr;
   TRecordBuffer oldValueBuffer_ = nullptr;
+  TRecordBuffer filterBuffer_ = nullptr;  // the row the filter handler judges (dsFilter)
+  FilterList filter_;
   std::ptrdiff_t currentRow_ = -1;
   bool open_ = false;
   bool readOnly_ = false;

@@ -1,0 +1,122 @@
+// Key search: Locate, Lookup and FindRecNoByValue over the visible rows.
+#include <string>
+#include <vector>
+
+#include "db/DatabaseError.h"
+#include "db/Field.h"
+#include "memdata/MemData.h"
+#include "memdata/MemValues.h"
+#include "rtl/Exception.h"
+
+namespace vz {
+
+namespace {
+
+// One key field of a search with its key converted to the field's native form.
+struct KeyColumn {
+  const TMemField* column;
+  SearchKey key;
+};
+
+ValueArea CellAt(const TMemField& column, std::size_t row) {
+  return ValueArea{column.ValueAt(row), column.DataSize()};
+}
+
+bool Matches(const KeyColumn& k, std::size_t row, TLocateOptions options) {
+  const ValueArea cell = CellAt(*k.column, row);
+  if (k.key.IsNull()) return cell.data == nullptr;
+  const TFieldType type = k.column->DataType();
+  if (CharSize(type) > 0 && !options.Empty()) {
+    return PartialCompare(k.key.Area(), cell, type, options) == 0;
+  }
+  return CompareValues(k.key.Area(), cell, -1, options.Contains(loCaseInsensitive), type) == 0;
+}
+
+// The names of a result-field text split at every ';', without trimming.
+std::vector<std::string> SplitAtSemicolons(const std::string& names) {
+  std::vector<std::string> result;
+  std::size_t start = 0;
+  for (std::size_t end; (end = names.find(';', start)) != std::string::npos; start = end + 1) {
+    result.push_back(names.substr(start, end - start));
+  }
+  result.push_back(names.substr(start));
+  return result;
+}
+
+}  // namespace
+
+std::ptrdiff_t TCustomMemData::LocateRow(const std::string& keyFields, const Variant& keyValues,
+                                         TLocateOptions options) {
+  CheckBrowseMode();
+  CursorPosChanged();
+  UpdateCursorPos();
+  const std::vector<TField*> fields = GetFieldList(keyFields);
+  if (fields.empty()) throw EMemDataError(FormatMessage("Field '%s' not found", {keyFields}));
+  std::vector<const TMemField*> columns;
+  for (const TField* field : fields) {
+    const TMemField* column = store_.ColumnOf(field);
+    if (!column || !IsSearchableType(column->DataType())) {
+      DatabaseError(FormatMessage("Field '%s' is of an unsupported type", {field->FieldName()}));
+    }
+    columns.push_back(column);
+  }
+  if (GetRecordCount() == 0 || (fields.size() > 1 && !keyValues.IsArray())) return -1;
+  if (keyValues.IsArray() &&
+      keyValues.ArrayHigh() - keyValues.ArrayLow() + 1 < static_cast<int>(fields.size())) {
+    DatabaseError("Fewer key values than key fields");
+  }
+  std::vector<KeyColumn> keys;
+  for (std::size_t i = 0; i < columns.size(); ++i) {
+    const Variant& value =
+        keyValues.IsArray() ? keyValues.At(keyValues.ArrayLow() + static_cast<int>(i)) : keyValues;
+    keys.push_back(KeyColumn{columns[i], SearchKey(value, columns[i]->DataType())});
+  }
+  const auto count = static_cast<std::size_t>(GetRecordCount());
+  for (std::size_t position = 0; position < count; ++position) {
+    const std::size_t row = VisibleRow(position);
+    bool all = true;
+    for (const KeyColumn& k : keys) {
+      if (!Matches(k, row, options)) {
+        all = false;
+        break;
+      }
+    }
+    if (all) return static_cast<std::ptrdiff_t>(position);
+  }
+  return -1;
+}
+
+bool TCustomMemData::Locate(const std::string& keyFields, const Variant& keyValues,
+                            TLocateOptions options) {
+  const std::ptrdiff_t position = LocateRow(keyFields, keyValues, options);
+  if (position < 0) return false;
+  if (position + 1 == RecNo()) {
+    Resync({});
+  } else {
+    SetRecNo(static_cast<int>(position + 1));
+  }
+  return true;
+}
+
+Variant TCustomMemData::Lookup(const std::string& keyFields, const Variant& keyValues,
+                               const std::string& resultFields) {
+  const std::ptrdiff_t position = LocateRow(keyFields, keyValues, {});
+  if (position < 0) return Variant::Null();
+  const std::size_t row = VisibleRow(static_cast<std::size_t>(position));
+  auto valueOf = [&](const std::string& name) {
+    const TField* field = FindField(name);
+    const TMemField* column = field ? store_.ColumnOf(field) : nullptr;
+    return column ? ValueToVariant(CellAt(*column, row), column->DataType()) : Variant::Null();
+  };
+  if (resultFields.find(';') == std::string::npos) return valueOf(resultFields);
+  std::vector<Variant> values;
+  for (const std::string& name : SplitAtSemicolons(resultFields)) values.push_back(valueOf(name));
+  return Variant::ArrayOf(std::move(values));
+}
+
+int TCustomMemData::FindRecNoByValue(const Variant& value, const std::string& fieldNames) {
+  const std::ptrdiff_t position = LocateRow(fieldNames, value, {});
+  return position < 0 ? -1 : static_cast<int>(position + 1);
+}
+
+}  // namespace vz
