@@ -56,10 +56,9 @@ void TCustomMemData::InternalDelete() {
     filter_.DeleteRow(row);
     const auto count = static_cast<std::ptrdiff_t>(filter_.Count());
     if (filter_.Position() >= count) filter_.SetPosition(count - 1);
-    currentRow_ = filter_.Position() < 0
-                      ? -1
-                      : static_cast<std::ptrdiff_t>(
-                            filter_.RowAt(static_cast<std::size_t>(filter_.Position())));
+    currentRow_ = filter_.Position() < 0 ? -1
+                                         : static_cast<std::ptrdiff_t>(filter_.RowAt(
+                                               static_cast<std::size_t>(filter_.Position())));
   } else if (row >= RowCount()) {
     --currentRow_;
   }

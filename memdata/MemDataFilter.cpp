@@ -87,8 +87,8 @@ bool TCustomMemData::FilterAcceptsActiveRecord() {
 
 void TCustomMemData::AddToFilterList() {
   if (!filter_.InForce()) return;
-  filter_.SetPosition(static_cast<std::ptrdiff_t>(filter_.InsertRow(
-      static_cast<std::size_t>(std::max<std::ptrdiff_t>(currentRow_, 0)))));
+  filter_.SetPosition(static_cast<std::ptrdiff_t>(
+      filter_.InsertRow(static_cast<std::size_t>(std::max<std::ptrdiff_t>(currentRow_, 0)))));
 }
 
 void TCustomMemData::RecheckFilterRecord(bool accepted) {

@@ -1,24 +1,49 @@
 // Searching and filtering the card batch at its largest (100,000 cards).
 #include <benchmark/benchmark.h>
 
+#include <string>
+
 #include "memdata/CardBatchFixture.h"
+#include "rtl/Text.h"
 
 namespace {
 
 using vz::test::CardBatch;
 using vz::test::kBenchCards;
 
-void BM_WalkCards(benchmark::State& state) {
+// Locate by recipient, without regard to case, of the card added last: a scan of every row.
+void BM_LocateRecipientAtTheEnd(benchmark::State& state) {
   CardBatch batch;
   batch.Fill();
+  batch.data.Last();
+  const std::string last = vz::AnsiUpperCase(batch.fields[1]->AsString());
+  batch.data.First();
   for (auto _ : state) {
-    int n = 0;
-    for (batch.data.First(); !batch.data.Eof(); batch.data.Next()) ++n;
-    benchmark::DoNotOptimize(n);
+    benchmark::DoNotOptimize(
+        batch.data.Locate("Destinatario", last.c_str(), {vz::loCaseInsensitive}));
+    batch.data.First();
   }
   state.SetItemsProcessed(state.iterations() * kBenchCards);
 }
 
-BENCHMARK(BM_WalkCards)->Unit(benchmark::kMillisecond);
+// Rebuilding the filter list with a handler that reads one text field of every card.
+void BM_RebuildFilterList(benchmark::State& state) {
+  CardBatch batch;
+  batch.Fill();
+  vz::TField* cap = batch.data.FieldByName("Des_Cap");
+  batch.data.SetOnFilterRecord(
+      [cap](vz::TDataSet&, bool& accept) { accept = cap->AsString() == "00184"; });
+  for (auto _ : state) {
+    batch.data.SetFiltered(true);
+    benchmark::DoNotOptimize(batch.data.RecordCount());
+    state.PauseTiming();
+    batch.data.SetFiltered(false);
+    state.ResumeTiming();
+  }
+  state.SetItemsProcessed(state.iterations() * kBenchCards);
+}
+
+BENCHMARK(BM_LocateRecipientAtTheEnd)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RebuildFilterList)->Unit(benchmark::kMillisecond);
 
 }  // namespace
