@@ -99,6 +99,7 @@ void TCustomMemData::InternalOpen() {
   filter_.Clear();
   filter_.SetInForce(FilterOn());
   open_ = true;
+  SortRows();
 }
 
 void TCustomMemData::InternalInitFieldDefs() {
@@ -118,6 +119,7 @@ void TCustomMemData::InternalClose() {
   BindFields(false);
   if (DefaultFields()) DestroyFields();
   filter_.Clear();
+  sortColumn_ = nullptr;
   currentRow_ = -1;
   open_ = false;
 }
@@ -249,6 +251,12 @@ int TCustomMemData::CompareBookmarks(const TBookmark& a, const TBookmark& b) {
   std::memcpy(&idA, a.data(), std::min(a.size(), kIdSize));
   std::memcpy(&idB, b.data(), std::min(b.size(), kIdSize));
   if (idA == idB) return 0;
+  // A sorted dataset orders its rows by value, not by the order they were added.
+  if (sortColumn_) {
+    const std::optional<std::size_t> rowA = store_.FindRow(idA);
+    const std::optional<std::size_t> rowB = store_.FindRow(idB);
+    if (rowA && rowB) return *rowA > *rowB ? 1 : -1;
+  }
   return idA > idB ? 1 : -1;
 }
 

@@ -21,6 +21,7 @@
 #include "db/DataSet.h"
 #include "memdata/FilterList.h"
 #include "memdata/MemFields.h"
+#include "memdata/RowOrder.h"
 
 namespace vz {
 
@@ -73,6 +74,17 @@ class TCustomMemData : public TDataSet {
   // being judged; the cursor does not move and no scroll events are raised) and goes to the
   // first visible row. A pending edit is posted first. Nothing happens while closed.
   virtual void RebuildFilterList();
+
+  // ---- Sorting (MemDataSort.cpp) ----
+  // The name of the field that orders the rows (RowOrder: nulls first, then by value, equal
+  // values by RecId); empty, a name of no field or a blob field leave the rows in the order
+  // they were added. Writing a different name (compared with case) or different options posts
+  // or cancels a pending edit and sorts the rows again, going to the first row; writing the same
+  // name only looks the field up again. While the order holds, a posted row moves to its place.
+  const std::string& SortedField() const { return sortedField_; }
+  void SetSortedField(const std::string& name);
+  TSortOptions SortOptions() const { return sortOptions_; }
+  void SetSortOptions(TSortOptions options);
 
   // ---- Searching (MemDataLocate.cpp) ----
   // Key fields are names separated by ';', key values one value or an array with one item per
@@ -179,11 +191,25 @@ class TCustomMemData : public TDataSet {
   std::ptrdiff_t LocateRow(const std::string& keyFields, const Variant& keyValues,
                            TLocateOptions options);
 
+  // Sorting (MemDataSort.cpp).
+  // Looks the sort field up by name: its column, or none.
+  void ResolveSortField();
+  // Resolves the sort field and, unless a load runs, sorts all rows and goes to the first one.
+  void SortRows();
+  // The order of the rows by the resolved sort field (which must exist).
+  RowOrder SortOrder() const;
+  // After a post of the row at the cursor: moves it to its place in the sort order (the cursor
+  // and the filter list follow it). Nothing while loading or without a sort field.
+  void RepositionRow();
+
   TMemFields store_;
   TField* recIdField_ = nullptr;
   TRecordBuffer oldValueBuffer_ = nullptr;
   TRecordBuffer filterBuffer_ = nullptr;  // the row the filter handler judges (dsFilter)
   FilterList filter_;
+  std::string sortedField_;
+  TSortOptions sortOptions_;
+  const TMemField* sortColumn_ = nullptr;  // the resolved sort field's column
   std::ptrdiff_t currentRow_ = -1;
   bool open_ = false;
   bool readOnly_ = false;

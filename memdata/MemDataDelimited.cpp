@@ -170,6 +170,7 @@ void TCustomMemData::LoadFromDelimitedBytes(std::string_view bytes, const std::s
         if (wasActive) {
           Open();
           store_.PutRows(std::move(saved));
+          ResolveSortField();
           RebuildFilterList();
           if (BookmarkValid(bookmark)) {
             GotoBookmark(bookmark);
@@ -183,6 +184,7 @@ void TCustomMemData::LoadFromDelimitedBytes(std::string_view bytes, const std::s
     }
   }
   First();
+  SortRows();
 }
 
 }  // namespace vz

@@ -101,6 +101,7 @@ void TCustomMemData::RecheckFilterRecord(bool accepted) {
 }
 
 void TCustomMemData::AfterRowChange(bool accepted) {
+  RepositionRow();
   RecheckFilterRecord(accepted);
 }
 

@@ -32,6 +32,27 @@ bool Matches(const KeyColumn& k, std::size_t row, TLocateOptions options) {
   return CompareValues(k.key.Area(), cell, -1, options.Contains(loCaseInsensitive), type) == 0;
 }
 
+// The first row of the sorted rows 0 .. count - 1 that `matches`, found by halving: the rows
+// whose value equals `key` stand together, and a match is one of them. -1 when none.
+template <typename Match>
+std::ptrdiff_t FindSorted(const RowOrder& order, ValueArea key, std::size_t count,
+                          const Match& matches) {
+  std::size_t low = 0;
+  std::size_t high = count;
+  while (low < high) {
+    const std::size_t middle = low + (high - low) / 2;
+    if (order.CompareWithKey(middle, key) < 0) {
+      low = middle + 1;
+    } else {
+      high = middle;
+    }
+  }
+  for (std::size_t row = low; row < count && order.CompareWithKey(row, key) == 0; ++row) {
+    if (matches(row)) return static_cast<std::ptrdiff_t>(row);
+  }
+  return -1;
+}
+
 // The names of a result-field text split at every ';', without trimming.
 std::vector<std::string> SplitAtSemicolons(const std::string& names) {
   std::vector<std::string> result;
@@ -71,17 +92,20 @@ std::ptrdiff_t TCustomMemData::LocateRow(const std::string& keyFields, const Var
         keyValues.IsArray() ? keyValues.At(keyValues.ArrayLow() + static_cast<int>(i)) : keyValues;
     keys.push_back(KeyColumn{columns[i], SearchKey(value, columns[i]->DataType())});
   }
+  auto matchesAll = [&](std::size_t row) {
+    for (const KeyColumn& k : keys) {
+      if (!Matches(k, row, options)) return false;
+    }
+    return true;
+  };
+  if (keys.size() == 1 && keys[0].column == sortColumn_ && !filter_.InForce() &&
+      !options.Contains(loPartialKey) &&
+      options.Contains(loCaseInsensitive) == sortOptions_.Contains(soCaseInsensitive)) {
+    return FindSorted(SortOrder(), keys[0].key.Area(), RowCount(), matchesAll);
+  }
   const auto count = static_cast<std::size_t>(GetRecordCount());
   for (std::size_t position = 0; position < count; ++position) {
-    const std::size_t row = VisibleRow(position);
-    bool all = true;
-    for (const KeyColumn& k : keys) {
-      if (!Matches(k, row, options)) {
-        all = false;
-        break;
-      }
-    }
-    if (all) return static_cast<std::ptrdiff_t>(position);
+    if (matchesAll(VisibleRow(position))) return static_cast<std::ptrdiff_t>(position);
   }
   return -1;
 }

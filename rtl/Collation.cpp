@@ -6,6 +6,7 @@
 
 #include <memory>
 
+#include "rtl/CollationKey.h"
 #include "rtl/Exception.h"
 #include "rtl/Text.h"
 
@@ -64,6 +65,28 @@ int AnsiCompareStr(std::string_view a, std::string_view b) {
 
 int AnsiCompareText(std::string_view a, std::string_view b) {
   return WideCompareText(AnsiToWide(a), AnsiToWide(b));
+}
+
+std::string WideCollationKey(std::u16string_view text, bool caseInsensitive) {
+  const UCollator* collator = caseInsensitive ? CaseInsensitive() : CaseSensitive();
+  const auto length = static_cast<int32_t>(text.size());
+  std::string key(text.size() * 3 + 8, '\0');
+  for (;;) {
+    // The key's size is known only once it is made: a buffer too small gets the size needed.
+    const int32_t needed =
+        ucol_getSortKey(collator, text.data(), length, reinterpret_cast<uint8_t*>(key.data()),
+                        static_cast<int32_t>(key.size()));
+    if (needed <= static_cast<int32_t>(key.size())) {
+      // The key ends with a zero byte that memcmp order does not need.
+      key.resize(needed > 0 ? static_cast<std::size_t>(needed - 1) : 0);
+      return key;
+    }
+    key.resize(static_cast<std::size_t>(needed));
+  }
+}
+
+std::string AnsiCollationKey(std::string_view text, bool caseInsensitive) {
+  return WideCollationKey(AnsiToWide(text), caseInsensitive);
 }
 
 }  // namespace vz
