@@ -8,6 +8,7 @@
 
 #include "memdata/MemFields.h"
 #include "rtl/CollationKey.h"
+#include "rtl/Text.h"
 
 namespace vz {
 
@@ -59,32 +60,50 @@ std::vector<std::size_t> RowOrder::SortedRows() const {
               [this](std::size_t a, std::size_t b) { return Compare(a, b) < 0; });
     return rows;
   }
-  // Collating costs far more than comparing bytes: each text is collated once, into its key.
-  std::vector<std::string> keys(rows.size());
+  // Collating costs far more than comparing bytes: each text is collated once, into its key,
+  // and the sort compares keys, kept together with the ties' values for a cache-friendly sort.
+  struct Entry {
+    std::size_t offset;
+    std::size_t length;
+    std::int32_t recId;
+    RowId id;
+    std::size_t row;
+    bool null;
+  };
+  std::string keys;
+  std::vector<Entry> entries(rows.size());
+  std::u16string text;
   for (std::size_t row : rows) {
+    Entry& e = entries[row];
+    e.row = row;
+    e.id = store_.RowIdAt(row);
+    e.recId = recId_ ? recId_->AutoIncValue(store_.Row(row)).value_or(0) : 0;
     const ValueArea cell = Cell(row);
-    if (!cell.data) continue;
+    e.null = cell.data == nullptr;
+    e.offset = keys.size();
+    e.length = 0;
+    if (e.null) continue;
     const std::size_t n = TextLength(cell.data, cell.size / CharSize(type), type);
+    text.resize(n);
     if (type == ftWideString) {
-      std::u16string text(n, u'\0');
       if (n > 0) std::memcpy(text.data(), cell.data, 2 * n);
-      keys[row] = WideCollationKey(text, caseInsensitive_);
     } else {
-      keys[row] = AnsiCollationKey(std::string_view(reinterpret_cast<const char*>(cell.data), n),
-                                   caseInsensitive_);
+      text = AnsiToWide(std::string_view(reinterpret_cast<const char*>(cell.data), n));
     }
+    e.length = AppendCollationKey(text, caseInsensitive_, keys);
   }
-  std::sort(rows.begin(), rows.end(), [&](std::size_t a, std::size_t b) {
-    const bool nullA = !column_.HasValueAt(a);
-    const bool nullB = !column_.HasValueAt(b);
-    if (nullA || nullB) {
-      if (nullA != nullB) return nullA;
-      return CompareTies(a, b) < 0;
+  std::sort(entries.begin(), entries.end(), [&](const Entry& a, const Entry& b) {
+    if (a.null != b.null) return a.null;
+    if (!a.null) {
+      const int d = std::string_view(keys)
+                        .substr(a.offset, a.length)
+                        .compare(std::string_view(keys).substr(b.offset, b.length));
+      if (d != 0) return descending_ ? d > 0 : d < 0;
     }
-    const int d = keys[a].compare(keys[b]);
-    if (d != 0) return descending_ ? d > 0 : d < 0;
-    return CompareTies(a, b) < 0;
+    if (a.recId != b.recId) return a.recId < b.recId;
+    return a.id < b.id;
   });
+  for (std::size_t i = 0; i < entries.size(); ++i) rows[i] = entries[i].row;
   return rows;
 }
 

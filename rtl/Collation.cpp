@@ -4,6 +4,8 @@
 // keeps accents, like the Windows comparison with its ignore-case option.
 #include <unicode/ucol.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <memory>
 
 #include "rtl/CollationKey.h"
@@ -67,26 +69,28 @@ int AnsiCompareText(std::string_view a, std::string_view b) {
   return WideCompareText(AnsiToWide(a), AnsiToWide(b));
 }
 
-std::string WideCollationKey(std::u16string_view text, bool caseInsensitive) {
+std::size_t AppendCollationKey(std::u16string_view text, bool caseInsensitive, std::string& keys) {
   const UCollator* collator = caseInsensitive ? CaseInsensitive() : CaseSensitive();
-  const auto length = static_cast<int32_t>(text.size());
-  std::string key(text.size() * 3 + 8, '\0');
+  const std::size_t start = keys.size();
+  std::size_t room = text.size() * 4 + 16;
   for (;;) {
-    // The key's size is known only once it is made: a buffer too small gets the size needed.
+    keys.resize(start + room);
+    // The size of a key is known only once it is made: too little room gives the size needed.
     const int32_t needed =
-        ucol_getSortKey(collator, text.data(), length, reinterpret_cast<uint8_t*>(key.data()),
-                        static_cast<int32_t>(key.size()));
-    if (needed <= static_cast<int32_t>(key.size())) {
-      // The key ends with a zero byte that memcmp order does not need.
-      key.resize(needed > 0 ? static_cast<std::size_t>(needed - 1) : 0);
-      return key;
+        ucol_getSortKey(collator, text.data(), static_cast<int32_t>(text.size()),
+                        reinterpret_cast<uint8_t*>(&keys[start]),
+                        static_cast<int32_t>(std::min<std::size_t>(room, INT32_MAX)));
+    if (needed > 0 && static_cast<std::size_t>(needed) <= room) {
+      // The key ends with a zero byte, which byte order does not need.
+      keys.resize(start + static_cast<std::size_t>(needed) - 1);
+      return static_cast<std::size_t>(needed) - 1;
     }
-    key.resize(static_cast<std::size_t>(needed));
+    if (needed <= 0) {
+      keys.resize(start);
+      return 0;
+    }
+    room = static_cast<std::size_t>(needed);
   }
-}
-
-std::string AnsiCollationKey(std::string_view text, bool caseInsensitive) {
-  return WideCollationKey(AnsiToWide(text), caseInsensitive);
 }
 
 }  // namespace vz

@@ -43,7 +43,42 @@ void BM_RebuildFilterList(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kBenchCards);
 }
 
+// Sorting by recipient without regard to case, from the order the cards were added.
+void BM_SortByRecipient(benchmark::State& state) {
+  CardBatch batch;
+  batch.Fill();
+  for (auto _ : state) {
+    batch.data.SetSortOptions({vz::soCaseInsensitive});
+    batch.data.SetSortedField("Destinatario");
+    state.PauseTiming();
+    batch.data.SetSortedField("");
+    batch.data.SetSortOptions({});
+    batch.data.SetSortedField("RecId");
+    batch.data.SetSortedField("");
+    state.ResumeTiming();
+  }
+  state.SetItemsProcessed(state.iterations() * kBenchCards);
+}
+
+// Posting a changed recipient in a sorted batch: the card moves to its place alone.
+void BM_RepositionAfterPost(benchmark::State& state) {
+  CardBatch batch;
+  batch.Fill();
+  batch.data.SetSortOptions({vz::soCaseInsensitive});
+  batch.data.SetSortedField("Destinatario");
+  vz::TField* recipient = batch.fields[1];
+  int i = 0;
+  for (auto _ : state) {
+    batch.data.SetRecNo(1 + (i * 7919) % kBenchCards);
+    batch.data.Edit();
+    recipient->SetText(std::to_string(i++ % 1000) + " Rossi");
+    batch.data.Post();
+  }
+}
+
 BENCHMARK(BM_LocateRecipientAtTheEnd)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RebuildFilterList)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SortByRecipient)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RepositionAfterPost)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
