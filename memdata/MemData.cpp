@@ -40,6 +40,7 @@ void TCustomMemData::Notification(TComponent* component, TOperation operation) {
   if (operation == TOperation::opRemove && !IsLoading() && !IsDestroying()) {
     if (component == recIdField_) recIdField_ = nullptr;
     store_.RemoveColumn(component);
+    for (const auto& index : indexes_) index->ForgetField(component);
   }
   TDataSet::Notification(component, operation);
 }
@@ -100,6 +101,7 @@ void TCustomMemData::InternalOpen() {
   filter_.SetInForce(FilterOn());
   open_ = true;
   SortRows();
+  for (const auto& index : indexes_) index->ResolveField();
 }
 
 void TCustomMemData::InternalInitFieldDefs() {
@@ -120,6 +122,7 @@ void TCustomMemData::InternalClose() {
   if (DefaultFields()) DestroyFields();
   filter_.Clear();
   sortColumn_ = nullptr;
+  indexes_.MarkAllDirty();
   currentRow_ = -1;
   open_ = false;
 }

@@ -21,6 +21,7 @@
 #include "db/DataSet.h"
 #include "memdata/FilterList.h"
 #include "memdata/MemFields.h"
+#include "memdata/MemIndex.h"
 #include "memdata/RowOrder.h"
 
 namespace vz {
@@ -86,9 +87,20 @@ class TCustomMemData : public TDataSet {
   TSortOptions SortOptions() const { return sortOptions_; }
   void SetSortOptions(TSortOptions options);
 
+  // The dataset's indexes (MemIndex.h): sorted views that let Locate, Lookup and
+  // FindRecNoByValue halve instead of scanning.
+  TMemIndexes& Indexes() { return indexes_; }
+  // Makes the indexes a copy of `indexes`, item by item.
+  void SetIndexes(const TMemIndexes& indexes) { indexes_.Assign(indexes); }
+  // Applies what was noted while the dataset was read from a window: Active, then the indexes'
+  // field names.
+  void Loaded() override;
+
   // ---- Searching (MemDataLocate.cpp) ----
   // Key fields are names separated by ';', key values one value or an array with one item per
-  // key field (a shorter array raises). Text keys match with loPartialKey the start of a text
+  // key field (a shorter array raises). An exact search on one field halves when that field is
+  // the sort field or has an index, with the same case rule as the search; it finds the same
+  // row as the scan. Text keys match with loPartialKey the start of a text
   // and with loCaseInsensitive without regard to case; a null key matches a null only. Only the
   // visible rows are searched, in their order. An empty key-field list raises EMemDataError
   // "Field '<text>' not found", a blob key field or one of a type without a comparison
@@ -199,8 +211,11 @@ class TCustomMemData : public TDataSet {
   // The order of the rows by the resolved sort field (which must exist).
   RowOrder SortOrder() const;
   // After a post of the row at the cursor: moves it to its place in the sort order (the cursor
-  // and the filter list follow it). Nothing while loading or without a sort field.
-  void RepositionRow();
+  // and the filter list follow it). Nothing while loading or without a sort field. True when the
+  // row moved.
+  bool RepositionRow();
+  // The order of index `index`'s view, or nothing when its field has no column.
+  std::optional<RowOrder> IndexOrder(const TMemIndex& index) const;
 
   TMemFields store_;
   TField* recIdField_ = nullptr;
@@ -210,6 +225,7 @@ class TCustomMemData : public TDataSet {
   std::string sortedField_;
   TSortOptions sortOptions_;
   const TMemField* sortColumn_ = nullptr;  // the resolved sort field's column
+  TMemIndexes indexes_{*this};
   std::ptrdiff_t currentRow_ = -1;
   bool open_ = false;
   bool readOnly_ = false;

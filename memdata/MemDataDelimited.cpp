@@ -170,6 +170,7 @@ void TCustomMemData::LoadFromDelimitedBytes(std::string_view bytes, const std::s
         if (wasActive) {
           Open();
           store_.PutRows(std::move(saved));
+          indexes_.MarkAllDirty();
           ResolveSortField();
           RebuildFilterList();
           if (BookmarkValid(bookmark)) {

@@ -50,6 +50,7 @@ void TCustomMemData::InternalDelete() {
     DatabaseError("Record not found");
   }
   const auto row = static_cast<std::size_t>(currentRow_);
+  indexes_.MarkAllDirty();
   store_.DeleteRow(row);
   if (filter_.InForce()) {
     // The cursor stays on the visible row that took the deleted one's place, or the last one.

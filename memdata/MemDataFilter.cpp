@@ -101,8 +101,19 @@ void TCustomMemData::RecheckFilterRecord(bool accepted) {
 }
 
 void TCustomMemData::AfterRowChange(bool accepted) {
-  RepositionRow();
+  const bool moved = RepositionRow();
   RecheckFilterRecord(accepted);
+  // An edited row that kept its place may still keep the indexes' order; anything else shifts
+  // the rows the views name.
+  if (State() != dsEdit || moved) {
+    indexes_.MarkAllDirty();
+    return;
+  }
+  for (const auto& index : indexes_) {
+    if (const std::optional<RowOrder> order = IndexOrder(*index)) {
+      index->CheckEditedRow(static_cast<std::size_t>(currentRow_), *order);
+    }
+  }
 }
 
 }  // namespace vz

@@ -32,25 +32,31 @@ bool Matches(const KeyColumn& k, std::size_t row, TLocateOptions options) {
   return CompareValues(k.key.Area(), cell, -1, options.Contains(loCaseInsensitive), type) == 0;
 }
 
-// The first row of the sorted rows 0 .. count - 1 that `matches`, found by halving: the rows
-// whose value equals `key` stand together, and a match is one of them. -1 when none.
-template <typename Match>
+// The smallest stored row that `matches` among the rows of a sorted list (rowAt(i) for
+// i < count, in `order`), found by halving: the rows whose value equals `key` stand together in
+// the list and every match is one of them. -1 when none. The smallest row is what a scan in row
+// order finds first.
+template <typename RowAt, typename Match>
 std::ptrdiff_t FindSorted(const RowOrder& order, ValueArea key, std::size_t count,
-                          const Match& matches) {
+                          const RowAt& rowAt, const Match& matches) {
   std::size_t low = 0;
   std::size_t high = count;
   while (low < high) {
     const std::size_t middle = low + (high - low) / 2;
-    if (order.CompareWithKey(middle, key) < 0) {
+    if (order.CompareWithKey(rowAt(middle), key) < 0) {
       low = middle + 1;
     } else {
       high = middle;
     }
   }
-  for (std::size_t row = low; row < count && order.CompareWithKey(row, key) == 0; ++row) {
-    if (matches(row)) return static_cast<std::ptrdiff_t>(row);
+  std::ptrdiff_t found = -1;
+  for (std::size_t i = low; i < count && order.CompareWithKey(rowAt(i), key) == 0; ++i) {
+    const std::size_t row = rowAt(i);
+    if ((found < 0 || row < static_cast<std::size_t>(found)) && matches(row)) {
+      found = static_cast<std::ptrdiff_t>(row);
+    }
   }
-  return -1;
+  return found;
 }
 
 // The names of a result-field text split at every ';', without trimming.
@@ -98,10 +104,22 @@ std::ptrdiff_t TCustomMemData::LocateRow(const std::string& keyFields, const Var
     }
     return true;
   };
-  if (keys.size() == 1 && keys[0].column == sortColumn_ && !filter_.InForce() &&
-      !options.Contains(loPartialKey) &&
-      options.Contains(loCaseInsensitive) == sortOptions_.Contains(soCaseInsensitive)) {
-    return FindSorted(SortOrder(), keys[0].key.Area(), RowCount(), matchesAll);
+  // Halving finds exact keys only: the starts of texts are not ordered as the texts are.
+  if (keys.size() == 1 && !filter_.InForce() && !options.Contains(loPartialKey)) {
+    const bool caseInsensitive = options.Contains(loCaseInsensitive);
+    const ValueArea key = keys[0].key.Area();
+    if (keys[0].column == sortColumn_ &&
+        caseInsensitive == sortOptions_.Contains(soCaseInsensitive)) {
+      return FindSorted(
+          SortOrder(), key, RowCount(), [](std::size_t i) { return i; }, matchesAll);
+    }
+    if (TMemIndex* index = indexes_.IndexOn(fields[0], caseInsensitive)) {
+      if (const std::optional<RowOrder> order = IndexOrder(*index)) {
+        const std::vector<std::size_t>& view = index->View(*order);
+        return FindSorted(
+            *order, key, view.size(), [&](std::size_t i) { return view[i]; }, matchesAll);
+      }
+    }
   }
   const auto count = static_cast<std::size_t>(GetRecordCount());
   for (std::size_t position = 0; position < count; ++position) {

@@ -40,13 +40,14 @@ void TCustomMemData::SortRows() {
   if (loading_ || !sortColumn_ || !Active()) return;
   ControlsDisabler controls(*this);
   store_.Reorder(SortOrder().SortedRows());
+  indexes_.MarkAllDirty();
   // The filter list names rows by place: it is made again, and the cursor goes to the first row.
   RebuildFilterList();
 }
 
-void TCustomMemData::RepositionRow() {
+bool TCustomMemData::RepositionRow() {
   const std::size_t count = RowCount();
-  if (loading_ || !sortColumn_ || count < 2 || currentRow_ < 0) return;
+  if (loading_ || !sortColumn_ || count < 2 || currentRow_ < 0) return false;
   const auto current = static_cast<std::size_t>(currentRow_);
   const RowOrder order = SortOrder();
   // The other rows are in order: halving over them finds how many come before this one.
@@ -61,13 +62,26 @@ void TCustomMemData::RepositionRow() {
       high = middle;
     }
   }
-  if (low == current) return;
+  if (low == current) return false;
   store_.MoveRow(current, low);
   if (filter_.InForce()) {
     const std::optional<std::size_t> place = filter_.MoveRow(current, low);
     if (place) filter_.SetPosition(static_cast<std::ptrdiff_t>(*place));
   }
   currentRow_ = static_cast<std::ptrdiff_t>(low);
+  return true;
+}
+
+std::optional<RowOrder> TCustomMemData::IndexOrder(const TMemIndex& index) const {
+  const TMemField* column = index.Field() ? store_.ColumnOf(index.Field()) : nullptr;
+  if (!column) return std::nullopt;
+  const TMemField* recId = recIdField_ ? store_.ColumnOf(recIdField_) : nullptr;
+  return RowOrder(store_, *column, recId, index.SortOptions());
+}
+
+void TCustomMemData::Loaded() {
+  TDataSet::Loaded();
+  for (const auto& index : indexes_) index->ApplyPendingName();
 }
 
 }  // namespace vz
