@@ -98,11 +98,11 @@ class TCustomMemData : public TDataSet {
 
   // ---- Searching (MemDataLocate.cpp) ----
   // Key fields are names separated by ';', key values one value or an array with one item per
-  // key field (a shorter array raises). An exact search on one field halves when that field is
-  // the sort field or has an index, with the same case rule as the search; it finds the same
-  // row as the scan. Text keys match with loPartialKey the start of a text
+  // key field (a shorter array raises). Text keys match with loPartialKey the start of a text
   // and with loCaseInsensitive without regard to case; a null key matches a null only. Only the
-  // visible rows are searched, in their order. An empty key-field list raises EMemDataError
+  // visible rows are searched, in their order. An exact search on one field of an unfiltered
+  // dataset halves when that field is the sort field or has an index with the search's case
+  // rule; it finds the row the scan would. An empty key-field list raises EMemDataError
   // "Field '<text>' not found", a blob key field or one of a type without a comparison
   // "Field '<name>' is of an unsupported type". Locate moves to the first match; the cursor stays
   // where it was when nothing matches.
@@ -191,7 +191,8 @@ class TCustomMemData : public TDataSet {
   TRecordBuffer FilterBufferFor(std::size_t row);
   // A new row was stored at the cursor: it joins the filter list there.
   void AddToFilterList();
-  // After the cursor's row was stored (posted or added): the filter list drops it when rejected.
+  // After the cursor's row was stored (posted or added): the row moves to its sorted place, the
+  // filter list drops it when rejected, and the indexes whose order it may break go dirty.
   void AfterRowChange(bool accepted);
   // The stored row shown at visible position `position` (0-based, < GetRecordCount()).
   std::size_t VisibleRow(std::size_t position) const {
