@@ -49,6 +49,14 @@ void FilterList::RemoveAt(std::size_t index) {
   entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(index));
 }
 
+void FilterList::Reorder(const std::vector<std::size_t>& order) {
+  std::vector<std::uint32_t> newEntry(order.size());
+  for (std::size_t i = 0; i < order.size(); ++i) newEntry[order[i]] = Entry(i);
+  for (std::uint32_t& entry : entries_) entry = newEntry[entry - 1];
+  std::sort(entries_.begin(), entries_.end());
+  position_ = -1;
+}
+
 std::optional<std::size_t> FilterList::MoveRow(std::size_t from, std::size_t to) {
   const bool listed = IndexOfRow(from).has_value();
   DeleteRow(from);

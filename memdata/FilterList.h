@@ -45,6 +45,9 @@ class FilterList {
   // entries follow, and the moved row's entry (if any) takes its new place in row order.
   // Returns the moved row's place, or nothing when it is not in the list.
   std::optional<std::size_t> MoveRow(std::size_t from, std::size_t to);
+  // The store put its rows in a new order (new row i is old row order[i]): every entry follows
+  // its row. The position goes to -1.
+  void Reorder(const std::vector<std::size_t>& order);
 
  private:
   // Moves the entries of rows from `row` on down by one row; returns where row `row` belongs.

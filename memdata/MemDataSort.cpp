@@ -38,11 +38,15 @@ void TCustomMemData::SortRows() {
   ResolveSortField();
   // At open there are no rows yet; a load sorts once its rows are in.
   if (loading_ || !sortColumn_ || !Active()) return;
+  CheckBrowseMode();
   ControlsDisabler controls(*this);
-  store_.Reorder(SortOrder().SortedRows());
+  const std::vector<std::size_t> order = SortOrder().SortedRows();
+  store_.Reorder(order);
+  // The filter list and the indexes name rows by place. A row's verdict does not depend on
+  // where it stands, so the list follows its rows without asking the handler again.
+  if (filter_.InForce()) filter_.Reorder(order);
   indexes_.MarkAllDirty();
-  // The filter list names rows by place: it is made again, and the cursor goes to the first row.
-  RebuildFilterList();
+  First();
 }
 
 bool TCustomMemData::RepositionRow() {

@@ -148,6 +148,24 @@ TEST_F(MemDataSortTest, SortedSearchAgreesWithTheScan) {
   }
 }
 
+TEST_F(MemDataSortTest, AFilteredViewIsSortedWithoutAskingTheFilterAgain) {
+  for (const char* name : {"d", "x", "b", "y", "c"}) batch.Add(name, "", "1");
+  int calls = 0;
+  batch.data.SetFiltered(true);
+  batch.data.SetOnFilterRecord([&](TDataSet&, bool& accept) {
+    ++calls;
+    accept = batch.nome->AsString() < "x";
+  });
+  calls = 0;
+  batch.data.SetSortedField("Nome");
+  EXPECT_EQ(calls, 0);
+  EXPECT_THAT(Rows(), ElementsAre("b/1", "c/1", "d/1"));
+  batch.data.SetSortOptions({soDesc});
+  EXPECT_THAT(Rows(), ElementsAre("d/1", "c/1", "b/1"));
+  batch.data.SetFiltered(false);
+  EXPECT_THAT(Rows(), ElementsAre("y/1", "x/1", "d/1", "c/1", "b/1"));
+}
+
 TEST_F(MemDataSortTest, ALoadedBatchIsSortedAgain) {
   TempFolder dir;
   for (const char* name : {"c", "a", "b"}) batch.Add(name, "", "1");
