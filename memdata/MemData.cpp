@@ -42,6 +42,7 @@ void TCustomMemData::Notification(TComponent* component, TOperation operation) {
   if (operation == TOperation::opRemove && !IsLoading() && !IsDestroying()) {
     if (component == recIdField_) recIdField_ = nullptr;
     store_.RemoveColumn(component);
+    for (const auto& index : indexes_) index->ForgetField(component);
   }
   TDataSet::Notification(component, operation);
 }
@@ -69,7 +70,12 @@ void TCustomMemData::InternalOpen() {
   store_.CreateRows();
   BindFields(true);
   SetBookmarkSize(static_cast<int>(kIdSize));
+  // A dataset opens without rows, so the filter list it starts with is complete already.
+  filter_.Clear();
+  filter_.SetInForce(FilterOn());
   open_ = true;
+  SortRows();
+  for (const auto& index : indexes_) index->ResolveField();
 }
 
 void TCustomMemData::InternalInitFieldDefs() {
@@ -88,6 +94,9 @@ void TCustomMemData::InternalClose() {
   store_.Clear();
   BindFields(false);
   if (DefaultFields()) DestroyFields();
+  filter_.Clear();
+  sortColumn_ = nullptr;
+  indexes_.MarkAllDirty();
   currentRow_ = -1;
   open_ = false;
 }
@@ -150,27 +159,36 @@ void TCustomMemData::InternalInitRecord(TRecordBuffer buffer) {
 }
 
 TGetResult TCustomMemData::GetRecord(TRecordBuffer buffer, TGetMode mode, bool doCheck) {
-  const auto count = static_cast<std::ptrdiff_t>(RowCount());
-  if (count == 0) return grEOF;
+  if (RowCount() == 0) return grEOF;
+  // With the filter list in force the cursor moves over the list, and the row follows it.
+  const bool filtered = filter_.InForce();
+  std::ptrdiff_t position = filtered ? filter_.Position() : currentRow_;
+  const auto count = static_cast<std::ptrdiff_t>(GetRecordCount());
   TGetResult result = grOK;
   switch (mode) {
     case gmCurrent:
-      if (currentRow_ < 0 || currentRow_ >= count) result = grError;
+      if (position < 0 || position >= count) result = grError;
       break;
     case gmNext:
-      if (currentRow_ >= count - 1) {
+      if (position >= count - 1) {
         result = grEOF;
       } else {
-        ++currentRow_;
+        ++position;
       }
       break;
     case gmPrior:
-      if (currentRow_ <= 0) {
+      if (position <= 0) {
         result = grBOF;
       } else {
-        --currentRow_;
+        --position;
       }
       break;
+  }
+  if (filtered) {
+    filter_.SetPosition(position);
+    if (result == grOK) currentRow_ = static_cast<std::ptrdiff_t>(filter_.RowAt(position));
+  } else {
+    currentRow_ = position;
   }
   if (result == grOK) {
     const auto row = static_cast<std::size_t>(currentRow_);
@@ -187,9 +205,11 @@ TGetResult TCustomMemData::GetRecord(TRecordBuffer buffer, TGetMode mode, bool d
 
 void TCustomMemData::InternalFirst() {
   currentRow_ = -1;
+  filter_.SetPosition(-1);
 }
 
 void TCustomMemData::InternalLast() {
+  if (filter_.InForce()) filter_.SetPosition(static_cast<std::ptrdiff_t>(filter_.Count()));
   currentRow_ = static_cast<std::ptrdiff_t>(RowCount());
 }
 
@@ -198,6 +218,12 @@ void TCustomMemData::InternalGotoBookmark(const void* bookmark) {
   std::memcpy(&id, bookmark, kIdSize);
   const std::optional<std::size_t> row = store_.FindRow(id);
   if (!row) DatabaseError("Bookmark not found");
+  if (filter_.InForce()) {
+    // A row the filter hides cannot be gone to: the cursor stays.
+    const std::optional<std::size_t> place = filter_.IndexOfRow(*row);
+    if (!place) return;
+    filter_.SetPosition(static_cast<std::ptrdiff_t>(*place));
+  }
   currentRow_ = static_cast<std::ptrdiff_t>(*row);
 }
 
@@ -209,7 +235,9 @@ bool TCustomMemData::BookmarkValid(const TBookmark& bookmark) {
   if (bookmark.size() != kIdSize || !open_) return false;
   RowId id;
   std::memcpy(&id, bookmark.data(), kIdSize);
-  return store_.FindRow(id).has_value();
+  const std::optional<std::size_t> row = store_.FindRow(id);
+  if (!row) return false;
+  return !filter_.InForce() || filter_.IndexOfRow(*row).has_value();
 }
 
 int TCustomMemData::CompareBookmarks(const TBookmark& a, const TBookmark& b) {
@@ -219,16 +247,25 @@ int TCustomMemData::CompareBookmarks(const TBookmark& a, const TBookmark& b) {
   std::memcpy(&idA, a.data(), std::min(a.size(), kIdSize));
   std::memcpy(&idB, b.data(), std::min(b.size(), kIdSize));
   if (idA == idB) return 0;
+  // A sorted dataset orders its rows by value, not by the order they were added.
+  if (sortColumn_) {
+    const std::optional<std::size_t> rowA = store_.FindRow(idA);
+    const std::optional<std::size_t> rowB = store_.FindRow(idB);
+    if (rowA && rowB) return *rowA > *rowB ? 1 : -1;
+  }
   return idA > idB ? 1 : -1;
 }
 
 int TCustomMemData::GetRecordCount() {
-  return static_cast<int>(RowCount());
+  return static_cast<int>(filter_.InForce() ? filter_.Count() : RowCount());
 }
 
 int TCustomMemData::GetRecNo() {
   if (State() != dsCalcFields) UpdateCursorPos();
-  if (currentRow_ == -1 && RowCount() > 0) return 1;
+  // Nothing visible has no number, wherever the cursor rests.
+  if (GetRecordCount() == 0) return 0;
+  if (currentRow_ == -1) return 1;
+  if (filter_.InForce()) return static_cast<int>(filter_.Position() + 1);
   return static_cast<int>(currentRow_ + 1);
 }
 
@@ -237,7 +274,8 @@ void TCustomMemData::SetRecNo(int value) {
   if (value < 1 || value > GetRecordCount()) return;
   // The cursor may rest on another buffered row than the active one.
   UpdateCursorPos();
-  const std::ptrdiff_t target = value - 1;
+  const auto target = static_cast<std::ptrdiff_t>(VisibleRow(static_cast<std::size_t>(value - 1)));
+  if (filter_.InForce()) filter_.SetPosition(value - 1);
   if (target == currentRow_) return;
   DoBeforeScroll();
   currentRow_ = target;

@@ -26,8 +26,11 @@
 #include <string_view>
 
 #include "db/DataSet.h"
+#include "memdata/FilterList.h"
 #include "memdata/MemFields.h"
+#include "memdata/MemIndex.h"
 #include "memdata/MemPersistent.h"
+#include "memdata/RowOrder.h"
 
 namespace vz {
 
@@ -81,6 +84,59 @@ class TCustomMemData : public TDataSet {
   TMemPersistent& Persistent() { return persistent_; }
   const TMemPersistent& Persistent() const { return persistent_; }
   void SetPersistent(const TMemPersistent& value) { persistent_.Assign(value); }
+  // ---- Filtering (MemDataFilter.cpp) ----
+  // With Filtered set and an OnFilterRecord handler the dataset shows only the rows the handler
+  // accepts (the filter list). Changing Filtered rebuilds the list, assigning the handler always
+  // does; both go to the first visible row. A handler that raises during a rebuild leaves the
+  // list, Filtered and the handler as they were, and the error goes on.
+  void SetFiltered(bool value) override;
+  void SetOnFilterRecord(TFilterRecordEvent handler) override;
+  // Asks the handler about every stored row again (in dsFilter state: its fields read the row
+  // being judged; the cursor does not move and no scroll events are raised) and goes to the
+  // first visible row. A pending edit is posted first. Nothing happens while closed.
+  virtual void RebuildFilterList();
+
+  // ---- Sorting (MemDataSort.cpp) ----
+  // The name of the field that orders the rows (RowOrder: nulls first, then by value, equal
+  // values by RecId); empty, a name of no field or a blob field leave the rows in the order
+  // they were added. Writing a different name (compared with case) or different options posts
+  // or cancels a pending edit and sorts the rows again, going to the first row; writing the same
+  // name only looks the field up again. While the order holds, a posted row moves to its place.
+  const std::string& SortedField() const { return sortedField_; }
+  void SetSortedField(const std::string& name);
+  TSortOptions SortOptions() const { return sortOptions_; }
+  void SetSortOptions(TSortOptions options);
+
+  // The dataset's indexes (MemIndex.h): sorted views that let Locate, Lookup and
+  // FindRecNoByValue halve instead of scanning.
+  TMemIndexes& Indexes() { return indexes_; }
+  // Makes the indexes a copy of `indexes`, item by item.
+  void SetIndexes(const TMemIndexes& indexes) { indexes_.Assign(indexes); }
+  // Applies what was noted while the dataset was read from a window: Active, then the indexes'
+  // field names, then the snapshot with option poLoad (MemDataStream.cpp).
+  void Loaded() override;
+
+  // ---- Searching (MemDataLocate.cpp) ----
+  // Key fields are names separated by ';', key values one value or an array with one item per
+  // key field (a shorter array raises). Text keys match with loPartialKey the start of a text
+  // and with loCaseInsensitive without regard to case; a null key matches a null only. Only the
+  // visible rows are searched, in their order. An exact search on one field of an unfiltered
+  // dataset halves when that field is the sort field or has an index with the search's case
+  // rule; it finds the row the scan would. An empty key-field list raises EMemDataError
+  // "Field '<text>' not found", a blob key field or one of a type without a comparison
+  // "Field '<name>' is of an unsupported type". Locate moves to the first match; the cursor stays
+  // where it was when nothing matches.
+  bool Locate(const std::string& keyFields, const Variant& keyValues,
+              TLocateOptions options) override;
+  // The values of `resultFields` in the first visible row whose key fields equal `keyValues`
+  // exactly (with case): one value, or for a text containing ';' an array with one item per
+  // name (names are not trimmed; a name that is no field gives Null). Null when no row matches.
+  // The cursor does not move.
+  Variant Lookup(const std::string& keyFields, const Variant& keyValues,
+                 const std::string& resultFields) override;
+  // The record number (as RecNo counts) of the first visible row whose fields `fieldNames`
+  // equal `value` exactly, or -1.
+  virtual int FindRecNoByValue(const Variant& value, const std::string& fieldNames);
 
   // ---- TDataSet ----
   bool BookmarkValid(const TBookmark& bookmark) override;
@@ -89,8 +145,6 @@ class TCustomMemData : public TDataSet {
   bool GetFieldData(TField* field, void* buffer) override;
   void SetFieldData(TField* field, const void* buffer) override;
   Variant GetStateFieldValue(TDataSetState state, TField* field) override;
-  // Opens a dataset whose settings asked for it, then loads the snapshot with option poLoad.
-  void Loaded() override;
   // A TMemBlobStream over `field`'s value in the current record.
   std::unique_ptr<TStream> CreateBlobStream(TField* field, TBlobStreamMode mode) override;
 
@@ -141,9 +195,13 @@ class TCustomMemData : public TDataSet {
 
   // The buffer field access works on in the current state: the active buffer while browsing
   // (none when the dataset is empty), editing or inserting, the calculation buffer while
-  // calculating, the old-value buffer while it is read; none otherwise.
+  // calculating, the old-value buffer while it is read, the row being judged while the filter
+  // handler runs; none otherwise.
   TRecordBuffer GetActiveRecBuf();
   TMemFields& Store() { return store_; }
+  // After a post or an added record has stored the active record at the cursor, with the
+  // filter's verdict on it taken before: a rejected row leaves the filter list.
+  virtual void RecheckFilterRecord(bool accepted);
 
  private:
   friend class MemDataLoading;
@@ -169,10 +227,52 @@ class TCustomMemData : public TDataSet {
   // The stored value of `field` in the row at the cursor (brought into the stored rows).
   std::string_view CurrentRowBlob(const TField* field) const;
 
+  // Filtering (MemDataFilter.cpp).
+  bool FilterOn() const { return Filtered() && static_cast<bool>(OnFilterRecord()); }
+  // The handler's verdict on the active record (true when the filter is off). Asked before the
+  // record is stored, so that a handler that raises leaves nothing half done.
+  bool FilterAcceptsActiveRecord();
+  // A record buffer showing stored row `row` to the filter handler.
+  TRecordBuffer FilterBufferFor(std::size_t row);
+  // A new row was stored at the cursor: it joins the filter list there.
+  void AddToFilterList();
+  // After the cursor's row was stored (posted or added): the row moves to its sorted place, the
+  // filter list drops it when rejected, and the indexes whose order it may break go dirty.
+  void AfterRowChange(bool accepted);
+  // The stored row shown at visible position `position` (0-based, < GetRecordCount()).
+  std::size_t VisibleRow(std::size_t position) const {
+    return filter_.InForce() ? filter_.RowAt(position) : position;
+  }
+
+  // Searching (MemDataLocate.cpp): the visible position of the first row whose key fields match,
+  // or -1.
+  std::ptrdiff_t LocateRow(const std::string& keyFields, const Variant& keyValues,
+                           TLocateOptions options);
+
+  // Sorting (MemDataSort.cpp).
+  // Looks the sort field up by name: its column, or none.
+  void ResolveSortField();
+  // Resolves the sort field and, unless a load runs, sorts all rows and goes to the first one.
+  void SortRows();
+  // The order of the rows by the resolved sort field (which must exist).
+  RowOrder SortOrder() const;
+  // After a post of the row at the cursor: moves it to its place in the sort order (the cursor
+  // and the filter list follow it). Nothing while loading or without a sort field. True when the
+  // row moved.
+  bool RepositionRow();
+  // The order of index `index`'s view, or nothing when its field has no column.
+  std::optional<RowOrder> IndexOrder(const TMemIndex& index) const;
+
   TMemFields store_;
   TMemPersistent persistent_{*this};
   TField* recIdField_ = nullptr;
   TRecordBuffer oldValueBuffer_ = nullptr;
+  TRecordBuffer filterBuffer_ = nullptr;  // the row the filter handler judges (dsFilter)
+  FilterList filter_;
+  std::string sortedField_;
+  TSortOptions sortOptions_;
+  const TMemField* sortColumn_ = nullptr;  // the resolved sort field's column
+  TMemIndexes indexes_{*this};
   std::ptrdiff_t currentRow_ = -1;
   bool open_ = false;
   bool readOnly_ = false;

@@ -144,6 +144,7 @@ void TCustomMemData::LoadFromDelimitedBytes(std::string_view bytes, const std::s
     }
   });
   First();
+  SortRows();
 }
 
 }  // namespace vz

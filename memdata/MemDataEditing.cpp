@@ -23,28 +23,49 @@ void TCustomMemData::InternalPost() {
     if (currentRow_ < 0 || static_cast<std::size_t>(currentRow_) >= RowCount()) {
       DatabaseError("Record not found");
     }
+    const bool accepted = FilterAcceptsActiveRecord();
     store_.CopyBufferToRow(buffer, static_cast<std::size_t>(currentRow_));
-  } else {
-    // Insert arrives with the cursor on the row the new one goes before; Append after the last.
-    const std::size_t position = currentRow_ < 0 ? 0 : static_cast<std::size_t>(currentRow_);
-    currentRow_ = static_cast<std::ptrdiff_t>(store_.InsertRow(buffer, position, false, loading_));
+    SaveBufferBlobsToRow(buffer);
+    AfterRowChange(accepted);
+    return;
   }
+  const bool accepted = FilterAcceptsActiveRecord();
+  // Insert arrives with the cursor on the row the new one goes before; Append after the last.
+  const std::size_t position = currentRow_ < 0 ? 0 : static_cast<std::size_t>(currentRow_);
+  currentRow_ = static_cast<std::ptrdiff_t>(store_.InsertRow(buffer, position, false, loading_));
   SaveBufferBlobsToRow(buffer);
+  AddToFilterList();
+  AfterRowChange(accepted);
 }
 
 void TCustomMemData::InternalAddRecord(TRecordBuffer buffer, bool append) {
+  const bool accepted = FilterAcceptsActiveRecord();
   if (append) InternalLast();
   const std::size_t position = currentRow_ < 0 ? 0 : static_cast<std::size_t>(currentRow_);
   currentRow_ = static_cast<std::ptrdiff_t>(store_.InsertRow(buffer, position, append, loading_));
   SaveBufferBlobsToRow(buffer);
+  AddToFilterList();
+  AfterRowChange(accepted);
 }
 
 void TCustomMemData::InternalDelete() {
   if (currentRow_ < 0 || static_cast<std::size_t>(currentRow_) >= RowCount()) {
     DatabaseError("Record not found");
   }
-  store_.DeleteRow(static_cast<std::size_t>(currentRow_));
-  if (static_cast<std::size_t>(currentRow_) >= RowCount()) --currentRow_;
+  const auto row = static_cast<std::size_t>(currentRow_);
+  indexes_.MarkAllDirty();
+  store_.DeleteRow(row);
+  if (filter_.InForce()) {
+    // The cursor stays on the visible row that took the deleted one's place, or the last one.
+    filter_.DeleteRow(row);
+    const auto count = static_cast<std::ptrdiff_t>(filter_.Count());
+    if (filter_.Position() >= count) filter_.SetPosition(count - 1);
+    currentRow_ = filter_.Position() < 0 ? -1
+                                         : static_cast<std::ptrdiff_t>(filter_.RowAt(
+                                               static_cast<std::size_t>(filter_.Position())));
+  } else if (row >= RowCount()) {
+    --currentRow_;
+  }
 }
 
 void TCustomMemData::ClearCalcFields(TRecordBuffer buffer) {
@@ -67,6 +88,8 @@ TRecordBuffer TCustomMemData::GetActiveRecBuf() {
       return CalcBuffer();
     case dsOldValue:
       return oldValueBuffer_;
+    case dsFilter:
+      return filterBuffer_;
     default:
       return nullptr;
   }
@@ -94,7 +117,10 @@ void TCustomMemData::SetFieldData(TField* field, const void* buffer) {
     default:
       DatabaseError("Dataset not in edit or insert mode");
   }
-  TRecordBuffer record = GetActiveRecBuf();
+  // Only a record being edited, inserted or calculated takes values; the rows the filter judges
+  // are read-only.
+  TRecordBuffer record =
+      state == dsEdit || state == dsInsert || state == dsCalcFields ? GetActiveRecBuf() : nullptr;
   if (!record) return;
   field->Validate(buffer);
   store_.WriteBufferCell(record, buffer, field);

@@ -30,6 +30,9 @@ void MemDataLoading::ReplaceRows(TCustomMemData& dataSet, const std::function<vo
       if (wasActive) {
         dataSet.Open();
         dataSet.store_.PutRows(std::move(saved));
+        dataSet.indexes_.MarkAllDirty();
+        dataSet.ResolveSortField();
+        dataSet.RebuildFilterList();
         if (dataSet.BookmarkValid(bookmark)) {
           dataSet.GotoBookmark(bookmark);
         } else {

@@ -14,11 +14,14 @@ void TCustomMemData::LoadFromDataStream(TStream& stream) {
   TMemDataStreamReader reader(*this, bytes);
   ControlsDisabler controls(*this);
   MemDataLoading::ReplaceRows(*this, [&reader] { reader.Read(); });
+  RebuildFilterList();
+  SortRows();
   First();
 }
 
 void TCustomMemData::Loaded() {
   TDataSet::Loaded();
+  for (const auto& index : indexes_) index->ApplyPendingName();
   if (Active() && persistent_.Option() == poLoad) persistent_.LoadData();
 }
 

@@ -94,6 +94,30 @@ void TMemFields::DeleteRow(std::size_t rowIndex) {
   ids_.Erase(rowIndex);
 }
 
+void TMemFields::Reorder(const std::vector<std::size_t>& order) {
+  std::vector<std::uint8_t*> rows(order.size());
+  std::vector<RowId> ids(order.size());
+  for (std::size_t i = 0; i < order.size(); ++i) {
+    rows[i] = rows_[order[i]];
+    ids[i] = ids_.At(order[i]);
+  }
+  rows_ = std::move(rows);
+  ids_.Assign(std::move(ids));
+}
+
+void TMemFields::MoveRow(std::size_t from, std::size_t to) {
+  const auto first = rows_.begin();
+  if (from < to) {
+    std::rotate(first + static_cast<std::ptrdiff_t>(from),
+                first + static_cast<std::ptrdiff_t>(from) + 1,
+                first + static_cast<std::ptrdiff_t>(to) + 1);
+  } else if (to < from) {
+    std::rotate(first + static_cast<std::ptrdiff_t>(to), first + static_cast<std::ptrdiff_t>(from),
+                first + static_cast<std::ptrdiff_t>(from) + 1);
+  }
+  ids_.Move(from, to);
+}
+
 void TMemFields::Clear() {
   rows_.clear();
   arena_.Reset(0);

@@ -86,6 +86,11 @@ class TMemFields {
                         bool keepIncoming);
   // Frees row `rowIndex` and its blob values and forgets its id.
   void DeleteRow(std::size_t rowIndex);
+  // Puts the rows (with their ids) in the order `order` gives: the new row i is the old row
+  // order[i]. `order` is a permutation of 0 .. RowCount() - 1.
+  void Reorder(const std::vector<std::size_t>& order);
+  // Moves row `from` to index `to` (both < RowCount()); the rows between shift by one.
+  void MoveRow(std::size_t from, std::size_t to);
   // Frees every row and column and empties the lists; the store is as new.
   void Clear();
 

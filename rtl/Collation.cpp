@@ -4,8 +4,11 @@
 // keeps accents, like the Windows comparison with its ignore-case option.
 #include <unicode/ucol.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <memory>
 
+#include "rtl/CollationKey.h"
 #include "rtl/Exception.h"
 #include "rtl/Text.h"
 
@@ -64,6 +67,30 @@ int AnsiCompareStr(std::string_view a, std::string_view b) {
 
 int AnsiCompareText(std::string_view a, std::string_view b) {
   return WideCompareText(AnsiToWide(a), AnsiToWide(b));
+}
+
+std::size_t AppendCollationKey(std::u16string_view text, bool caseInsensitive, std::string& keys) {
+  const UCollator* collator = caseInsensitive ? CaseInsensitive() : CaseSensitive();
+  const std::size_t start = keys.size();
+  std::size_t room = text.size() * 4 + 16;
+  for (;;) {
+    keys.resize(start + room);
+    // The size of a key is known only once it is made: too little room gives the size needed.
+    const int32_t needed =
+        ucol_getSortKey(collator, text.data(), static_cast<int32_t>(text.size()),
+                        reinterpret_cast<uint8_t*>(&keys[start]),
+                        static_cast<int32_t>(std::min<std::size_t>(room, INT32_MAX)));
+    if (needed > 0 && static_cast<std::size_t>(needed) <= room) {
+      // The key ends with a zero byte, which byte order does not need.
+      keys.resize(start + static_cast<std::size_t>(needed) - 1);
+      return static_cast<std::size_t>(needed) - 1;
+    }
+    if (needed <= 0) {
+      keys.resize(start);
+      return 0;
+    }
+    room = static_cast<std::size_t>(needed);
+  }
 }
 
 }  // namespace vz
