@@ -31,7 +31,7 @@ inline constexpr QRect kDataSpedizione{404, 108, 150, 22};
 
 inline constexpr QRect kUfficioPostale{166, 150, 272, 22};
 inline constexpr QRect kUfficioLista{438, 150, 22, 22};
-inline constexpr QRect kLabelAffrancatura{474, 150, 116, 22};
+inline constexpr QRect kLabelAffrancatura{462, 150, 126, 22};
 inline constexpr QRect kAffrancatura{590, 150, 76, 22};
 
 // The recipient's box and its three lines.

@@ -4,6 +4,7 @@
 
 #include "app/CardNumber.h"
 #include "db/Field.h"
+#include "rtl/Exception.h"
 
 namespace vz {
 
@@ -81,9 +82,18 @@ void CardBatch::Nuovo() {
   raccomanda_.Append();
   for (size_t i = 0; i < carried.size(); ++i) Field(kCarriedFields[i]).SetAsVariant(carried[i]);
   if (number.empty()) return;
-  // A number without successor leaves the new card without number rather than repeating
-  // the old one, which would give two cards the same number.
-  Field("NumRaccomandata").SetAsString(NumeroSuccessivo(number));
+  std::string next;
+  try {
+    next = NumeroSuccessivo(number);
+  } catch (const EConvertError&) {
+    // A number that is no number (letters from an imported file) is copied as it is, for the
+    // operator to correct.
+    Field("NumRaccomandata").SetAsString(number);
+    throw;
+  }
+  // The last possible number has thrown above and left the new card without number rather
+  // than repeating the old one, which would give two cards the same number.
+  Field("NumRaccomandata").SetAsString(next);
   CalcolaCodice();
 }
 

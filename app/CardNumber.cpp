@@ -42,11 +42,13 @@ std::string NumeroSuccessivo(std::string_view number) {
     throw EConvertError("'" + AnsiToUtf8(number) + "' is not a valid floating point value");
   const size_t firstNonZero = std::min(number.find_first_not_of('0'), number.size());
   const std::string_view significant = number.substr(firstNonZero);
+  const size_t room =
+      std::clamp(number.size(), size_t{kCardNumberDigits}, size_t{kCardNumberLength});
   // Testing the length first keeps the value from overflowing on long texts.
   int64_t value = 0;
-  if (significant.size() <= kCardNumberDigits)
+  if (significant.size() <= room)
     for (char c : significant) value = value * 10 + (c - '0');
-  if (significant.size() > kCardNumberDigits || value >= kLastCardNumber)
+  if (significant.size() > room || std::to_string(value + 1).size() > room)
     throw Exception("Il numero di raccomandata " + AnsiToUtf8(number) +
                     " \xC3\xA8 l'ultimo possibile: non ha un numero successivo.");
   std::string next = std::to_string(value + 1);

@@ -10,8 +10,9 @@ namespace vz {
 
 // Characters of a number that take part in the check digit.
 inline constexpr int kCardNumberDigits = 11;
-// The highest number a card can carry; it has no successor.
-inline constexpr int64_t kLastCardNumber = 99999999999;
+// Characters the card's number field admits; every number of up to this many digits is
+// counted on exactly.
+inline constexpr int kCardNumberLength = 12;
 
 // The check digit (0 to 9) of `number`: S is the sum of the odd positions 1..11 plus eleven
 // times the sum of the even positions 2..10, and the digit is the sum of S's decimal digits
@@ -23,8 +24,9 @@ int CalcolaCodice(std::string_view number);
 // The number after `number`, written with at least as many digits as `number` (leading
 // zeros kept: "01234567890" gives "01234567891"). Raises EConvertError "'%s' is not a valid
 // floating point value" when `number` is empty or holds anything but decimal digits, and
-// Exception with an Italian message for the operator when `number` is kLastCardNumber or
-// higher, which leaves no eleven-digit successor.
+// Exception with an Italian message for the operator when the successor needs more digits
+// than `number` has and than an eleven-digit number has (99999999999, 999999999999), or
+// more than kCardNumberLength.
 std::string NumeroSuccessivo(std::string_view number);
 
 }  // namespace vz

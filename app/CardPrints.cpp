@@ -89,7 +89,7 @@ bool CardPrints::StampaCartolinaCorrente() {
   const std::string number = Text(cards, "NumRaccomandata");
   Load(kCartolina, ReportRange::CurrentRecord);
   report_.PrepareReport();
-  report_.Print();
+  if (!report_.Print()) return false;
   if (number.empty() || cards.RecordCount() != cards.RecNo()) return false;
   batch_.Nuovo();
   return true;

@@ -53,7 +53,8 @@ class CardPrints {
 
   // Posts the card being edited and prints it at once. When it is the last card and has a
   // number, appends the card that follows it (CardBatch::Nuovo, whose errors it raises
-  // after the print) and returns true: the caller moves the focus to the recipient.
+  // after the print) and returns true: the caller moves the focus to the recipient. A print
+  // the operator cancels (the PDF file dialog) appends nothing and returns false.
   bool StampaCartolinaCorrente();
   // All cards after the end-card clean-up, in the preview; nothing on an empty batch.
   void StampaTutteLeCartoline();

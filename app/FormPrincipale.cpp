@@ -51,6 +51,19 @@ void FitDigitsToBoxes(DBLineEdit& edit) {
   edit.setTextMargins((avviso::kDigitBoxWidth - advance) / 2 - 1, 0, 0, 0);
 }
 
+// The label's text is shown whole: where its font is too wide for the label's place on the
+// card, the font is made smaller.
+void FitTextToWidth(QLabel& label) {
+  constexpr double kSmallestPt = 7;
+  QFont font = label.font();
+  const int room = label.contentsRect().width();
+  while (QFontMetrics(font).horizontalAdvance(label.text()) > room &&
+         font.pointSizeF() > kSmallestPt) {
+    font.setPointSizeF(font.pointSizeF() - 0.5);
+  }
+  label.setFont(font);
+}
+
 }  // namespace
 
 TFormPrincipale::TFormPrincipale(QWidget* parent)
@@ -197,8 +210,7 @@ QWidget* TFormPrincipale::BuildCardArea() {
   area->setObjectName(QStringLiteral("Cartolina"));
   area->setStyleSheet(
       QStringLiteral("QLineEdit { background: transparent; color: #101010; }"
-                     "QLineEdit:focus { background: rgba(255, 246, 170, 200); }"
-                     "QCheckBox { background: transparent; font-weight: bold; }"));
+                     "QLineEdit:focus { background: rgba(255, 246, 170, 200); }"));
   std::vector<QWidget*> tabOrder;
   const std::pair<const char*, QRect> types[] = {{"Raccomandata", avviso::kRaccomandata},
                                                  {"Pacco", avviso::kPacco},
@@ -207,6 +219,11 @@ QWidget* TFormPrincipale::BuildCardArea() {
     auto* box = new DBCheckBox(QString::fromLatin1(types[i].first), area);
     box->setObjectName(QStringLiteral("DB") + QLatin1String(types[i].first));
     box->setGeometry(types[i].second);
+    // Bold through the font: a style-sheet rule for the boxes would hand their drawing to the
+    // style sheet, which leaves an unticked box without its square.
+    QFont bold = box->font();
+    bold.setBold(true);
+    box->setFont(bold);
     box->setDataSource(&raccomandaSou_);
     box->setDataField(types[i].first);
     const auto type = static_cast<CardType>(i);
@@ -261,9 +278,14 @@ void TFormPrincipale::BuildRecipientLines(QWidget* area, std::vector<QWidget*>& 
   labelAffrancatura_ = new QLabel(QStringLiteral("Importo affrancatura"), area);
   labelAffrancatura_->setObjectName(QStringLiteral("LabelAffrancatura"));
   labelAffrancatura_->setGeometry(avviso::kLabelAffrancatura);
+  labelAffrancatura_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  FitTextToWidth(*labelAffrancatura_);
   labelAffrancatura_->hide();
   affrancatura_ = AddEdit(new DBNumericEdit(area), "ImportoAffrancatura", avviso::kAffrancatura,
                           "PDJAffrancatura");
+  // The card has no printed box for the postage: its edit draws its own, or an empty one
+  // could not be seen.
+  affrancatura_->setFrame(true);
   affrancatura_->hide();
   auto* codice = AddEdit(new DBNumericEdit(area), "CodiceControllo",
                          avviso::kCodiceControllo.adjusted(2, 2, -2, -2), "PDJDCodiceControllo");

@@ -1,5 +1,9 @@
 #include "app/Vorzano.h"
 
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
+
 #include "app/DataModule1.h"
 #include "app/FormPrincipale.h"
 #include "storage/ArnoSession.h"
@@ -23,6 +27,20 @@ void InstallPasswordPrompt() {
 
 }  // namespace
 
+void PrepareApplication(QApplication& application) {
+  // No display name: Qt would append it to every window title, and the titles are the
+  // windows' own captions. Message boxes fall back to the application name.
+  QApplication::setApplicationName(QStringLiteral("Vorzano"));
+  // Qt's own dialogs (open, save, print, page setup) and the calendar speak the operator's
+  // language; the engines format with their own settings and never read this locale.
+  QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
+  auto* translator = new QTranslator(&application);
+  if (translator->load(QLocale(), QStringLiteral("qtbase"), QStringLiteral("_"),
+                       QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+    QApplication::installTranslator(translator);
+  }
+}
+
 Vorzano::Vorzano(const QString& programFolder) {
   SetMachineSettingsFolder(programFolder);
   formPrincipale_ = std::make_unique<TFormPrincipale>();
@@ -36,8 +54,7 @@ Vorzano::~Vorzano() = default;
 
 int RunVorzano(int argc, char** argv) {
   GuardedApplication application(argc, argv);
-  QApplication::setApplicationName(QStringLiteral("Vorzano"));
-  QApplication::setApplicationDisplayName(QStringLiteral("Vorzano"));
+  PrepareApplication(application);
   InstallErrorBox();
   InstallPasswordPrompt();
   std::unique_ptr<Vorzano> program;

@@ -4,6 +4,8 @@
 #include <QString>
 #include <memory>
 
+class QApplication;
+
 namespace vz {
 
 class TDataModule1;
@@ -32,10 +34,13 @@ class Vorzano {
   std::unique_ptr<TFormPrincipale> formPrincipale_;
 };
 
-// The program: sets the application title "Vorzano", creates the windows over the folder of
-// the program file and shows the main window, then runs the message loop until the main
-// window closes. A failing start-up shows its error and ends the program. Answers the
-// process exit code.
+// Names the application "Vorzano" (the caption of its message boxes) and makes Qt's own
+// dialogs Italian: the Italian locale and Qt's Italian translations where the machine has them.
+void PrepareApplication(QApplication& application);
+
+// The program: prepares the application (PrepareApplication), creates the windows over the folder
+// of the program file and shows the main window, then runs the message loop until the main window
+// closes. A failing start-up shows its error and ends the program. Answers the process exit code.
 int RunVorzano(int argc, char** argv);
 
 }  // namespace vz

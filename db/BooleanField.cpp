@@ -27,8 +27,10 @@ bool TBooleanField::AsBoolean() const {
   return GetData(&value) && value != 0;
 }
 
+// True is all bits set, as the table format and the engines' text conversions store it;
+// readers take any non-zero word as true.
 void TBooleanField::SetAsBoolean(bool value) {
-  const uint16_t word = value ? 1 : 0;
+  const uint16_t word = value ? 0xFFFF : 0;
   SetData(&word);
 }
 

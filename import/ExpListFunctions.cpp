@@ -12,9 +12,10 @@ namespace {
 
 // The running value starts as the first argument; each later one that compares `replaces`
 // against it takes its place. A running Null (which orders below everything) gives way to the
-// next value.
+// next value. Written alone, the running value keeps its start, the whole number 0.
 template <ExpComparison Replaces>
 Variant Extreme(ExpCall& call) {
+  if (call.Count() == 0) return Variant(int32_t{0});
   Variant running = call.Arg(0);
   for (size_t i = 1; i < call.Count(); ++i) {
     Variant value = call.Arg(i);

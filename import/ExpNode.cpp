@@ -90,6 +90,7 @@ bool TExpNode::SplitAtOperator() {
   int bestLevel = 0;
   size_t best = tokens_.size();
   const ExpOperator* bestOperator = nullptr;
+  std::vector<std::pair<size_t, const ExpOperator*>> outside;  // operators outside parentheses
   for (size_t i = 0; i < tokens_.size(); ++i) {
     const TExpToken* token = tokens_[i];
     if (IsBracket(token, '(')) ++depth;
@@ -97,6 +98,7 @@ bool TExpNode::SplitAtOperator() {
       throw Exception("Compile error: parenthesis mismatch.");
     if (depth != 0 || token->Kind != ExpTokenKind::Operator) continue;
     const ExpOperator* op = FindExpOperator(token->Text, i > 0 && EndsOperand(tokens_[i - 1]));
+    outside.emplace_back(i, op);
     const int level = op ? op->Level : 0;
     const bool takesLeftmost = op && (op->FromRight || op->Fixity == ExpFixity::Prefix);
     if (best == tokens_.size() || level < bestLevel || (level == bestLevel && !takesLeftmost)) {
@@ -108,6 +110,10 @@ bool TExpNode::SplitAtOperator() {
   if (best == tokens_.size()) return false;
   valueToken_ = tokens_[best];
   operator_ = bestOperator;
+  if (bestOperator && bestOperator->Fixity == ExpFixity::Binary && !bestOperator->FromRight) {
+    SplitIntoChain(outside, bestLevel);
+    return true;
+  }
   TokenList left(tokens_.begin(), tokens_.begin() + best);
   TokenList right(tokens_.begin() + best + 1, tokens_.end());
   const ExpFixity fixity = bestOperator ? bestOperator->Fixity : ExpFixity::Binary;
@@ -125,6 +131,22 @@ bool TExpNode::SplitAtOperator() {
     AddChild(std::move(right));
   }
   return true;
+}
+
+// "a - b + c" becomes one node with the operands a, b, c and the operators -, + between them,
+// folded from the left, so a flat chain of any length costs one level of nesting and not one
+// per operator. Every operator of the level groups from the left (the table holds that).
+void TExpNode::SplitIntoChain(const std::vector<std::pair<size_t, const ExpOperator*>>& outside,
+                              int level) {
+  size_t start = 0;
+  for (const auto& [position, op] : outside) {
+    if (op == nullptr || op->Level != level) continue;
+    chain_.push_back(op);
+    AddChild(TokenList(tokens_.begin() + static_cast<std::ptrdiff_t>(start),
+                       tokens_.begin() + static_cast<std::ptrdiff_t>(position)));
+    start = position + 1;
+  }
+  AddChild(TokenList(tokens_.begin() + static_cast<std::ptrdiff_t>(start), tokens_.end()));
 }
 
 // A call is a word, "(", arguments separated by commas outside parentheses, ")". An empty
@@ -171,11 +193,22 @@ Variant TExpNode::Evaluate() {
 }
 
 Variant TExpNode::EvaluateOperator() {
+  if (!chain_.empty()) return EvaluateChain();
   if (operator_ == nullptr || static_cast<size_t>(operator_->Arity) != children_.size())
     SyntaxTreeFault();
   Variant operands[2];
   for (size_t i = 0; i < children_.size(); ++i) operands[i] = children_[i]->Evaluate();
   return operator_->Apply(operands, owner_.Environment());
+}
+
+Variant TExpNode::EvaluateChain() {
+  Variant operands[2];
+  operands[0] = children_[0]->Evaluate();
+  for (size_t i = 0; i < chain_.size(); ++i) {
+    operands[1] = children_[i + 1]->Evaluate();
+    operands[0] = chain_[i]->Apply(operands, owner_.Environment());
+  }
+  return operands[0];
 }
 
 // A built-in function wins over every other meaning of the word, quoted or not.

@@ -9,6 +9,7 @@
 #include <exception>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "import/ExpEnvironment.h"
@@ -21,8 +22,9 @@ namespace vz {
 constexpr int kExpArgCount = 11;
 using ExpArgs = std::array<Variant, kExpArgCount>;
 
-// Deepest tree a compile accepts (nested parentheses, calls and operator chains all count), so
-// that neither compiling nor evaluating can exhaust the stack on hostile input.
+// Deepest tree a compile accepts (nested parentheses, calls and operators of different levels
+// count; a flat chain of one level is one node), so that neither compiling nor evaluating can
+// exhaust the stack on hostile input.
 constexpr int kExpMaxDepth = 200;
 
 // Decides what a name means; the tree's owner. The parser answers through its event and the
@@ -67,8 +69,10 @@ class TExpNode {
   void StripParentheses();
   bool SplitAtOperator();
   bool SplitAsCall();
+  void SplitIntoChain(const std::vector<std::pair<size_t, const ExpOperator*>>& outside, int level);
   void AddChild(TokenList tokens);
   Variant EvaluateOperator();
+  Variant EvaluateChain();
   Variant EvaluateWord();
   Variant EvaluateName();
 
@@ -78,6 +82,7 @@ class TExpNode {
   std::vector<std::unique_ptr<TExpNode>> children_;
   const TExpToken* valueToken_ = nullptr;
   const ExpOperator* operator_ = nullptr;  // for an operator token; null when not in the table
+  std::vector<const ExpOperator*> chain_;  // a chain's operators, between its children
 };
 
 // An expression tokenized and compiled once, to be evaluated many times (an import evaluates

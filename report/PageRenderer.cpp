@@ -11,6 +11,9 @@ namespace vz {
 namespace {
 
 constexpr double kMmPerInch = 25.4;
+// The smallest type a text shrinks to so as to fit its box; still legible on a card.
+constexpr double kMinFontPt = 6;
+constexpr double kFontStepPt = 0.5;
 
 int AlignmentFlags(const ReportObject& o) {
   int flags = o.WordWrap ? Qt::TextWordWrap : Qt::TextSingleLine;
@@ -64,22 +67,44 @@ class Painter {
     p_.drawRect(box);
   }
 
-  QFont Font(const ReportObject& o) const {
+  QFont Font(const ReportObject& o, double size) const {
     QFont font(o.FontFamily);
-    font.setPointSizeF(o.FontSize);
+    font.setPointSizeF(size);
     font.setBold(o.Bold);
     font.setItalic(o.Italic);
     return QFont(font, p_.device());
   }
+  QFont Font(const ReportObject& o) const { return Font(o, o.FontSize); }
 
+  bool FitsOneLine(const QFont& font, const QRectF& box, const QString& text) const {
+    return QFontMetricsF(font, p_.device()).horizontalAdvance(text) <= box.width();
+  }
+  bool FitsWrapped(const QFont& font, const QRectF& box, const QString& text) const {
+    const QRectF needed = QFontMetricsF(font, p_.device())
+                              .boundingRect(QRectF(0, 0, box.width(), 1e6), Qt::TextWordWrap, text);
+    return needed.width() <= box.width() && needed.height() <= box.height();
+  }
+
+  // A text that does not fit its box wraps onto further lines and, where these do not fit the
+  // box's height either, shrinks step by step down to kMinFontPt: a card's street keeps its
+  // house number and a long name is not cut mid-word.
   void Text(const ReportObject& o, const QRectF& box, const QString& text) {
     if (o.Fill.isValid()) p_.fillRect(box, o.Fill);
     if (o.Frame) Frame(o, box);
     // A text never spills into its neighbours: a label's long street stays on its label.
     p_.setClipRect(box);
-    p_.setFont(Font(o));
+    int flags = AlignmentFlags(o);
+    QFont font = Font(o);
+    if (o.WordWrap ? !FitsWrapped(font, box, text) : !FitsOneLine(font, box, text)) {
+      flags = (flags & ~Qt::TextSingleLine) | Qt::TextWordWrap;
+      for (double size = o.FontSize; !FitsWrapped(font, box, text) && size > kMinFontPt;) {
+        size = std::max(kMinFontPt, size - kFontStepPt);
+        font = Font(o, size);
+      }
+    }
+    p_.setFont(font);
     p_.setPen(o.Color);
-    p_.drawText(box, AlignmentFlags(o), text);
+    p_.drawText(box, flags, text);
   }
 
   void Barcode(const ReportObject& o, const QRectF& box, const PreparedItem& item) {
@@ -111,6 +136,17 @@ void PaintPage(QPainter& painter, const PreparedReport& report, size_t index) {
   Painter p(painter);
   int total = static_cast<int>(report.Pages.size());
   for (const PreparedItem& item : report.Pages.at(index).Items) p.Item(item, total);
+}
+
+QPageLayout TemplatePageLayout(const ReportPage& page) {
+  const QPageSize size(QSizeF(page.WidthMm, page.HeightMm), QPageSize::Millimeter, QString(),
+                       QPageSize::FuzzyMatch);
+  const QPageLayout::Orientation orientation = page.Orientation == PageOrientation::Portrait
+                                                   ? QPageLayout::Portrait
+                                                   : QPageLayout::Landscape;
+  return QPageLayout(size, orientation,
+                     QMarginsF(page.LeftMm, page.TopMm, page.RightMm, page.BottomMm),
+                     QPageLayout::Millimeter);
 }
 
 bool PaintReport(const PreparedReport& report, QPagedPaintDevice& device) {

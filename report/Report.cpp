@@ -52,21 +52,23 @@ void Report::ExportToPdf(const QString& path) const {
   }
 }
 
-void Report::Print() {
+bool Report::Print() {
   if (!pdfOutput_.isEmpty()) {
     ExportToPdf(pdfOutput_);
-    return;
+    return true;
   }
   if (QPrinterInfo::availablePrinterNames().isEmpty()) {
     QString path = QFileDialog::getSaveFileName(nullptr, QStringLiteral("Salva la stampa in PDF"),
                                                 QString(), QStringLiteral("File PDF (*.pdf)"));
-    if (!path.isEmpty()) ExportToPdf(path);
-    return;
+    if (path.isEmpty()) return false;
+    ExportToPdf(path);
+    return true;
   }
   QPrinter printer(QPrinterInfo::defaultPrinter(), QPrinter::HighResolution);
   printer.setFullPage(true);
   if (!PaintReport(prepared_, printer))
     throw EFCreateError("Cannot print on \"" + printer.printerName().toStdString() + "\"");
+  return true;
 }
 
 void Report::ShowPreparedReport(QWidget* parent) {

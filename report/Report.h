@@ -46,9 +46,10 @@ class Report {
   const PreparedReport& Prepared() const { return prepared_; }
 
   // Sends the prepared pages to the default printer. Where the machine has no printer, asks
-  // for a PDF file name and writes the pages there (nothing when the user cancels). With a PDF
-  // output set, writes there without asking. Throws EFCreateError when the output fails.
-  void Print();
+  // for a PDF file name and writes the pages there. With a PDF output set, writes there without
+  // asking. Returns false when the user cancels the file dialog (nothing printed), true once the
+  // pages went out. Throws EFCreateError when the output fails.
+  bool Print();
 
   // Shows the prepared pages in the modal preview, from which the user zooms, pages, sets up
   // the page, prints and exports to PDF. With a PDF output set, writes the pages there instead

@@ -132,6 +132,7 @@ void ReportPreview::Guarded(F action) {
 void ReportPreview::PrintPages() {
   Guarded([this] {
     QPrinter printer(QPrinter::HighResolution);
+    printer.setPageLayout(TemplatePageLayout(report_.Template().Page));
     printer.setFullPage(true);
     QPrintDialog dialog(&printer, this);
     if (dialog.exec() != QDialog::Accepted) return;
@@ -152,14 +153,7 @@ void ReportPreview::SetUpPage() {
   Guarded([this] {
     ReportPage page = report_.Template().Page;
     QPrinter printer(QPrinter::HighResolution);
-    QPageSize size(QSizeF(page.WidthMm, page.HeightMm), QPageSize::Millimeter, QString(),
-                   QPageSize::FuzzyMatch);
-    QPageLayout::Orientation orientation = page.Orientation == PageOrientation::Portrait
-                                               ? QPageLayout::Portrait
-                                               : QPageLayout::Landscape;
-    printer.setPageLayout(QPageLayout(
-        size, orientation, QMarginsF(page.LeftMm, page.TopMm, page.RightMm, page.BottomMm),
-        QPageLayout::Millimeter));
+    printer.setPageLayout(TemplatePageLayout(page));
     QPageSetupDialog dialog(&printer, this);
     if (dialog.exec() != QDialog::Accepted) return;
     QPageLayout chosen = printer.pageLayout();

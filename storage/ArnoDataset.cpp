@@ -144,6 +144,8 @@ void TArnoDataset::LoadStoreFromStream(TStream& stream, bool keepStream) {
 
 void TArnoDataset::SaveToTableFile(const std::string& path) {
   if (!store_) return;
+  // The key index takes entries in by store position, which a sorting save rearranges.
+  if (saveOptions_ & savSortOnIndex) store_->keyIndex.Reset();
   Cursor().SaveTableFile(path, saveOptions_, sortOptions_.Contains(vsoCaseInsensitive),
                          indexFieldNames_);
 }

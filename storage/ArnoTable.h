@@ -95,7 +95,10 @@ class TArnoTable : public TArnoDataset {
   void SaveIfModified() override;
   // A clone never reads; a source with clones keeps the store they show (a reload would give
   // the source a new store and leave its clones on the old one).
-  bool ReloadsFromSource() const override { return loadMode_ != lmClone && clones_.empty(); }
+  // A stream was read once from its position on; reading it again would start past the image.
+  bool ReloadsFromSource() const override {
+    return loadMode_ != lmClone && loadMode_ != lmStream && clones_.empty();
+  }
   void PrepareStore(TArnoCursor& cursor) override;
 
  private:

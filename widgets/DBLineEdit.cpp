@@ -127,7 +127,11 @@ void DBLineEdit::showField() {
   const TField* shown = link_->Field();
   const QString value = shown ? ToQString(shown->Text()) : QString();
   // Rewriting an unchanged text would move the cursor under the operator's hands.
-  if (value != text()) setText(value);
+  if (value == text()) return;
+  setText(value);
+  // setText leaves the cursor at the end, and a value wider than the edit would be shown by
+  // its tail; outside the operator's typing it is read from its start.
+  if (!hasFocus()) home(false);
 }
 
 void DBLineEdit::applyMaxLength() {

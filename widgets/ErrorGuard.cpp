@@ -1,5 +1,7 @@
 #include "widgets/ErrorGuard.h"
 
+#include <QRegularExpression>
+
 #include "db/ApplicationException.h"
 #include "rtl/Exception.h"
 #include "widgets/MessageBoxes.h"
@@ -17,12 +19,37 @@ void ShowErrorSafely(QWidget* parent, const QString& text) noexcept {
 
 }  // namespace
 
+// The engines' own messages stay as they are; these few of ours, about files the operator
+// chose or the program needs, are said in Italian.
+QString OperatorText(const QString& message) {
+  struct Translation {
+    const char* pattern;
+    const char* italian;
+  };
+  static const Translation kTranslations[] = {
+      {R"(^Cannot create file (.*)$)", "Impossibile creare il file \\1"},
+      {R"(^Cannot open file (.*)$)", "Impossibile aprire il file \\1"},
+      {R"(^Cannot print on (.*)$)", "Impossibile stampare su \\1"},
+      {R"(^Cannot write the settings file (.*)$)",
+       "Impossibile scrivere il file delle impostazioni \\1"},
+      {R"(^Report template (.*) not found$)", "Modello di stampa \\1 non trovato"},
+  };
+  for (const Translation& t : kTranslations) {
+    const QRegularExpression pattern(QString::fromLatin1(t.pattern),
+                                     QRegularExpression::DotMatchesEverythingOption);
+    if (pattern.match(message).hasMatch()) {
+      return QString(message).replace(pattern, QString::fromLatin1(t.italian));
+    }
+  }
+  return message;
+}
+
 void ShowException(QWidget* parent, std::exception_ptr error) noexcept {
   try {
     std::rethrow_exception(error);
   } catch (const EAbort&) {
   } catch (const std::exception& e) {
-    ShowErrorSafely(parent, QString::fromUtf8(e.what()));
+    ShowErrorSafely(parent, OperatorText(QString::fromUtf8(e.what())));
   } catch (...) {
     ShowErrorSafely(parent, QStringLiteral("Unknown error"));
   }

@@ -5,6 +5,7 @@
 //
 //   connect(button, &QPushButton::clicked, this, Guarded(this, &Window::ButtonClick));
 #include <QApplication>
+#include <QString>
 #include <exception>
 #include <functional>
 
@@ -16,7 +17,12 @@ namespace vz {
 // error box over `parent` (may be null). Never raises.
 bool RunGuarded(QWidget* parent, const std::function<void()>& command) noexcept;
 
-// Shows `error` in the error box over `parent` (nothing for EAbort). Never raises.
+// `message` as the operator reads it: the program's own English texts about files and printers
+// ("Cannot create file …", "Report template … not found") in Italian, every other text as it is.
+QString OperatorText(const QString& message);
+
+// Shows `error` in the error box over `parent` (nothing for EAbort), its text as OperatorText
+// gives it. Never raises.
 void ShowException(QWidget* parent, std::exception_ptr error) noexcept;
 
 // Makes the error box the place where the dataset layer sends the exceptions it shows rather

@@ -87,11 +87,14 @@ TEST_F(CardBatchTest, NuovoAfterACardWithoutNumberGivesNoNumber) {
   EXPECT_EQ(F("UfficioPostale").AsString(), "Ufficio X");
 }
 
-TEST_F(CardBatchTest, NuovoWithoutSuccessorLeavesTheNumberEmpty) {
+// A number that is no number (letters from an imported file) stays on the new card as it was;
+// the last possible number is not repeated, so two cards never share it.
+TEST_F(CardBatchTest, NuovoWithoutSuccessor) {
   const struct {
     const char* number;
     bool conversion;
-  } kCases[] = {{"ABC45678901", true}, {"99999999999", false}};
+    const char* kept;
+  } kCases[] = {{"ABC45678901", true, "ABC45678901"}, {"99999999999", false, ""}};
   for (const auto& c : kCases) {
     Data().Close();
     Data().Open();
@@ -105,7 +108,7 @@ TEST_F(CardBatchTest, NuovoWithoutSuccessorLeavesTheNumberEmpty) {
       EXPECT_FALSE(c.conversion) << c.number;
     }
     EXPECT_EQ(Data().State(), dsInsert) << c.number;
-    EXPECT_TRUE(F("NumRaccomandata").IsNull()) << c.number;
+    EXPECT_EQ(F("NumRaccomandata").AsString(), c.kept) << c.number;
     EXPECT_TRUE(F("CodiceControllo").IsNull()) << c.number;
     EXPECT_TRUE(F("Pacco").AsBoolean()) << c.number;
   }

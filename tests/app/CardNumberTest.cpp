@@ -66,6 +66,9 @@ TEST(CardNumberTest, AddsOneKeepingTheWidth) {
       {"00000000000", "00000000001"},
       {"99999999998", "99999999999"},    // the last number
       {"012345678901", "012345678902"},  // a twelve-character number keeps its twelve
+      {"123456789012", "123456789013"},  // twelve digits are counted on exactly
+      {"099999999999", "100000000000"},  // a twelve-character number may fill its twelve
+      {"999999999998", "999999999999"},
       {"7", "8"},
       {"9", "10"},
   };
@@ -92,8 +95,8 @@ TEST(CardNumberTest, NonNumericTextIsAConversionError) {
 }
 
 TEST(CardNumberTest, NothingFollowsTheLastNumber) {
-  for (const char* number :
-       {"99999999999", "099999999999", "100000000000", "99999999999999999999999"}) {
+  for (const char* number : {"99999999999", "999999999999", "0999999999999", "1234567890123",
+                             "99999999999999999999999"}) {
     try {
       NumeroSuccessivo(number);
       ADD_FAILURE() << "no error for " << number;

@@ -2,10 +2,12 @@
 
 #include <QDir>
 #include <QFile>
+#include <QPrinterInfo>
 #include <QTemporaryDir>
 #include <algorithm>
 
 #include "CardPrintFixture.h"
+#include "NextModal.h"
 #include "app/CardPrints.h"
 #include "db/StringFields.h"
 #include "rtl/Exception.h"
@@ -111,6 +113,18 @@ TEST_F(CardPrintsTest, CardBeingTypedIsPostedBeforeItIsPrinted) {
   EXPECT_TRUE(PdfText().contains(QStringLiteral("Appena scritto")));
   Cards().Post();
   EXPECT_EQ(Contents(), (std::vector<std::string>{"12345678901/Appena scritto", "12345678902/"}));
+}
+
+// Without a printer the print asks for a PDF file; cancelling it prints nothing, so the last
+// card is not followed by a new one and no number is used up.
+TEST_F(CardPrintsTest, CancelledPrintAppendsNoFollowOnCard) {
+  if (!QPrinterInfo::availablePrinterNames().isEmpty()) GTEST_SKIP() << "a printer is installed";
+  Add({"12345678901", "Ultimo"});
+  prints_.repReport1().SetPdfOutput(QString());
+  test::OnNextModal([](QWidget* dialog) { dialog->close(); });
+  EXPECT_FALSE(prints_.StampaCartolinaCorrente());
+  EXPECT_EQ(Contents(), (std::vector<std::string>{"12345678901/Ultimo"}));
+  EXPECT_FALSE(QFile::exists(Pdf()));
 }
 
 TEST_F(CardPrintsTest, MissingTemplateIsAnErrorNamingTheFileAndChangesNothing) {

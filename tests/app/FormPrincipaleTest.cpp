@@ -1,4 +1,5 @@
 #include <QAction>
+#include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -6,7 +7,10 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QToolButton>
+#include <algorithm>
 
 #include "FormPrincipaleFixture.h"
 #include "app/AvvisoRicevimento.h"
@@ -237,6 +241,34 @@ TEST_F(FormPrincipaleTest, ThePostageSwitchIsKeptForTheNextRun) {
             "Disabilita Campo Importo Affrancatura");
   Control<QAction>("CampoImportoaffrancatura1")->trigger();
   EXPECT_EQ(Control<QMenu>("MenuAltreFunzioni")->defaultAction(), nullptr);
+}
+
+// What the operator must be able to see on the card: the postage label whole, the empty
+// postage edit by its frame, an unticked type box by its square.
+TEST_F(FormPrincipaleTest, PostageFieldAndUntickedBoxesCanBeSeen) {
+  Control<QAction>("CampoImportoaffrancatura1")->trigger();
+  auto* label = Control<QLabel>("LabelAffrancatura");
+  EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->contentsRect().width());
+  EXPECT_TRUE(Control("PDJAffrancatura")->hasFrame());
+
+  Batch().Append();
+  F("Pacco").SetAsBoolean(false);
+  Batch().Post();
+  auto* box = Control<QCheckBox>("DBPacco");
+  ASSERT_EQ(box->checkState(), Qt::Unchecked);
+  QStyleOptionButton option;
+  option.initFrom(box);
+  const QRect square = box->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, box);
+  // Grabbed from the card, so the box is seen over the paper as the operator sees it.
+  const QImage shot = Control<QWidget>("Cartolina")->grab(box->geometry()).toImage();
+  int darkest = 255;
+  for (int y = square.top(); y <= square.bottom(); ++y) {
+    for (int x = square.left(); x <= square.right(); ++x) {
+      darkest = std::min(darkest, shot.pixelColor(x, y).lightness());
+    }
+  }
+  EXPECT_LT(darkest, 220) << "no frame around the square";
+  EXPECT_GT(shot.pixelColor(square.center()).lightness(), 200) << "the square is not empty";
 }
 
 TEST_F(FormPrincipaleTest, ABatchIsSavedAndLoadedByteForByte) {

@@ -55,7 +55,7 @@ const TextCase kTextCases[] = {
     {ftInteger, 0, "$10", "16", "10000000"},
     {ftAutoInc, 0, "5", "5", "05000000"},
     {ftLargeint, 0, "-1", "-1", "ffffffffffffffff"},
-    {ftBoolean, 0, "t", "True", "0100"},
+    {ftBoolean, 0, "t", "True", "ffff"},
     {ftBoolean, 0, "FALSE", "False", "0000"},
     {ftFloat, 0, "2,5", "2,5", "0000000000000440"},
     {ftCurrency, 0, "-0,25", "-0,25", "000000000000d0bf"},

@@ -130,20 +130,41 @@ TEST(ExpParserTest, NulCharacterIsReportedWithItsPosition) {
   EXPECT_EQ(Eval(std::string("'a\0b'", 5)), "Text:" + std::string("a\0b", 3));
 }
 
-TEST(ExpParserTest, DeepOrLongExpressionsFailCleanly) {
+TEST(ExpParserTest, DeepExpressionsFailCleanly) {
   const int kDeep = 5000;
   const std::string nested = std::string(kDeep, '(') + "1" + std::string(kDeep, ')');
   std::string calls;
   for (int i = 0; i < kDeep; ++i) calls += "ABS(";
   calls += "1" + std::string(kDeep, ')');
-  std::string chain = "1";
-  for (int i = 0; i < kDeep; ++i) chain += "+1";
-  for (const std::string& expression : {nested, calls, chain})
+  std::string negations;
+  for (int i = 0; i < kDeep; ++i) negations += "-(";
+  negations += "1" + std::string(kDeep, ')');
+  for (const std::string& expression : {nested, calls, negations})
     EXPECT_EQ(Eval(expression), "error: Compile error: expression nested too deeply.");
   EXPECT_EQ(Eval(std::string(50, '(') + "1" + std::string(50, ')')), "Double:1");
-  std::string shortChain = "1";
-  for (int i = 0; i < 99; ++i) shortChain += "+1";
-  EXPECT_EQ(Eval(shortChain), "Double:100");
+}
+
+// Only nesting counts towards the limit: a flat chain of any length is one level, and still
+// groups from the left.
+TEST(ExpParserTest, LongFlatChainsAreNotNesting) {
+  struct Case {
+    const char* first;
+    const char* repeated;
+    int count;
+    const char* result;
+  };
+  const Case kCases[] = {
+      {"1", "+1", 249, "Double:250"},      {"1", "+1", 5000, "Double:5001"},
+      {"10000", "-1", 300, "Double:9700"}, {"1", "*2/2", 300, "Double:1"},
+      {"1", "+2*3-4", 250, "Double:501"},
+  };
+  for (const Case& c : kCases) {
+    std::string chain = c.first;
+    for (int i = 0; i < c.count; ++i) chain += c.repeated;
+    EXPECT_EQ(Eval(chain), c.result) << c.first << c.repeated << " x" << c.count;
+  }
+  EXPECT_EQ(Eval("10-4-3"), "Double:3");
+  EXPECT_EQ(Eval("2^3^2"), "Double:512");
 }
 
 TEST(ExpParserTest, TokensAndKinds) {

@@ -1,10 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QFile>
 #include <QLabel>
+#include <QPageSetupDialog>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QScrollArea>
 #include <QTemporaryDir>
 
+#include "NextModal.h"
 #include "VectorSource.h"
 #include "report/Report.h"
 #include "report/ReportPreview.h"
@@ -111,6 +116,38 @@ TEST_F(ReportTest, PreviewPagesAndZooms) {
   int width = page->pixmap().width();
   preview.SetZoom(2.0);
   EXPECT_NEAR(page->pixmap().width(), 2 * width, 2);
+}
+
+// The print and page-setup dialogs of the preview start from the template's own paper, here
+// the 4 x 3 inch card, and not from the printer's default page.
+TEST_F(ReportTest, PreviewDialogsStartFromTheTemplatesPaper) {
+  const char kCard[] =
+      R"(<report><page width="101.6" height="76.2" left="3" top="3" right="3" bottom="3"/>
+  <band kind="master-data" dataset="repDBDataset1" height="10"><text width="50" height="5">[repDBDataset1."N"]</text></band></report>)";
+  VectorSource source(Records(1));
+  report_.LoadFromFile(Write("Cartolina.fr3", kCard));
+  report_.SetDataSet(QStringLiteral("repDBDataset1"), &source, ReportRange::AllRecords);
+  report_.PrepareReport();
+  ReportPreview preview(report_);
+  preview.show();
+  for (const char* command : {"Stampa", "Imposta pagina"}) {
+    QSizeF offered;
+    test::OnNextModal([&](QWidget* dialog) {
+      QPrinter* printer = nullptr;
+      if (auto* print = qobject_cast<QPrintDialog*>(dialog)) printer = print->printer();
+      if (auto* setup = qobject_cast<QPageSetupDialog*>(dialog)) printer = setup->printer();
+      if (printer) offered = printer->pageLayout().pageSize().size(QPageSize::Millimeter);
+      qobject_cast<QDialog*>(dialog)->reject();
+    });
+    QAction* action = nullptr;
+    for (QAction* a : preview.findChildren<QAction*>()) {
+      if (a->text() == QLatin1String(command)) action = a;
+    }
+    ASSERT_NE(action, nullptr) << command;
+    action->trigger();
+    EXPECT_NEAR(offered.width(), 101.6, 0.5) << command;
+    EXPECT_NEAR(offered.height(), 76.2, 0.5) << command;
+  }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
+#include <cmath>
 
 #include "PdfText.h"
 #include "VectorSource.h"
@@ -84,6 +85,45 @@ class TemplatesTest : public ::testing::Test {
   Report report_;
   ScopedClock clock_{EncodeDate(2026, 3, 9) + EncodeTime(10, 30, 0, 0)};
 };
+
+// Fields take 100 characters. On every template a text that does not fit its box wraps or
+// shrinks: each word is printed whole, inside the paper, over no other word of its line.
+TEST_F(TemplatesTest, LongTextsAreNeitherCutNorOverlapping) {
+  const std::string name =
+      "Amministrazione Provinciale Della Citta Metropolitana Di Reggio Calabria Ufficio Tecnico";
+  const std::string street =
+      "Via Lungomare Regina Margherita Di Savoia Angolo Piazza Garibaldi Palazzo Comunale";
+  TestRecord card = Card(1);
+  for (auto& [field, value] : card) {
+    if (field == "Destinatario") value = Variant(name);
+    if (field == "Des_Indirizzo") value = Variant(street);
+    if (field == "Des_Numero") value = Variant("12/B");
+  }
+  const QStringList expected = QString::fromStdString(name + " " + street + " 12/B").split(u' ');
+  const struct {
+    const char* name;
+    double paperWidthMm;
+  } kTemplates[] = {{"Brelico.fr3", 101.6},
+                    {"Brelico-A4.fr3", 210},
+                    {"Indirizzi.fr3", 210},
+                    {"Distinta-Italia.fr3", 297}};
+  for (const auto& t : kTemplates) {
+    VectorSource cards({card});
+    const std::vector<PdfWord> words = PdfWords(Render(t.name, cards));
+    for (const QString& word : expected) {
+      const PdfWord* found = FindWord(words, word);
+      ASSERT_NE(found, nullptr) << t.name << ": " << word.toStdString();
+      EXPECT_LE(found->RightMm, t.paperWidthMm) << t.name << ": " << word.toStdString();
+    }
+    for (const PdfWord& a : words) {
+      for (const PdfWord& b : words) {
+        const bool sameLine = &a != &b && a.Page == b.Page && std::abs(a.YMm - b.YMm) < 1;
+        EXPECT_FALSE(sameLine && a.XMm < b.XMm && a.RightMm > b.XMm + 0.2)
+            << t.name << ": " << a.Text.toStdString() << " runs into " << b.Text.toStdString();
+      }
+    }
+  }
+}
 
 TEST_F(TemplatesTest, A4SheetHasTenLabelsAndLeavesInvisibleCardsBlank) {
   VectorSource cards(Cards(15, 3));

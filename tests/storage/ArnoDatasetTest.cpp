@@ -36,6 +36,21 @@ TEST(ArnoDatasetTest, NullRuleFollowsTheStoredType) {
   }
 }
 
+// The table format's true is FF FF, as the engine's own text conversion writes it; files the
+// program writes hold it whichever way the value was set.
+TEST(ArnoDatasetTest, TrueIsStoredAsAllBitsSet) {
+  TMemoryTable table({{"F", ftBoolean}});
+  table.Open();
+  table.Append();
+  table.FieldByName("F")->SetAsBoolean(true);
+  table.Post();
+  const uint8_t* slot =
+      table.Store()->EntryAt(0)->Data() + table.Store()->FindFieldDesc("F")->Offset;
+  EXPECT_EQ(slot[0], 0xFF);
+  EXPECT_EQ(slot[1], 0xFF);
+  EXPECT_TRUE(table.FieldByName("F")->AsBoolean());
+}
+
 TEST(ArnoDatasetTest, LongStringReadsAtMostItsDeclaredSize) {
   TMemoryTable table({{"Note", ftString, 40}});
   table.Open();

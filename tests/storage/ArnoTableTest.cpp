@@ -16,6 +16,25 @@ TEST(ArnoTableTest, OpensAndSavesTheFileInTheDatabaseFolder) {
   EXPECT_EQ(clienti->PublishedText("TableName"), "Clienti.d");
 }
 
+// A save that sorts the store moves records the key check has already taken in; a duplicate
+// appended after it must still be refused.
+TEST(ArnoTableTest, KeyCheckSurvivesASaveThatSortsTheTable) {
+  TableFolder f;
+  auto clienti = f.Opened("Clienti", "Clienti.d");
+  clienti->SetUniqueFieldNames("Nome");
+  clienti->SetCheckKeyViolation(true);
+  clienti->SetSaveOptions(savSortOnIndex);
+  clienti->SetIndexFieldNames("Nome");
+  AddRow(*clienti, {{"Codice", "1"}, {"Nome", "Rossi"}});
+  AddRow(*clienti, {{"Codice", "2"}, {"Nome", "Aaa"}});
+  clienti->FlushToFile();
+  EXPECT_EQ(f.Names("Clienti.d"), "Aaa,Rossi");
+  EXPECT_EQ(ErrorOf([&] {
+              AddRow(*clienti, {{"Codice", "3"}, {"Nome", "Aaa"}});
+            }),
+            "Clienti: Error saving new record: Key violation");
+}
+
 TEST(ArnoTableTest, MissingFileNamesTheFullPath) {
   TableFolder f;
   auto clienti = f.Table("Clienti", "Clienti.d", false);
@@ -132,6 +151,24 @@ TEST(ArnoTableTest, StreamTableReadsFromThePositionAndKeepsTheStream) {
   EXPECT_EQ(stream.Position(), stream.Size());
   AddRow(table, {{"Nome", "x"}});
   table.FlushToFile();  // nowhere to write
+}
+
+TEST(ArnoTableTest, RefreshOfAStreamTableKeepsItsRecords) {
+  TFieldDefs defs;
+  defs.Add("Nome", ftString, 10);
+  TMemoryStream stream;
+  stream.WriteBytes(EmptyTableImage(defs));
+  stream.SetPosition(0);
+  TArnoTable table;
+  table.SetName("Flusso");
+  table.SetLoadMode(lmStream);
+  table.SetLoadingStream(&stream);
+  table.Open();
+  AddRow(table, {{"Nome", "b"}});
+  AddRow(table, {{"Nome", "a"}});
+  table.SetIndexFieldNames("Nome");
+  table.Refresh();
+  EXPECT_EQ(Column(table, "Nome"), "a,b");
 }
 
 TEST(ArnoTableTest, CloneSharesTheStoreAndSavesToItsSourcesFile) {

@@ -29,8 +29,8 @@ QStringList PdfPages(const QString& pdfPath) {
 
 std::vector<PdfWord> PdfWords(const QString& pdfPath) {
   QString html = RunPdfToText({QStringLiteral("-bbox"), pdfPath, QStringLiteral("-")});
-  static const QRegularExpression kTag(
-      QStringLiteral(R"re(<page |<word xMin="([\d.]+)" yMin="([\d.]+)"[^>]*>([^<]*)</word>)re"));
+  static const QRegularExpression kTag(QStringLiteral(
+      R"re(<page |<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)"[^>]*>([^<]*)</word>)re"));
   std::vector<PdfWord> words;
   int page = -1;
   for (const QRegularExpressionMatch& m : kTag.globalMatch(html)) {
@@ -38,9 +38,10 @@ std::vector<PdfWord> PdfWords(const QString& pdfPath) {
       ++page;
       continue;
     }
-    QString text = QTextDocumentFragment::fromHtml(m.captured(3)).toPlainText();
+    QString text = QTextDocumentFragment::fromHtml(m.captured(4)).toPlainText();
     words.push_back({page, m.captured(1).toDouble() * kMmPerPoint,
-                     m.captured(2).toDouble() * kMmPerPoint, text});
+                     m.captured(2).toDouble() * kMmPerPoint, text,
+                     m.captured(3).toDouble() * kMmPerPoint});
   }
   return words;
 }

@@ -11,6 +11,7 @@ struct PdfWord {
   double XMm = 0;  // left edge, millimetres from the paper's left
   double YMm = 0;  // top edge, millimetres from the paper's top
   QString Text;
+  double RightMm = 0;  // right edge, millimetres from the paper's left
 };
 
 // The text of every page (pdftotext -layout), one entry per page.

@@ -55,6 +55,18 @@ TEST_F(DBLineEditTest, TypingIntoAnEmptyDatasetInsertsAndLeavingWritesTheField) 
   EXPECT_EQ(batch.nome->AsString(), "Rossi");
 }
 
+// A value wider than its edit is read from its start, on every record it shows.
+TEST_F(DBLineEditTest, LongValuesShowTheirStart) {
+  edit->setFixedWidth(40);
+  batch.AddNames({"Direzione Ge", "Ufficio Post"});
+  ASSERT_TRUE(window.ShowActive());
+  Focus(next);
+  for (batch.data.First(); !batch.data.Eof(); batch.data.Next()) {
+    EXPECT_EQ(edit->text().toStdString(), batch.nome->AsString());
+    EXPECT_EQ(edit->cursorPosition(), 0) << batch.nome->AsString();
+  }
+}
+
 TEST_F(DBLineEditTest, FirstKeystrokeEditsTheShownRecordAndPostWritesPendingText) {
   batch.AddNames({"Bianchi", "Verdi"});
   batch.data.First();

@@ -75,6 +75,35 @@ TEST(ErrorGuardTest, ShownDatasetExceptionsReachTheErrorBox) {
   EXPECT_EQ(log.boxes[0].text.toStdString(), "Batch: Record not found");
 }
 
+// The program's own texts about files reach the operator in Italian; the engines' messages stay
+// as they are.
+TEST(ErrorGuardTest, OwnFileMessagesAreShownInItalian) {
+  struct Case {
+    const char* raised;
+    const char* shown;
+  };
+  const Case kCases[] = {
+      {"Cannot create file \"/tmp/a.pdf\"", "Impossibile creare il file \"/tmp/a.pdf\""},
+      {"Cannot create file \"/x/b.bck\". Permission denied",
+       "Impossibile creare il file \"/x/b.bck\". Permission denied"},
+      {"Cannot open file \"/x/c.bck\". No such file or directory",
+       "Impossibile aprire il file \"/x/c.bck\". No such file or directory"},
+      {"Report template \"/p/Brelico.fr3\" not found",
+       "Modello di stampa \"/p/Brelico.fr3\" non trovato"},
+      {"Cannot write the settings file /p/Vorzano.ini",
+       "Impossibile scrivere il file delle impostazioni /p/Vorzano.ini"},
+      {"Cannot print on \"Etichette\"", "Impossibile stampare su \"Etichette\""},
+      {"Clienti: Error opening file /tmp/Clienti.d", "Clienti: Error opening file /tmp/Clienti.d"},
+      {"Batch: Cannot create file here", "Batch: Cannot create file here"},
+  };
+  for (const Case& c : kCases) {
+    MessageLog log;
+    ShowException(nullptr, std::make_exception_ptr(EFCreateError(c.raised)));
+    ASSERT_EQ(log.boxes.size(), 1u) << c.raised;
+    EXPECT_EQ(log.boxes[0].text.toStdString(), c.shown);
+  }
+}
+
 TEST(ErrorGuardTest, AFailedStartUpEndsWithoutTheEventLoop) {
   MessageLog log;
   auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());

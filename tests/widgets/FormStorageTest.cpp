@@ -110,7 +110,7 @@ TEST_F(FormStorageTest, AFileThatCannotBeWrittenShowsTheErrorBox) {
   window.show();
   window.close();
   ASSERT_EQ(log.boxes.size(), 1u);
-  EXPECT_TRUE(log.boxes[0].text.startsWith("Cannot write the settings file"));
+  EXPECT_TRUE(log.boxes[0].text.startsWith("Impossibile scrivere il file delle impostazioni"));
 }
 
 }  // namespace
