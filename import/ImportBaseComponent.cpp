@@ -1,8 +1,11 @@
 #include "import/ImportBaseComponent.h"
 
 #include "db/DataSet.h"
+#include "db/Field.h"
 #include "import/ImpMessages.h"
 #include "import/ImpParser.h"
+#include "import/ImpValueConversion.h"
+#include "rtl/ComponentRegistry.h"
 #include "rtl/Text.h"
 
 namespace vz {
@@ -33,6 +36,37 @@ std::string Unquoted(std::string text) {
       ((text.front() == '[' && text.back() == ']') || (text.front() == '"' && text.back() == '"')))
     return text.substr(1, text.size() - 2);
   return text;
+}
+
+// An argument as text; Null and Empty read as the empty text.
+std::string ArgText(const Variant& value) {
+  return value.IsNullOrEmpty() ? std::string() : value.ToAnsi();
+}
+
+// The next item of a ";"-separated list from `pos` on, trailing blanks removed; empty past the
+// end.
+std::string NextItem(const std::string& list, size_t& pos) {
+  if (pos >= list.size()) return {};
+  const size_t end = std::min(list.find(';', pos), list.size());
+  std::string item = TrimRight(list.substr(pos, end - pos));
+  pos = end + 1;
+  return item;
+}
+
+// SUBSTITUTE(value, from-list, to-list): the to-item beside the first from-item equal to the
+// value (with case), or Null.
+Variant SubstituteValue(const ExpArgs& args) {
+  const std::string value = ArgText(args[0]);
+  const std::string from = ArgText(args[1]);
+  const std::string to = ArgText(args[2]);
+  size_t fromPos = 0;
+  size_t toPos = 0;
+  while (fromPos < from.size()) {
+    const std::string item = NextItem(from, fromPos);
+    std::string replacement = NextItem(to, toPos);
+    if (item == value) return Variant::FromAnsi(std::move(replacement));
+  }
+  return Variant::Null();
 }
 
 }  // namespace
@@ -212,11 +246,45 @@ Variant TImportBaseComponent::EvaluateExpression(const std::string& expression) 
 }
 
 void TImportBaseComponent::ResolveReference(TImpParser& /*sender*/, const std::string& name,
-                                            ExpArgs& /*args*/, int /*argCount*/, Variant& value,
+                                            ExpArgs& args, int /*argCount*/, Variant& value,
                                             bool& /*done*/) {
-  Variant result = TrimmedText(GetColumnValue(Unquoted(name)), trimSpaces_);
-  if (result.IsEmpty() || (result.IsText() && result.ToAnsi().empty())) result = Variant::Null();
+  const std::string reference = Unquoted(name);
+  const std::string word = AnsiUpperCase(reference);
+  Variant result = word == "LOOKUP"       ? LookupValue(args)
+                   : word == "SUBSTITUTE" ? SubstituteValue(args)
+                                          : GetColumnValue(reference);
+  result = TrimmedText(result, trimSpaces_);
+  if (result.IsNullOrEmpty() || (result.IsText() && result.ToAnsi().empty())) {
+    value = Variant::Null();
+    return;
+  }
+  if (currentFieldIndex_ >= 0 && dataSet_)
+    result = ConvertImpValue(result, *dataSet_->Fields(currentFieldIndex_), dataFormats_);
   value = std::move(result);
+}
+
+Variant TImportBaseComponent::LookupValue(const ExpArgs& args) const {
+  const std::string name = ArgText(args[0]);
+  TComponent* found = nullptr;
+  if (const size_t dot = name.find('.'); dot != std::string::npos) {
+    if (TComponent* form = FindApplicationComponent(name.substr(0, dot)))
+      found = form->FindComponent(name.substr(dot + 1));
+  } else {
+    found = (Owner() ? Owner() : this)->FindComponent(name);
+  }
+  if (found == nullptr) return Variant::Null();
+  auto* dataSet = dynamic_cast<TDataSet*>(found);
+  if (dataSet == nullptr) throw EInvalidCast("Invalid class typecast");
+  if (!dataSet->Locate(ArgText(args[1]), args[2], {})) return Variant::Null();
+  return dataSet->FieldByName(ArgText(args[3]))->AsVariant();
+}
+
+std::string TImportBaseComponent::DateTimeMask() const {
+  return ImpDateTimeMask(dataFormats_);
+}
+
+std::string TImportBaseComponent::TimeMask() const {
+  return ImpTimeMask(dataFormats_);
 }
 
 }  // namespace vz

@@ -37,6 +37,12 @@ class ImpSqlStatement;
 class TImportBaseComponent;
 class TStream;
 
+// LOOKUP named a component that is no dataset.
+class EInvalidCast : public Exception {
+ public:
+  using Exception::Exception;
+};
+
 using TImpNotifyEvent = std::function<void(TImportBaseComponent& Sender)>;
 using TErrorEvent =
     std::function<void(TImportBaseComponent& Sender, const std::exception& Error, bool& Abort)>;
@@ -123,6 +129,9 @@ class TImportBaseComponent : public TComponent {
   TImpColumns& Columns() { return columns_; }
   // Position of the target field whose mapping is being evaluated; -1 when none.
   int CurrentFieldIndex() const { return currentFieldIndex_; }
+  // The masks that date, date-time and time texts are read with.
+  std::string DateTimeMask() const;
+  std::string TimeMask() const;
   // Where the runs get their display; empty (the default): the process-wide factory.
   void SetDisplayFactory(ImpDisplayFactory factory) { displayFactory_ = std::move(factory); }
 
@@ -199,8 +208,9 @@ class TImportBaseComponent : public TComponent {
 
   void Notification(TComponent* component, TOperation operation) override;
 
-  // The name-resolution handler of the run's expressions: a column reference, trimmed by
-  // TrimSpaces; an empty text becomes Null.
+  // The name-resolution handler of the run's expressions: LOOKUP, SUBSTITUTE or a column
+  // reference, trimmed by TrimSpaces; an empty text becomes Null, any other value is converted
+  // for the target field whose mapping is being evaluated.
   virtual void ResolveReference(TImpParser& sender, const std::string& name, ExpArgs& args,
                                 int argCount, Variant& value, bool& done);
 
@@ -216,6 +226,10 @@ class TImportBaseComponent : public TComponent {
   // The names of DatasetKeys: trimmed, upper-cased, empty ones left out.
   std::vector<std::string> KeyNames() const;
   void CheckKeyLines() const;
+  // LOOKUP(dataset, key fields, key value, result field): the result field of the record found,
+  // or Null. `dataset` is "Form.Component" (a form of the application's registry) or a component
+  // of this component's owner (of this component without an owner).
+  Variant LookupValue(const ExpArgs& args) const;
   std::string SettleResult(bool failed);
   void FinishExecute(const std::string& resultText);
   void MakeAutomaticLines(bool& automatic);

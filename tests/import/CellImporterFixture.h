@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "MemDataTarget.h"
 #include "import/ImpCells.h"
 #include "import/ImportBaseComponent.h"
 #include "rtl/Text.h"
@@ -118,5 +119,38 @@ class RecordingDisplay : public ImpDisplay {
  private:
   DisplayLog& log_;
 };
+
+// Fills `importer` with `rows` rows of `columns` cells (the first three whole numbers, the rest
+// texts) and one mapping line per column, F0='A', F1='B', ...; returns the target fields they
+// need (F0..F2 integers, the rest texts of 30).
+inline std::vector<TargetField> PrepareWideImport(CellImporter& importer, int rows, int columns) {
+  std::vector<TargetField> fields;
+  SheetRows cells(static_cast<size_t>(rows));
+  for (int c = 0; c < columns; ++c) {
+    const std::string name = "F" + std::to_string(c);
+    fields.emplace_back(name, c < 3 ? ftInteger : ftString, 30);
+    importer.Mappings().Add(name + "='" + ColumnLettersFromIndex(c + 1) + "'");
+    for (int r = 0; r < rows; ++r)
+      cells[static_cast<size_t>(r)].push_back(c < 3 ? std::to_string(r * 10 + c)
+                                                    : "Testo " + std::to_string(r));
+  }
+  importer.SetRows(cells);
+  return fields;
+}
+
+// The timed loop of an import benchmark (`State` is the benchmark library's state): each
+// iteration runs the import into a new target of `fields`, made outside the timing.
+template <typename State>
+void TimeWideImport(State& state, CellImporter& importer, const std::vector<TargetField>& fields,
+                    int rows) {
+  for (auto _ : state) {
+    state.PauseTiming();
+    std::unique_ptr<TDataSet> target = NewMemDataTarget(fields);
+    importer.SetDataSet(target.get());
+    state.ResumeTiming();
+    importer.Execute();
+    if (importer.Statistic().TotalAdded != rows) state.SkipWithError("rows were lost");
+  }
+}
 
 }  // namespace vz::test

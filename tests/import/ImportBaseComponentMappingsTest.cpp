@@ -1,6 +1,8 @@
 #include <gmock/gmock.h>
 
 #include "ImportBaseComponentFixture.h"
+#include "VectorDataSet.h"
+#include "rtl/ComponentRegistry.h"
 
 namespace vz::test {
 namespace {
@@ -158,6 +160,128 @@ TEST_F(ImportBaseComponentMappingsTest, FieldUpdateHandlerSeesEachWriteAndMayRef
   importer.Execute();
   EXPECT_THAT(seen, ElementsAre("Numero=7", "Nome=Anna"));
   EXPECT_THAT(Rows(), ElementsAre("7 "));
+}
+
+TEST_F(ImportBaseComponentMappingsTest, SubstituteReplacesByTheLists) {
+  struct Case {
+    const char* cell;
+    const char* expected;
+  };
+  const Case kCases[] = {{"a", "7 uno"}, {"b", "7 due"}, {"c", "7 "}, {"x", "7 "}};
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.cell);
+    ResetTarget();
+    importer.SetRows({{"7", c.cell}});
+    importer.Mappings().Clear();
+    importer.Mappings().Add("Numero='A'");
+    importer.Mappings().Add("Nome=SUBSTITUTE('B', 'a;b ;c', 'uno;due ')");
+    importer.Execute();
+    EXPECT_THAT(Rows(), ElementsAre(c.expected));
+  }
+}
+
+// A dataset that answers Locate by walking its rows (one key field).
+class WalkingDataSet : public TVectorDataSet {
+ public:
+  using TVectorDataSet::TVectorDataSet;
+  bool Locate(const std::string& keyFields, const Variant& keyValues, TLocateOptions) override {
+    for (First(); !Eof(); Next())
+      if (FieldByName(keyFields)->AsString() == keyValues.ToAnsi()) return true;
+    return false;
+  }
+};
+
+TEST_F(ImportBaseComponentMappingsTest, LookupFindsADatasetByName) {
+  TComponent form;
+  form.SetName("Moduli");
+  RegisterApplicationComponent(&form);
+  auto* comuni = new WalkingDataSet(&form);
+  comuni->SetName("Comuni");
+  comuni->FieldDefs().Add("Numero", ftInteger);
+  comuni->FieldDefs().Add("Nome", ftString, 10);
+  comuni->Open();
+  comuni->AppendRecord({Variant(int32_t{2}), Variant::FromAnsi("Roma")});
+  TComponent other;
+  other.SetName("Altro");
+  auto* plain = new TComponent(&form);
+  plain->SetName("Semplice");
+
+  struct Case {
+    const char* dataset;
+    std::vector<std::string> rows;
+    int errors;
+  };
+  const Case kCases[] = {
+      {"Moduli.Comuni", {"2 Roma", "3 "}, 0},
+      {"moduli.comuni", {"2 Roma", "3 "}, 0},
+      {"Altro.Comuni", {"2 ", "3 "}, 0},
+      {"Moduli.Semplice", {}, 2},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.dataset);
+    ResetTarget();
+    importer.SetRows({{"2"}, {"3"}});
+    importer.Mappings().Clear();
+    importer.Mappings().Add("Numero='A'");
+    importer.Mappings().Add(std::string("Nome=LOOKUP('") + c.dataset + "', 'Numero', 'A', 'Nome')");
+    importer.Execute();
+    EXPECT_THAT(Rows(), ElementsAreArray(c.rows));
+    EXPECT_EQ(importer.Statistic().TotalErrors, c.errors);
+  }
+}
+
+TEST_F(ImportBaseComponentMappingsTest, LookupWithoutAFormSearchesTheOwner) {
+  TComponent owner;
+  auto* comuni = new WalkingDataSet(&owner);
+  comuni->SetName("Comuni");
+  comuni->FieldDefs().Add("Numero", ftInteger);
+  comuni->FieldDefs().Add("Nome", ftString, 10);
+  comuni->Open();
+  comuni->AppendRecord({Variant(int32_t{5}), Variant::FromAnsi("Pisa")});
+  auto* owned = new CellImporter(&owner);
+  owned->SetDataSet(target.get());
+  owned->SetDisplayFactory([] { return std::make_unique<NullImpDisplay>(); });
+  owned->SetRows({{"5"}});
+  owned->Mappings().Add("Nome=LOOKUP('Comuni', 'Numero', 'A', 'Nome')");
+  owned->Execute();
+  EXPECT_THAT(Rows(), ElementsAre(" Pisa"));
+}
+
+TEST_F(ImportBaseComponentMappingsTest, TrimSpacesTrimsTheResolvedTexts) {
+  struct Case {
+    TImpTrimSpaces mode;
+    const char* expected;
+  };
+  const Case kCases[] = {{tsNoTrim, "[  Anna  ]"},
+                         {tsTrimLeft, "[Anna  ]"},
+                         {tsTrimRight, "[  Anna]"},
+                         {tsTrimLeftRight, "[Anna]"}};
+  for (const Case& c : kCases) {
+    importer.SetRows({{"1", "  Anna  "}});
+    MapNumeroNome();
+    importer.SetTrimSpaces(c.mode);
+    std::string seen;
+    importer.OnGetCellParams = [&](TImportBaseComponent&, TField* field, Variant& value) {
+      if (field->FieldName() == "Nome") seen = "[" + value.ToAnsi() + "]";
+    };
+    importer.Execute();
+    EXPECT_EQ(seen, c.expected);
+  }
+}
+
+TEST_F(ImportBaseComponentMappingsTest, ValuesAreConvertedAndBadOnesFailTheirRow) {
+  target = NewMemDataTarget({TargetField{"Giorno", ftDate}, TargetField{"Peso", ftFloat}});
+  importer.SetDataSet(target.get());
+  importer.DataFormats().DateOrder = doDMY;
+  importer.SetRows({{"31/12/2020", "1.234,5"}, {"31/02/2020", "1"}, {"01/01/2021", "x"}});
+  importer.Mappings().Add("Giorno='A'");
+  importer.Mappings().Add("Peso='B'");
+  importer.Execute();
+  EXPECT_EQ(importer.Statistic().TotalAdded, 1);
+  EXPECT_EQ(importer.Statistic().TotalErrors, 2);
+  target->First();
+  EXPECT_EQ(target->FieldByName("Giorno")->AsString(), "31/12/2020");
+  EXPECT_DOUBLE_EQ(target->FieldByName("Peso")->AsFloat(), 1234.5);
 }
 
 }  // namespace
