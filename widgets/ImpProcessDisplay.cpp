@@ -82,6 +82,10 @@ bool ImpProcessDisplay::CloseProgress() {
   return true;
 }
 
+TfrmImpProcess* ImpProcessDisplay::Window() const {
+  return window_;
+}
+
 bool ImpProcessDisplay::ProgressCanceled() const {
   return window_ && window_->Canceled();
 }

@@ -27,7 +27,7 @@ class ImpProcessDisplay : public ImpDisplay {
   void SetWaitCursor(bool wait) override;
 
   // The window while it is shown, else none.
-  TfrmImpProcess* Window() const { return window_; }
+  TfrmImpProcess* Window() const;
 
  private:
   void ProcessEvents();
