@@ -55,21 +55,25 @@ void ImpProcessDisplay::SetProgressRange(int min, int max, int position) {
   window_->ProgressBar->setVisible(min != 0 || max != 0);
 }
 
+// The texts reach the window only when events are let through: setting labels for every row
+// would cost more than the import itself.
 bool ImpProcessDisplay::UpdateProgress(const std::string& status,
                                        const ImpProgressCounters& counters) {
   if (!window_) return false;
-  window_->lblStatus->setText(ToQString(status));
-  window_->ProgressBar->setValue(counters.Processed);
-  window_->lblTotalImported->setNum(counters.Processed);
-  window_->lblTotalErrors->setNum(counters.Errors);
-  window_->lblTotalAdded->setNum(counters.Added);
-  window_->lblTotalDeleted->setNum(counters.Deleted);
-  window_->lblTotalUpdated->setNum(counters.Updated);
-  if (sinceEvents_.elapsed() >= processInterval_) ProcessEvents();
+  status_ = status;
+  counters_ = counters;
+  if (sinceEvents_.elapsed() >= processInterval_) ShowProgress();
   return true;
 }
 
-void ImpProcessDisplay::ProcessEvents() {
+void ImpProcessDisplay::ShowProgress() {
+  window_->lblStatus->setText(ToQString(status_));
+  window_->ProgressBar->setValue(counters_.Processed);
+  window_->lblTotalImported->setNum(counters_.Processed);
+  window_->lblTotalErrors->setNum(counters_.Errors);
+  window_->lblTotalAdded->setNum(counters_.Added);
+  window_->lblTotalDeleted->setNum(counters_.Deleted);
+  window_->lblTotalUpdated->setNum(counters_.Updated);
   window_->repaint();
   QApplication::processEvents();
   sinceEvents_.restart();

@@ -30,10 +30,13 @@ class ImpProcessDisplay : public ImpDisplay {
   TfrmImpProcess* Window() const;
 
  private:
-  void ProcessEvents();
+  // Writes the last status and counters into the window and lets pending events through.
+  void ShowProgress();
 
   QPointer<TfrmImpProcess> window_;
   QElapsedTimer sinceEvents_;
+  std::string status_;
+  ImpProgressCounters counters_;
   int processInterval_;
   bool waiting_ = false;
 };
