@@ -11,6 +11,7 @@
 #include "storage/ArnoTable.h"
 #include "widgets/ErrorGuard.h"
 #include "widgets/FormStorage.h"
+#include "widgets/ImpProcessDisplay.h"
 #include "widgets/MessageBoxes.h"
 #include "widgets/PasswordDialog.h"
 
@@ -60,6 +61,8 @@ int RunVorzano(int argc, char** argv) {
   PrepareApplication(application);
   InstallErrorBox();
   InstallPasswordPrompt();
+  // Imports show their progress window; the engine itself knows no screen.
+  SetImpDisplayFactory([] { return std::make_unique<ImpProcessDisplay>(); });
   std::unique_ptr<Vorzano> program;
   return RunApplication(application, [&] {
     program = std::make_unique<Vorzano>(QCoreApplication::applicationDirPath());

@@ -230,14 +230,29 @@ Variant TExpNode::EvaluateName() {
   return owner_.ResolveName(name, args);
 }
 
+ExpTree::ExpTree(ExpOwner& owner, const std::string& text)
+    : tokenizer_(owner.Environment().Format.DecimalSeparator) {
+  try {
+    tokenizer_.SetText(text);
+    TExpNode::TokenList tokens;
+    for (const TExpToken& token : tokenizer_.ReadAll()) tokens.push_back(&token);
+    root_ = std::make_unique<TExpNode>(owner, std::move(tokens), nullptr);
+    root_->Compile();
+  } catch (...) {
+    root_.reset();
+    failure_ = std::current_exception();
+  }
+}
+
+ExpTree::~ExpTree() = default;
+
+Variant ExpTree::Evaluate() {
+  if (failure_) std::rethrow_exception(failure_);
+  return root_->Evaluate();
+}
+
 Variant EvaluateExpressionText(ExpOwner& owner, const std::string& text) {
-  TExpParser tokenizer(owner.Environment().Format.DecimalSeparator);
-  tokenizer.SetText(text);
-  TExpNode::TokenList tokens;
-  for (const TExpToken& token : tokenizer.ReadAll()) tokens.push_back(&token);
-  TExpNode root(owner, std::move(tokens), nullptr);
-  root.Compile();
-  return root.Evaluate();
+  return ExpTree(owner, text).Evaluate();
 }
 
 }  // namespace vz

@@ -6,6 +6,7 @@
 // other chain groups from the left, so 10-4-3 is 3.
 #include <array>
 #include <cstddef>
+#include <exception>
 #include <memory>
 #include <string>
 #include <utility>
@@ -82,6 +83,26 @@ class TExpNode {
   const TExpToken* valueToken_ = nullptr;
   const ExpOperator* operator_ = nullptr;  // for an operator token; null when not in the table
   std::vector<const ExpOperator*> chain_;  // a chain's operators, between its children
+};
+
+// An expression tokenized and compiled once, to be evaluated many times (an import evaluates
+// each mapping once per row). Construction never raises: a text that does not tokenize or
+// compile keeps its failure, and every Evaluate raises it, as compiling it anew would.
+class ExpTree {
+ public:
+  // Tokenizes `text` with the owner's decimal separator; `owner` must outlive the tree.
+  ExpTree(ExpOwner& owner, const std::string& text);
+  ~ExpTree();
+  ExpTree(const ExpTree&) = delete;
+  ExpTree& operator=(const ExpTree&) = delete;
+
+  // The value of the expression now (names are resolved at each call); Null for an empty text.
+  Variant Evaluate();
+
+ private:
+  TExpParser tokenizer_;
+  std::unique_ptr<TExpNode> root_;
+  std::exception_ptr failure_;
 };
 
 // Tokenizes `text` (with the owner's decimal separator), compiles it into a tree owned by

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "rtl/ComponentRegistry.h"
 #include "rtl/Text.h"
 
 namespace vz {
@@ -28,6 +29,7 @@ TComponent::TComponent(TComponent* owner) {
 
 TComponent::~TComponent() {
   Destroying();
+  UnregisterApplicationComponent(this);
   // Each one told may drop its link to us, so the list is taken first.
   const std::vector<TComponent*> notifies = std::move(freeNotifies_);
   freeNotifies_.clear();
