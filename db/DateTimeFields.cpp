@@ -1,5 +1,6 @@
 #include "db/DateTimeFields.h"
 
+#include <climits>
 #include <cmath>
 #include <cstring>
 
@@ -36,6 +37,9 @@ TDateTime NativeToDateTime(TFieldType type, const void* data) {
     double ms = 0;
     std::memcpy(&ms, data, 8);
     const double days = std::floor(ms / kMsPerDay);
+    // Native bytes may come from outside (a data stream): NaN and day counts beyond the int
+    // range are no time stamp, and converting them would be undefined.
+    if (!(days >= INT32_MIN && days <= INT32_MAX)) throw EConvertError("Invalid date/time value");
     stamp.Date = static_cast<int32_t>(days);
     stamp.Time = static_cast<int32_t>(ms - days * kMsPerDay);
   }

@@ -11,7 +11,8 @@ namespace vz {
 // milliseconds) from a TDateTime. Writes 4 bytes for ftDate/ftTime and 8 for ftDateTime into
 // `data`. Raises EConvertError for a date before 1 January of year 1.
 void DateTimeToNative(TFieldType type, TDateTime value, void* data);
-// TDateTime of a native value (the reverse; a time gets date 0, a date the time 0).
+// TDateTime of a native value (the reverse; a time gets date 0, a date the time 0). Raises
+// EConvertError for native bytes that hold no time stamp (a NaN or out-of-range date-time).
 TDateTime NativeToDateTime(TFieldType type, const void* data);
 
 // ftDateTime, and the base of TDateField (ftDate) and TTimeField (ftTime).
