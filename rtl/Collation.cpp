@@ -51,6 +51,21 @@ int Collate(const UCollator* collator, std::u16string_view a, std::u16string_vie
   }
 }
 
+bool IsAscii(std::string_view text) {
+  return std::all_of(text.begin(), text.end(), [](char c) { return (c & 0x80) == 0; });
+}
+
+// ASCII text is its own UTF-8, so the collator reads it in place; other ANSI text is
+// converted to UTF-16 first (a conversion and two allocations on every comparison).
+int CollateAnsi(const UCollator* collator, std::string_view a, std::string_view b) {
+  if (!IsAscii(a) || !IsAscii(b)) return Collate(collator, AnsiToWide(a), AnsiToWide(b));
+  UErrorCode status = U_ZERO_ERROR;
+  const UCollationResult result =
+      ucol_strcollUTF8(collator, a.data(), int32_t(a.size()), b.data(), int32_t(b.size()), &status);
+  if (U_FAILURE(status)) return Collate(collator, AnsiToWide(a), AnsiToWide(b));
+  return result == UCOL_LESS ? -1 : (result == UCOL_GREATER ? 1 : 0);
+}
+
 }  // namespace
 
 int WideCompareStr(std::u16string_view a, std::u16string_view b) {
@@ -62,11 +77,11 @@ int WideCompareText(std::u16string_view a, std::u16string_view b) {
 }
 
 int AnsiCompareStr(std::string_view a, std::string_view b) {
-  return WideCompareStr(AnsiToWide(a), AnsiToWide(b));
+  return CollateAnsi(CaseSensitive(), a, b);
 }
 
 int AnsiCompareText(std::string_view a, std::string_view b) {
-  return WideCompareText(AnsiToWide(a), AnsiToWide(b));
+  return CollateAnsi(CaseInsensitive(), a, b);
 }
 
 std::size_t AppendCollationKey(std::u16string_view text, bool caseInsensitive, std::string& keys) {

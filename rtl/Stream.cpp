@@ -125,9 +125,14 @@ void TMemoryStream::Clear() {
 }
 
 void TMemoryStream::LoadFromStream(TStream& source) {
-  TMemoryStream loaded;
-  loaded.CopyFrom(source, 0);
-  data_.swap(loaded.data_);
+  // One block of the source's size and one read: copying in chunks into a growing block
+  // zero-filled and moved the bytes several times over.
+  source.SetPosition(0);
+  const int64_t size = source.Size();
+  if (size < 0 || uint64_t(size) > data_.max_size()) throw EReadError("Stream read error");
+  std::string loaded(size_t(size), '\0');
+  source.ReadBuffer(loaded.data(), loaded.size());
+  data_.swap(loaded);
   position_ = 0;
 }
 

@@ -5,14 +5,14 @@
 
 #include <filesystem>
 #include <string>
-#include <vector>
 
-#include "memdata/CardBatchFixture.h"
+#include "CardBatch.h"
+#include "db/Field.h"
 
 namespace {
 
-using vz::test::CardBatch;
-using vz::test::kBenchCards;
+using vz::bench::CardBatch;
+using vz::bench::kCards;
 
 std::string BatchFile() {
   return (std::filesystem::temp_directory_path() /
@@ -26,7 +26,7 @@ void BM_AppendCards(benchmark::State& state) {
     batch.Fill();
     benchmark::DoNotOptimize(batch.data.RecordCount());
   }
-  state.SetItemsProcessed(state.iterations() * kBenchCards);
+  state.SetItemsProcessed(state.iterations() * kCards);
 }
 
 void BM_SaveCards(benchmark::State& state) {
@@ -67,7 +67,7 @@ void BM_ReadEveryField(benchmark::State& state) {
     }
     benchmark::DoNotOptimize(bytes);
   }
-  state.SetItemsProcessed(state.iterations() * kBenchCards);
+  state.SetItemsProcessed(state.iterations() * kCards);
 }
 
 BENCHMARK(BM_AppendCards)->Unit(benchmark::kMillisecond);

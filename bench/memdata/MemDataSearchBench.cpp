@@ -3,13 +3,13 @@
 
 #include <string>
 
-#include "memdata/CardBatchFixture.h"
+#include "CardBatch.h"
 #include "rtl/Text.h"
 
 namespace {
 
-using vz::test::CardBatch;
-using vz::test::kBenchCards;
+using vz::bench::CardBatch;
+using vz::bench::kCards;
 
 // Locate by recipient, without regard to case, of the card added last: a scan of every row.
 void BM_LocateRecipientAtTheEnd(benchmark::State& state) {
@@ -23,7 +23,7 @@ void BM_LocateRecipientAtTheEnd(benchmark::State& state) {
         batch.data.Locate("Destinatario", last.c_str(), {vz::loCaseInsensitive}));
     batch.data.First();
   }
-  state.SetItemsProcessed(state.iterations() * kBenchCards);
+  state.SetItemsProcessed(state.iterations() * kCards);
 }
 
 // Rebuilding the filter list with a handler that reads one text field of every card.
@@ -40,7 +40,7 @@ void BM_RebuildFilterList(benchmark::State& state) {
     batch.data.SetFiltered(false);
     state.ResumeTiming();
   }
-  state.SetItemsProcessed(state.iterations() * kBenchCards);
+  state.SetItemsProcessed(state.iterations() * kCards);
 }
 
 // Sorting by recipient without regard to case, from the order the cards were added.
@@ -57,7 +57,7 @@ void BM_SortByRecipient(benchmark::State& state) {
     batch.data.SetSortedField("");
     state.ResumeTiming();
   }
-  state.SetItemsProcessed(state.iterations() * kBenchCards);
+  state.SetItemsProcessed(state.iterations() * kCards);
 }
 
 // Posting a changed recipient in a sorted batch: the card moves to its place alone.
@@ -69,7 +69,7 @@ void BM_RepositionAfterPost(benchmark::State& state) {
   vz::TField* recipient = batch.fields[1];
   int i = 0;
   for (auto _ : state) {
-    batch.data.SetRecNo(1 + (i * 7919) % kBenchCards);
+    batch.data.SetRecNo(1 + (i * 7919) % kCards);
     batch.data.Edit();
     recipient->SetText(std::to_string(i++ % 1000) + " Rossi");
     batch.data.Post();
