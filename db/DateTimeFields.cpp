@@ -25,28 +25,35 @@ void DateTimeToNative(TFieldType type, TDateTime value, void* data) {
   }
 }
 
-TDateTime NativeToDateTime(TFieldType type, const void* data) {
-  TTimeStamp stamp{0, 0};
+bool TryNativeToDateTime(TFieldType type, const void* data, TDateTime& value) {
+  // Day numbers the calendar functions handle: 1 January of year 1 to 31 December 9999.
+  constexpr double kLastDay = DateDelta + MaxDateTime - 1;
+  TTimeStamp stamp{0, DateDelta};
   if (type == ftDate) {
     std::memcpy(&stamp.Date, data, 4);
   } else if (type == ftTime) {
     std::memcpy(&stamp.Time, data, 4);
-    stamp.Date = DateDelta;
   } else {
     double ms = 0;
     std::memcpy(&ms, data, 8);
     const double days = std::floor(ms / kMsPerDay);
+    // Checked before the conversions: NaN, infinities and huge values fit no integer.
+    if (!(days >= 1 && days <= kLastDay)) return false;
     stamp.Date = static_cast<int32_t>(days);
     stamp.Time = static_cast<int32_t>(ms - days * kMsPerDay);
   }
-  return TimeStampToDateTime(stamp);
+  if (stamp.Date < 1 || stamp.Date > kLastDay || stamp.Time < 0 || stamp.Time >= MSecsPerDay)
+    return false;
+  value = TimeStampToDateTime(stamp);
+  return true;
 }
 
 TDateTimeField::TDateTimeField(TComponent* owner, TFieldType dataType) : TField(owner, dataType) {}
 
 TDateTime TDateTimeField::AsDateTime() const {
   unsigned char data[8] = {};
-  return GetData(data) ? NativeToDateTime(DataType(), data) : 0.0;
+  TDateTime value = 0;
+  return GetData(data) && TryNativeToDateTime(DataType(), data, value) ? value : 0.0;
 }
 
 void TDateTimeField::SetAsDateTime(TDateTime value) {
@@ -57,8 +64,9 @@ void TDateTimeField::SetAsDateTime(TDateTime value) {
 
 Variant TDateTimeField::AsVariant() const {
   unsigned char data[8] = {};
-  if (!GetData(data)) return Variant::Null();
-  return Variant::FromDate(NativeToDateTime(DataType(), data));
+  TDateTime value = 0;
+  if (!GetData(data) || !TryNativeToDateTime(DataType(), data, value)) return Variant::Null();
+  return Variant::FromDate(value);
 }
 
 void TDateTimeField::SetVarValue(const Variant& value) {
@@ -79,8 +87,8 @@ void TDateTimeField::SetAsString(const std::string& value) {
 
 std::string TDateTimeField::GetText(bool displayText) const {
   unsigned char data[8] = {};
-  if (!GetData(data)) return {};
-  const TDateTime value = NativeToDateTime(DataType(), data);
+  TDateTime value = 0;
+  if (!GetData(data) || !TryNativeToDateTime(DataType(), data, value)) return {};
   const TFormatSettings& fs = TFormatSettings::Italian();
   if (displayText && !displayFormat_.empty()) return FormatDateTime(displayFormat_, value, fs);
   if (DataType() == ftDate) return FormatDateTime(fs.ShortDateFormat, value, fs);

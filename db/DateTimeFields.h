@@ -11,8 +11,10 @@ namespace vz {
 // milliseconds) from a TDateTime. Writes 4 bytes for ftDate/ftTime and 8 for ftDateTime into
 // `data`. Raises EConvertError for a date before 1 January of year 1.
 void DateTimeToNative(TFieldType type, TDateTime value, void* data);
-// TDateTime of a native value (the reverse; a time gets date 0, a date the time 0).
-TDateTime NativeToDateTime(TFieldType type, const void* data);
+// TDateTime of a native value (the reverse; a time gets date 0, a date the time 0). Returns
+// false, leaving `value` alone, for a value outside 1 January of year 1 to 31 December 9999
+// or outside the day (NaN and infinities included): such a field reads as empty.
+bool TryNativeToDateTime(TFieldType type, const void* data, TDateTime& value);
 
 // ftDateTime, and the base of TDateField (ftDate) and TTimeField (ftTime).
 class TDateTimeField : public TField {

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstddef>
 #include <memory>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -41,9 +42,11 @@ struct ExpOperator;
 
 class TExpNode {
  public:
-  using TokenList = std::vector<const TExpToken*>;
+  // A range of the expression's one token list: every node views its part of it, so the
+  // tree costs memory in proportion to the text, however deep it nests.
+  using TokenList = std::span<const TExpToken* const>;
 
-  // `tokens` point into a tokenizer that must outlive the node; `owner` must outlive it too.
+  // `tokens` and the tokenizer they point into must outlive the node; `owner` must too.
   // A node made from exactly one token takes it as its value token at once.
   TExpNode(ExpOwner& owner, TokenList tokens, const TExpNode* parent);
   ~TExpNode();
