@@ -42,6 +42,7 @@
 //           (InternalInitRecord, ClearCalcFields, flag), InternalInsert, dsInsert, DoOnNewRecord,
 //           DoAfterInsert, DoAfterScroll. Append: the same with the new buffer after the last
 //           record (flag bfEOF). Values written by OnNewRecord do not make the record Modified().
+//           A failure from InternalInsert on goes through InternalAbandonInsert, then dsBrowse.
 //   Post:   UpdateRecord (links write pending values), deCheckBrowseMode, DoBeforePost,
 //           CheckRequiredFields and InternalPost (OnPostError), dsBrowse, Resync, DoAfterPost.
 //           A failure leaves the dataset in dsEdit/dsInsert with the buffer as it was.
@@ -54,7 +55,7 @@
 //   AppendRecord/InsertRecord: CheckBrowseMode, CheckCanModify, DoBeforeInsert, DoBeforeScroll,
 //           a new buffer (no InternalInsert), dsInsert, DoOnNewRecord, the values, DoBeforePost,
 //           CheckRequiredFields, InternalAddRecord(active buffer, append), dsBrowse, Resync,
-//           DoAfterPost.
+//           DoAfterPost. A failure after the new buffer: InternalAbandonInsert, then dsBrowse.
 //   Refresh: CheckBrowseMode, DoBeforeRefresh, InternalRefresh, Resync, DoAfterRefresh.
 // Every DoX hook raises the event X (BeforePost, OnNewRecord, ...); an engine extends a hook and
 // calls the base to keep the event.
@@ -74,8 +75,8 @@
 // (false), Locate/Lookup/CreateBlobStream (raise "Capability not supported"), the Filter,
 // Filtered, FilterOptions and OnFilterRecord writers (store the value), BookmarkValid (false),
 // CompareBookmarks (byte order), GetCanModify (true), UpdateStatus (usUnmodified), ClearCalcFields,
-// CloseBlob, InternalCancel/Edit/Insert/Refresh (nothing), InternalHandleException (shows the
-// exception being handled through HandleApplicationException).
+// CloseBlob, InternalAbandonInsert/Cancel/Edit/Insert/Refresh (nothing), InternalHandleException
+// (shows the exception being handled through HandleApplicationException).
 //
 // Errors are EDatabaseError raised through DatabaseError(message) of the dataset, which puts the
 // component's name and ": " in front when it has one.
@@ -286,6 +287,11 @@ class TDataSet : public TComponent {
   virtual void InternalEdit() {}
   virtual void InternalInsert() {}
   virtual void InternalRefresh() {}
+  // A new record was dropped before the engine stored it: Insert or Append failed in
+  // InternalInsert or OnNewRecord, or AppendRecord/InsertRecord failed on a value, in
+  // BeforePost, on a required field or in InternalAddRecord. The engine undoes what its
+  // before-insert step began. Called before the buffers are read again; must not raise.
+  virtual void InternalAbandonInsert() {}
   virtual void ClearCalcFields(TRecordBuffer /*buffer*/) {}
   virtual void CloseBlob(TField* /*field*/) {}
   virtual bool GetCanModify() { return true; }

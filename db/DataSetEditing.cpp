@@ -188,6 +188,7 @@ void TDataSet::EndInsertAppend() {
 // Drops a new record that failed before it was posted: the cursor goes back to where the record
 // was to be placed and the buffers are read again.
 void TDataSet::AbandonNewRecord() {
+  InternalAbandonInsert();
   CursorPosChanged();
   UpdateCursorPos();
   ReturnToBrowse(true);

@@ -28,7 +28,10 @@ bool SameFields(std::span<const TArnoField> a, std::span<const TArnoField> b) {
 
 }  // namespace
 
-TArnoDataset::TArnoDataset(TComponent* owner) : TDataSet(owner) {}
+TArnoDataset::TArnoDataset(TComponent* owner) : TDataSet(owner) {
+  masterLink_.OnMasterChange = [this] { MasterChanged(); };
+  masterLink_.OnMasterDisable = [this] { MasterDisabled(); };
+}
 
 TArnoDataset::~TArnoDataset() {
   try {
@@ -241,6 +244,7 @@ void TArnoDataset::FreeKeyBuffers() {
     key.fields.clear();
     key.descriptors.clear();
     key.count = 0;
+    key.matchesNothing = false;
   }
   keysCreated_ = false;
   currentKey_ = nullptr;

@@ -17,11 +17,14 @@
 // the bookmark flag (one byte) and the record number (int32, 1-based; -1 while inserting).
 //
 // The visible list holds entry ids as well; a position is looked up in the store each time.
+// Every dataset owns a TArnoMasterLink, through which it can show only the records matching a
+// master record; blob and memo values are read and written through TArnoBlobStream.
 // Errors are EDatabaseError with the component's name prefix (TDataSet::DatabaseError).
 #include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -30,11 +33,13 @@
 #include "storage/ArnoDatasetRegistry.h"
 #include "storage/ArnoFilterConditions.h"
 #include "storage/ArnoKeyIndex.h"
+#include "storage/ArnoMasterLink.h"
 #include "storage/ArnoStoreError.h"
 
 namespace vz {
 
 class TArnoDataset;
+class TArnoBlobStream;
 class TField;
 
 enum TArnoSortOption : uint8_t { vsoCaseInsensitive, vsoDescendSort };
@@ -57,7 +62,11 @@ struct ArnoKeyBuffer {
   std::vector<TField*> fields;  // the dataset's fields named by the key, in order
   TArnoFieldList descriptors;   // the store's descriptors of the same fields
   int count = 0;                // leading fields that take part in comparisons
+  bool matchesNothing = false;  // filled with a value a key field cannot hold
 };
+
+// Renewed at each edit and insert; see TArnoBlobStream.
+struct ArnoEditTicket {};
 
 // A store with what every dataset sharing it must see alike.
 struct ArnoSharedStore {
@@ -142,7 +151,8 @@ class TArnoDataset : public TDataSet {
   bool IsInRange(const TArnoEntry& entry) const;
   bool RangeActive() const { return ranged_; }
   // Turns the range of the range keys on or off (the master link fills the keys first) and
-  // rebuilds the list.
+  // rebuilds the list keeping the current record; a pending edit is posted (or cancelled when
+  // nothing changed) before the range changes.
   void SetRangeActive(bool active);
   // Index of the first visible record from `start` on that equals the locate key, or -1;
   // `halving` searches the sorted list by halving.
@@ -164,6 +174,32 @@ class TArnoDataset : public TDataSet {
   void CheckStoreOpen() const;
   void SetFiltered(bool value) override;
 
+  // ---- Master-detail (the detail's side) ----
+  // The master's data source, or null.
+  TDataSource* MasterSource() const { return masterLink_.DataSource(); }
+  // Follows `source`'s dataset from now on. Raises "Circular data link" when `source` shows
+  // this dataset or one of its details, and "Use only TArnoDataset descendants for
+  // master-detail relationship" when its dataset is of another engine; either way the previous
+  // master stays.
+  void SetMasterSource(TDataSource* source);
+  // The master's field names (';'-separated) whose values the RangeFieldNames fields of the
+  // shown records must equal, paired by position up to the shorter of the two lists.
+  const std::string& MasterFields() const { return masterLink_.FieldNames(); }
+  void SetMasterFields(const std::string& names) { masterLink_.SetFieldNames(names); }
+  TDataSource* GetDataSource() const override { return masterLink_.DataSource(); }
+  // Fills both range keys from the values (the k-th value into the k-th RangeFieldNames
+  // field; fewer values compare fewer leading fields) and applies the range. A value a field
+  // cannot hold makes the range match no record. Nothing without a store.
+  void SetRangeFromValues(const std::vector<Variant>& start, const std::vector<Variant>& end);
+  // Shows only the records within the range keys and goes to the first. Raises "Cannot do
+  // this operation on closed dataset" without a store.
+  void ApplyRange();
+  // Shows every record again, keeping the current one. Raises as ApplyRange.
+  void CancelRange();
+
+  // A TArnoBlobStream over the field's value in the record the state shows.
+  std::unique_ptr<TStream> CreateBlobStream(TField* field, TBlobStreamMode mode) override;
+
   // ---- Record-buffer protocol (public parts) ----
   bool GetFieldData(TField* field, void* buffer) override;
   void SetFieldData(TField* field, const void* buffer) override;
@@ -184,10 +220,6 @@ class TArnoDataset : public TDataSet {
   virtual void ReleaseStore() { store_.reset(); }
   // Number of clones sharing this dataset's store; closing is refused while above 0.
   virtual int CloneCount() const { return 0; }
-  // Master-detail hooks: fill the range keys from the master record and set the range flag,
-  // and write the master values into a new record. Nothing by default.
-  virtual void ApplyMasterRange() {}
-  virtual void AssignMasterValues() {}
   // Parses a Filter text into conditions. Without the filter language every non-empty text is
   // refused with "Filter expressions are not supported".
   virtual std::unique_ptr<ArnoFilterConditions> ParseFilterText(const std::string& text);
@@ -236,6 +268,7 @@ class TArnoDataset : public TDataSet {
   void InternalSetToRecord(TRecordBuffer buffer) override;
   bool IsCursorOpen() override { return store_ != nullptr; }
   void InternalCancel() override;
+  void InternalAbandonInsert() override;
   void InternalRefresh() override;
   void ClearCalcFields(TRecordBuffer buffer) override;
   bool GetCanModify() override { return TDataSet::GetCanModify() && !readOnly_; }
@@ -250,6 +283,8 @@ class TArnoDataset : public TDataSet {
   void DoOnNewRecord() override;
 
  private:
+  friend class TArnoBlobStream;
+
   struct Trailer {
     TArnoEntryId entry;
     TBookmarkFlag flag;
@@ -291,9 +326,24 @@ class TArnoDataset : public TDataSet {
   void WriteDataField(TField* field, uint8_t* record, const void* buffer);
   void AssignDefaultValue(TField* field);
 
+  // Blob values of the record the state shows (ArnoDatasetFields.cpp).
+  std::span<const uint8_t> BlobValue(const TField& field);
+  // Replaces the value in the active buffer (no bytes: null) and announces the field change.
+  void StoreBlobValue(TField& field, std::span<const uint8_t> bytes);
+
+  // Master-detail (ArnoDatasetMaster.cpp).
+  bool MasterKeyed() const;
+  std::vector<Variant> MasterValues() const;
+  void FillKeyFromValues(TArnoKeyKind kind, const std::vector<Variant>& values);
+  void MasterChanged();
+  void MasterDisabled();
+  // At open, refresh and a new RangeFieldNames: the range of the master record, when keyed.
+  void ApplyMasterRange();
+  // A new record takes the master's values into its RangeFieldNames fields.
+  void AssignMasterValues();
+
   // Editing (ArnoDatasetEditing.cpp).
   bool InEditingState() const;
-  void AbandonInsert();
   void CheckKeys(const uint8_t* record, TArnoEntryId skip, const char* prefix);
   void PostEdit();
   void PostInsert(TRecordBuffer buffer);
@@ -322,7 +372,7 @@ class TArnoDataset : public TDataSet {
   bool sorted_ = false;
   bool ranged_ = false;
   bool keysCreated_ = false;
-  bool insertStarting_ = false;           // between the before-insert step and the new record shown
+  bool insertStarting_ = false;           // between the before-insert and before-scroll steps
   TRecordBuffer lookupBuffer_ = nullptr;  // the calculation buffer of a Lookup
   std::array<ArnoKeyBuffer, 4> keys_;
   ArnoKeyBuffer* currentKey_ = nullptr;
@@ -340,6 +390,8 @@ class TArnoDataset : public TDataSet {
   bool readOnly_ = false;
   bool partialOpen_ = false;
   bool checkKeyViolation_ = false;
+  std::shared_ptr<ArnoEditTicket> editTicket_;
+  TArnoMasterLink masterLink_{*this};
 };
 
 }  // namespace vz

@@ -19,32 +19,35 @@ void TArnoDataset::DoBeforeEdit() {
   // No entry, or one already deleted: nothing to edit, and nothing to say about it.
   if (!Cursor().MakeBackup(ReadTrailer(ActiveBuffer()).entry)) Abort();
   CountChange();
+  editTicket_ = std::make_shared<ArnoEditTicket>();
 }
 
 void TArnoDataset::DoBeforeInsert() {
   if (readOnly_) DatabaseError("You have read only access, you can not add records!");
   TDataSet::DoBeforeInsert();
   CountChange();
+  editTicket_ = std::make_shared<ArnoEditTicket>();
   insertStarting_ = true;
 }
 
+// The before-scroll step of an insert is the last one before the new record exists; when it
+// fails, the insert has changed nothing and its count goes.
 void TArnoDataset::DoBeforeScroll() {
   if (!insertStarting_) {
     TDataSet::DoBeforeScroll();
     return;
   }
+  insertStarting_ = false;
   try {
     TDataSet::DoBeforeScroll();
   } catch (...) {
-    AbandonInsert();
+    UncountChange();
     throw;
   }
 }
 
-// An insert that fails before it shows its new record has changed nothing: its count goes.
-void TArnoDataset::AbandonInsert() {
-  if (!insertStarting_) return;
-  insertStarting_ = false;
+// A new record that never reached the store has changed nothing: its count goes.
+void TArnoDataset::InternalAbandonInsert() {
   UncountChange();
 }
 
@@ -79,7 +82,6 @@ void TArnoDataset::PostInsert(TRecordBuffer buffer) {
   CheckKeys(buffer, kNoEntry, "Error saving new record: ");
   const TArnoEntryId id = InStore("Error saving new record: ",
                                   [&] { return Cursor().StoreRecord(buffer, kNoEntry).Id(); });
-  insertStarting_ = false;
   list_.push_back(id);
   WriteTrailer(buffer, Trailer{id, bfCurrent, static_cast<int32_t>(list_.size())});
   position_ = static_cast<int>(list_.size()) - 1;
@@ -96,12 +98,7 @@ void TArnoDataset::InternalPost() {
 
 void TArnoDataset::InternalAddRecord(TRecordBuffer buffer, bool append) {
   if (append) InternalLast();
-  try {
-    PostInsert(buffer);
-  } catch (...) {
-    AbandonInsert();
-    throw;
-  }
+  PostInsert(buffer);
 }
 
 void TArnoDataset::InternalCancel() {
@@ -110,7 +107,6 @@ void TArnoDataset::InternalCancel() {
     const TArnoEntry* entry = Cursor().FindEntry(id);
     if (entry && entry->Status() == esUnchanged) Cursor().RestoreEntry(id);
   }
-  insertStarting_ = false;
   UncountChange();
 }
 

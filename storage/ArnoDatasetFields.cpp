@@ -1,5 +1,5 @@
-// Field reads and writes of TArnoDataset: the record each state shows, the null rule, and the
-// default values of new records.
+// Field reads and writes of TArnoDataset: the record each state shows, the null rule, blob
+// values, and the default values of new records.
 #include <algorithm>
 #include <cstring>
 
@@ -7,6 +7,7 @@
 #include "db/Field.h"
 #include "db/StringFields.h"
 #include "rtl/Clock.h"
+#include "storage/ArnoBlobStream.h"
 #include "storage/ArnoDataset.h"
 #include "storage/ArnoUtils.h"
 
@@ -168,6 +169,30 @@ void TArnoDataset::WriteDataField(TField* field, uint8_t* record, const void* bu
   std::memcpy(slot, buffer, size);
 }
 
+// Blob values live outside the fixed slots, so they are read and written only here, on behalf
+// of the blob streams; a field that is not one of the store's blob fields has no such value.
+std::span<const uint8_t> TArnoDataset::BlobValue(const TField& field) {
+  const size_t index = static_cast<size_t>(field.FieldNo() - 1);
+  const StateRecord state = RecordForState();
+  if (!store_ || !state.record || index >= layout_.size() || !IsBlobType(layout_[index].TypeCode))
+    return {};
+  return BlobSlotBytes(state.record + layout_[index].Offset);
+}
+
+void TArnoDataset::StoreBlobValue(TField& field, std::span<const uint8_t> bytes) {
+  const size_t index = static_cast<size_t>(field.FieldNo() - 1);
+  if (index >= layout_.size() || !IsBlobType(layout_[index].TypeCode)) return;
+  // The length is stored as a 32-bit count and the reader refuses more than this.
+  if (bytes.size() > static_cast<size_t>(kMaxBlobLength))
+    DatabaseError("Field '" + field.DisplayName() + "': value too large");
+  SetBlobSlotBytes(ActiveBuffer() + layout_[index].Offset, bytes);
+  DataEvent(deFieldChange, reinterpret_cast<std::intptr_t>(&field));
+}
+
+std::unique_ptr<TStream> TArnoDataset::CreateBlobStream(TField* field, TBlobStreamMode mode) {
+  return std::make_unique<TArnoBlobStream>(*this, field, mode);
+}
+
 void TArnoDataset::AssignDefaultValue(TField* field) {
   const std::string& expression = field->DefaultExpression();
   if (expression == "TODAY" && dynamic_cast<TDateField*>(field)) {
@@ -182,18 +207,12 @@ void TArnoDataset::AssignDefaultValue(TField* field) {
 }
 
 void TArnoDataset::DoOnNewRecord() {
-  try {
-    for (int i = 0; i < FieldCount(); ++i) {
-      TField* field = Fields(i);
-      if (field->FieldNo() > 0 && !field->DefaultExpression().empty()) AssignDefaultValue(field);
-    }
-    AssignMasterValues();
-    TDataSet::DoOnNewRecord();
-  } catch (...) {
-    AbandonInsert();
-    throw;
+  for (int i = 0; i < FieldCount(); ++i) {
+    TField* field = Fields(i);
+    if (field->FieldNo() > 0 && !field->DefaultExpression().empty()) AssignDefaultValue(field);
   }
-  insertStarting_ = false;
+  AssignMasterValues();
+  TDataSet::DoOnNewRecord();
 }
 
 }  // namespace vz

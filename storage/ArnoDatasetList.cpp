@@ -37,6 +37,7 @@ ArnoKeyBuffer& TArnoDataset::ResolveKeyBuffer(TArnoKeyKind kind, const std::stri
   key.fields.clear();
   key.descriptors.clear();
   key.count = 0;
+  key.matchesNothing = false;
   if (names.empty() || !store_) return key;
   std::vector<TField*> fields = GetFieldList(names);
   TArnoFieldList descriptors;
@@ -55,7 +56,7 @@ ArnoKeyBuffer& TArnoDataset::ResolveKeyBuffer(TArnoKeyKind kind, const std::stri
 bool TArnoDataset::IsInRange(const TArnoEntry& entry) const {
   const ArnoKeyBuffer& start = keys_[kkRangeStart];
   const ArnoKeyBuffer& end = keys_[kkRangeEnd];
-  if (!entry.Data()) return false;
+  if (!entry.Data() || start.matchesNothing || end.matchesNothing) return false;
   if (start.count > 0 &&
       CompareKeys(entry.Data(), start.record.get(), start.descriptors, start.count) < 0) {
     return false;
@@ -65,6 +66,7 @@ bool TArnoDataset::IsInRange(const TArnoEntry& entry) const {
 }
 
 void TArnoDataset::SetRangeActive(bool active) {
+  if (Active()) CheckBrowseMode();
   ranged_ = active;
   if (Active()) RebuildRecordList(true);
 }

@@ -3,6 +3,7 @@
 
 #include <map>
 
+#include "ShownErrors.h"
 #include "VectorDataSetFixture.h"
 #include "db/ApplicationException.h"
 #include "db/BlobField.h"
@@ -149,17 +150,9 @@ TEST(DataSetFieldsTest, StoredActiveOpensWhenLoaded) {
 }
 
 TEST(DataSetFieldsTest, ShownExceptionsReachTheInstalledHandler) {
-  std::string shown;
-  const ExceptionHandler previous = SetApplicationExceptionHandler([&](std::exception_ptr error) {
-    try {
-      std::rethrow_exception(error);
-    } catch (const Exception& e) {
-      shown = e.what();
-    }
-  });
+  ShownErrors shown;
   HandleApplicationException(std::make_exception_ptr(EDatabaseError("Boom")));
-  SetApplicationExceptionHandler(previous);
-  EXPECT_EQ(shown, "Boom");
+  EXPECT_EQ(shown.messages, std::vector<std::string>{"Boom"});
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "ArnoTableFixture.h"
-#include "db/ApplicationException.h"
+#include "ShownErrors.h"
 #include "storage/ArnoSession.h"
 
 namespace vz::testing {
@@ -170,14 +170,7 @@ TEST(ArnoDatabaseTest, DestructionClosesItsTablesAndTheyForgetIt) {
 TEST(ArnoDatabaseTest, ATableThatRefusesToCloseForgetsTheDyingDatabase) {
   TempFolder folder;
   WriteEmptyTable(folder.File("Clienti.d"));
-  std::vector<std::string> shown;
-  const ExceptionHandler previous = SetApplicationExceptionHandler([&](std::exception_ptr error) {
-    try {
-      std::rethrow_exception(error);
-    } catch (const Exception& e) {
-      shown.push_back(e.what());
-    }
-  });
+  ShownErrors shown;
   TArnoTable clienti;
   {
     TArnoDatabase database;
@@ -187,8 +180,7 @@ TEST(ArnoDatabaseTest, ATableThatRefusesToCloseForgetsTheDyingDatabase) {
     clienti.Open();
     clienti.BeforeClose = [](TDataSet&) { throw EDatabaseError("not now"); };
   }
-  SetApplicationExceptionHandler(previous);
-  EXPECT_EQ(shown, std::vector<std::string>{"not now"});
+  EXPECT_EQ(shown.messages, std::vector<std::string>{"not now"});
   EXPECT_TRUE(clienti.Active());
   EXPECT_EQ(clienti.Database(), nullptr);
   clienti.BeforeClose = nullptr;

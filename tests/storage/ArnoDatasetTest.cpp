@@ -279,6 +279,46 @@ TEST(ArnoDatasetTest, AbandonedInsertLeavesTheCountAsItWas) {
   EXPECT_EQ(notices % 2, 0);
 }
 
+TEST(ArnoDatasetTest, FailedAppendRecordLeavesTheCountAsItWas) {
+  struct Case {
+    const char* name;
+    std::function<void(TArnoDataset&)> prepare;
+    std::vector<Variant> values;
+  };
+  const auto refuse = [](TDataSet& d) { d.DatabaseError("refused"); };
+  const Case kCases[] = {
+      {"a value the field refuses",
+       [](TArnoDataset&) {},
+       {Variant::FromAnsi("C"), Variant(), Variant::FromAnsi("abc")}},
+      {"BeforePost refuses",
+       [&](TArnoDataset& t) { t.BeforePost = refuse; },
+       {Variant::FromAnsi("C")}},
+      {"OnNewRecord refuses",
+       [&](TArnoDataset& t) { t.OnNewRecord = refuse; },
+       {Variant::FromAnsi("C")}},
+      {"a required field is empty",
+       [](TArnoDataset& t) { t.FieldByName("Nome")->SetRequired(true); },
+       {Variant::FromAnsi("C")}},
+      {"the store refuses a duplicate key",
+       [](TArnoDataset& t) {
+         t.SetUniqueFieldNames("Codice");
+         t.SetCheckKeyViolation(true);
+       },
+       {Variant::FromAnsi("A")}},
+  };
+  for (const Case& c : kCases) {
+    auto table = OpenWith(Clienti(), {{{"Codice", "A"}}, {{"Codice", "B"}}});
+    c.prepare(*table);
+    int notices = 0;
+    table->OnNeedToSaveChange = [&](TArnoDataset&) { ++notices; };
+    EXPECT_THROW(table->AppendRecord(c.values), Exception) << c.name;
+    EXPECT_EQ(table->UnsavedChangeCount(), 0) << c.name;
+    EXPECT_EQ(notices, 2) << c.name << ": up to 1 and back to 0";
+    EXPECT_EQ(table->State(), dsBrowse) << c.name;
+    EXPECT_EQ(Column(*table, "Codice"), "A,B") << c.name;
+  }
+}
+
 TEST(ArnoDatasetTest, FieldWritesOutsideEditingAreRefused) {
   auto table = OpenWith(Clienti(), {{{"Codice", "A"}}});
   EXPECT_EQ(ErrorOf([&] { table->FieldByName("Nome")->SetAsString("x"); }),
