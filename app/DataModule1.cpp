@@ -51,6 +51,7 @@ TDataModule1::TDataModule1(const std::string& programFolder, TComponent* owner)
   ClientiSou = NewSource(this, "ClientiSou", Clienti);
   UfficioPostale = NewTable(this, "UfficioPostale", UfficioPostaleLayout(), ArnoDatabase1);
   UfficioPostale->AfterPost = [this](TDataSet& dataSet) { UfficioPostaleAfterPost(dataSet); };
+  UfficioPostale->AfterDelete = [this](TDataSet& dataSet) { UfficioPostaleAfterDelete(dataSet); };
   UfficioSou = NewSource(this, "UfficioSou", UfficioPostale);
   AnaAzienda = NewTable(this, "AnaAzienda", AnagaAziendaLayout(), ArnoDatabase1);
   AnaAzienda->AfterPost = [this](TDataSet& dataSet) { AnaAziendaAfterPost(dataSet); };
@@ -75,6 +76,10 @@ void TDataModule1::AnaAziendaAfterPost(TDataSet& /*dataSet*/) {
 }
 
 void TDataModule1::UfficioPostaleAfterPost(TDataSet& /*dataSet*/) {
+  ArnoDatabase1->ApplyChanges({UfficioPostale});
+}
+
+void TDataModule1::UfficioPostaleAfterDelete(TDataSet& /*dataSet*/) {
   ArnoDatabase1->ApplyChanges({UfficioPostale});
 }
 

@@ -43,6 +43,9 @@ class TDataModule1 : public TComponent {
   // table keeps its unsaved changes for the next write.
   void AnaAziendaAfterPost(TDataSet& dataSet);
   void UfficioPostaleAfterPost(TDataSet& dataSet);
+  // AfterDelete of the post-office table: the same write, so a deleted post office does not
+  // come back at the next start.
+  void UfficioPostaleAfterDelete(TDataSet& dataSet);
 
  private:
   void DataModuleCreate(const std::string& programFolder);

@@ -30,6 +30,7 @@ namespace vz {
 
 class DBLineEdit;
 class DBLookupComboBox;
+class TUffici_Postali;
 
 class TFormPrincipale : public QWidget {
   Q_OBJECT
@@ -49,6 +50,10 @@ class TFormPrincipale : public QWidget {
   // must outlive the window or be unset first.
   void SetUfficioSource(TDataSource* source);
 
+  // The post-office window that "Uffici postali" shows; the program makes it at start-up with
+  // this window as its parent, which owns it.
+  void SetUfficiPostali(TUffici_Postali* window) { ufficiPostali_ = window; }
+
   // True while the automatic creation holds an up-to-date copy of the recipients.
   bool DestinatariCaricati() const { return destinatariCaricati_; }
   void SetDestinatariCaricati(bool value) { destinatariCaricati_ = value; }
@@ -61,6 +66,10 @@ class TFormPrincipale : public QWidget {
   // ---- handlers; each raises what its dataset operations raise (the window runs them
   // through the error guard) ----
 
+  // "Anagrafica azienda": a new company window, shown modally; it frees itself when closed.
+  void AnagraficaAziendaClick();
+  // "Uffici postali": shows the post-office window modally (nothing before it exists).
+  void UfficiPostaliClick();
   // The number edit was left: with 11 or more characters the check digit is computed into
   // the card; otherwise the focus goes back to the number edit.
   void PDJDNumRaccomaExit();
@@ -124,6 +133,7 @@ class TFormPrincipale : public QWidget {
   QAction* campoAffrancatura_ = nullptr;
   QFrame* pannelloA4_ = nullptr;
   QSpinBox* numeroBrelico_ = nullptr;
+  TUffici_Postali* ufficiPostali_ = nullptr;
 };
 
 }  // namespace vz

@@ -1,11 +1,13 @@
-// The main window's commands: the number-field rule, the post-office list, "Nuova",
-// "Azzera tutto", the postage switch and the batch file.
+// The main window's commands: the company and post-office windows, the number-field rule, the
+// post-office list, "Nuova", "Azzera tutto", the postage switch and the batch file.
 #include <QAction>
 #include <QLabel>
 #include <QMenu>
 
+#include "app/AnagraAzienda.h"
 #include "app/CardNumber.h"
 #include "app/FormPrincipale.h"
+#include "app/UfficiPostali.h"
 #include "db/Field.h"
 #include "rtl/Clock.h"
 #include "widgets/DBLineEdit.h"
@@ -15,6 +17,14 @@
 #include "widgets/TextConversion.h"
 
 namespace vz {
+
+void TFormPrincipale::AnagraficaAziendaClick() {
+  (new TAnagra_Azienda(this))->exec();
+}
+
+void TFormPrincipale::UfficiPostaliClick() {
+  if (ufficiPostali_) ufficiPostali_->exec();
+}
 
 void TFormPrincipale::PDJDNumRaccomaExit() {
   const std::string number = Raccomanda().FieldByName("NumRaccomandata")->AsString();

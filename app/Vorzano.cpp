@@ -6,6 +6,7 @@
 
 #include "app/DataModule1.h"
 #include "app/FormPrincipale.h"
+#include "app/UfficiPostali.h"
 #include "storage/ArnoSession.h"
 #include "storage/ArnoTable.h"
 #include "widgets/ErrorGuard.h"
@@ -48,6 +49,8 @@ Vorzano::Vorzano(const QString& programFolder) {
   formPrincipale_->SetUfficioSource(dataModule_->UfficioSou);
   formPrincipale_->Prints().SetProgramFolder(programFolder);
   formPrincipale_->Prints().SetAzienda(dataModule_->AnaAzienda);
+  // The post-office window comes after the data module it binds to; the main window owns it.
+  formPrincipale_->SetUfficiPostali(new TUffici_Postali(formPrincipale_.get()));
 }
 
 Vorzano::~Vorzano() = default;

@@ -1,5 +1,6 @@
 #include "db/DateTimeFields.h"
 
+#include <climits>
 #include <cmath>
 #include <cstring>
 
@@ -25,35 +26,31 @@ void DateTimeToNative(TFieldType type, TDateTime value, void* data) {
   }
 }
 
-bool TryNativeToDateTime(TFieldType type, const void* data, TDateTime& value) {
-  // Day numbers the calendar functions handle: 1 January of year 1 to 31 December 9999.
-  constexpr double kLastDay = DateDelta + MaxDateTime - 1;
-  TTimeStamp stamp{0, DateDelta};
+TDateTime NativeToDateTime(TFieldType type, const void* data) {
+  TTimeStamp stamp{0, 0};
   if (type == ftDate) {
     std::memcpy(&stamp.Date, data, 4);
   } else if (type == ftTime) {
     std::memcpy(&stamp.Time, data, 4);
+    stamp.Date = DateDelta;
   } else {
     double ms = 0;
     std::memcpy(&ms, data, 8);
     const double days = std::floor(ms / kMsPerDay);
-    // Checked before the conversions: NaN, infinities and huge values fit no integer.
-    if (!(days >= 1 && days <= kLastDay)) return false;
+    // Native bytes may come from outside (a data stream): NaN and day counts beyond the int
+    // range are no time stamp, and converting them would be undefined.
+    if (!(days >= INT32_MIN && days <= INT32_MAX)) throw EConvertError("Invalid date/time value");
     stamp.Date = static_cast<int32_t>(days);
     stamp.Time = static_cast<int32_t>(ms - days * kMsPerDay);
   }
-  if (stamp.Date < 1 || stamp.Date > kLastDay || stamp.Time < 0 || stamp.Time >= MSecsPerDay)
-    return false;
-  value = TimeStampToDateTime(stamp);
-  return true;
+  return TimeStampToDateTime(stamp);
 }
 
 TDateTimeField::TDateTimeField(TComponent* owner, TFieldType dataType) : TField(owner, dataType) {}
 
 TDateTime TDateTimeField::AsDateTime() const {
   unsigned char data[8] = {};
-  TDateTime value = 0;
-  return GetData(data) && TryNativeToDateTime(DataType(), data, value) ? value : 0.0;
+  return GetData(data) ? NativeToDateTime(DataType(), data) : 0.0;
 }
 
 void TDateTimeField::SetAsDateTime(TDateTime value) {
@@ -64,9 +61,8 @@ void TDateTimeField::SetAsDateTime(TDateTime value) {
 
 Variant TDateTimeField::AsVariant() const {
   unsigned char data[8] = {};
-  TDateTime value = 0;
-  if (!GetData(data) || !TryNativeToDateTime(DataType(), data, value)) return Variant::Null();
-  return Variant::FromDate(value);
+  if (!GetData(data)) return Variant::Null();
+  return Variant::FromDate(NativeToDateTime(DataType(), data));
 }
 
 void TDateTimeField::SetVarValue(const Variant& value) {
@@ -87,8 +83,8 @@ void TDateTimeField::SetAsString(const std::string& value) {
 
 std::string TDateTimeField::GetText(bool displayText) const {
   unsigned char data[8] = {};
-  TDateTime value = 0;
-  if (!GetData(data) || !TryNativeToDateTime(DataType(), data, value)) return {};
+  if (!GetData(data)) return {};
+  const TDateTime value = NativeToDateTime(DataType(), data);
   const TFormatSettings& fs = TFormatSettings::Italian();
   if (displayText && !displayFormat_.empty()) return FormatDateTime(displayFormat_, value, fs);
   if (DataType() == ftDate) return FormatDateTime(fs.ShortDateFormat, value, fs);

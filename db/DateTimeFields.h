@@ -11,10 +11,9 @@ namespace vz {
 // milliseconds) from a TDateTime. Writes 4 bytes for ftDate/ftTime and 8 for ftDateTime into
 // `data`. Raises EConvertError for a date before 1 January of year 1.
 void DateTimeToNative(TFieldType type, TDateTime value, void* data);
-// TDateTime of a native value (the reverse; a time gets date 0, a date the time 0). Returns
-// false, leaving `value` alone, for a value outside 1 January of year 1 to 31 December 9999
-// or outside the day (NaN and infinities included): such a field reads as empty.
-bool TryNativeToDateTime(TFieldType type, const void* data, TDateTime& value);
+// TDateTime of a native value (the reverse; a time gets date 0, a date the time 0). Raises
+// EConvertError for native bytes that hold no time stamp (a NaN or out-of-range date-time).
+TDateTime NativeToDateTime(TFieldType type, const void* data);
 
 // ftDateTime, and the base of TDateField (ftDate) and TTimeField (ftTime).
 class TDateTimeField : public TField {

@@ -1,11 +1,13 @@
 // Opening and closing, record buffers, fetching, positioning and bookmarks.
 #include "memdata/MemData.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "db/DatabaseError.h"
 #include "db/Field.h"
 #include "db/NumericFields.h"
+#include "memdata/StreamFieldTypes.h"
 #include "rtl/Text.h"
 
 namespace vz {
@@ -45,35 +47,7 @@ void TCustomMemData::Notification(TComponent* component, TOperation operation) {
 }
 
 bool TCustomMemData::IsFieldTypeSupported(TFieldType type) const {
-  switch (type) {
-    case ftString:
-    case ftSmallint:
-    case ftInteger:
-    case ftWord:
-    case ftBoolean:
-    case ftFloat:
-    case ftCurrency:
-    case ftBCD:
-    case ftDate:
-    case ftTime:
-    case ftDateTime:
-    case ftAutoInc:
-    case ftBlob:
-    case ftMemo:
-    case ftGraphic:
-    case ftFmtMemo:
-    case ftParadoxOle:
-    case ftDBaseOle:
-    case ftTypedBinary:
-    case ftWideString:
-    case ftLargeint:
-    case ftGuid:
-    case ftTimeStamp:
-    case ftFMTBcd:
-      return true;
-    default:
-      return false;
-  }
+  return FieldTypeToStreamNo(type) != 0;
 }
 
 void TCustomMemData::InternalOpen() {
@@ -118,13 +92,29 @@ void TCustomMemData::InternalClose() {
   open_ = false;
 }
 
+std::size_t TCustomMemData::BufferSize() const {
+  return store_.RowSize() + kIdSize + 1 + sizeof(BlobSlots*);
+}
+
 TRecordBuffer TCustomMemData::AllocRecordBuffer() {
-  return new std::uint8_t[store_.RowSize() + kIdSize + 1]();
+  auto* buffer = new std::uint8_t[BufferSize()]();
+  if (BlobFieldCount() > 0) {
+    auto* slots = new BlobSlots(static_cast<std::size_t>(BlobFieldCount()));
+    std::memcpy(buffer + store_.RowSize() + kIdSize + 1, &slots, sizeof slots);
+  }
+  return buffer;
 }
 
 void TCustomMemData::FreeRecordBuffer(TRecordBuffer& buffer) {
+  delete BufferSlots(buffer);
   delete[] buffer;
   buffer = nullptr;
+}
+
+BlobSlots* TCustomMemData::BufferSlots(TRecordBuffer buffer) const {
+  BlobSlots* slots = nullptr;
+  if (buffer) std::memcpy(&slots, buffer + store_.RowSize() + kIdSize + 1, sizeof slots);
+  return slots;
 }
 
 int TCustomMemData::GetRecordSize() {
@@ -155,6 +145,8 @@ RowId TCustomMemData::BufferRowId(TRecordBuffer buffer) const {
 
 void TCustomMemData::InternalInitRecord(TRecordBuffer buffer) {
   std::memset(buffer, 0, store_.RowSize());
+  if (BlobSlots* slots = BufferSlots(buffer))
+    std::fill(slots->begin(), slots->end(), std::string());
 }
 
 TGetResult TCustomMemData::GetRecord(TRecordBuffer buffer, TGetMode mode, bool doCheck) {
@@ -186,6 +178,7 @@ TGetResult TCustomMemData::GetRecord(TRecordBuffer buffer, TGetMode mode, bool d
     const RowId id = store_.RowIdAt(row);
     SetBookmarkData(buffer, &id);
     SetBookmarkFlag(buffer, bfCurrent);
+    LoadRowBlobsToBuffer(buffer);
   } else if (result == grError && doCheck) {
     DatabaseError("No Records");
   }

@@ -1,7 +1,8 @@
 #pragma once
 // TCustomMemData: a dataset held entirely in memory, shown through the record-buffer protocol of
 // TDataSet. Its rows live in a row store (memdata/MemFields.h) from Open to Close; the only file
-// it knows is the tab-separated batch file (SaveToDelimitedFile / LoadFromDelimitedFile).
+// it writes is the tab-separated batch file (SaveToDelimitedFile / LoadFromDelimitedFile), and it
+// reads a snapshot of rows in the binary data stream (LoadFromDataStream, Persistent()).
 // TMemData is the component the windows use.
 //
 // Every dataset carries a hidden calculated integer field "RecId", made by the constructor and
@@ -14,12 +15,19 @@
 //   0              row size   row image (cells of the row store's columns)
 //   row size       8          bookmark: the row's id (RowId)
 //   row size + 8   1          bookmark flag (TBookmarkFlag)
+//   row size + 9   8          BlobSlots* owned by the buffer: its blob values (null without
+//                             blob fields)
+//
+// Blob fields have no cell: a fetch copies the row's values (memdata/RowBlobs.h) into the
+// buffer's slots, blob streams (memdata/MemBlobStream.h) read and write those slots, and a post
+// copies them back to the row.
 #include <cstddef>
 #include <string>
 #include <string_view>
 
 #include "db/DataSet.h"
 #include "memdata/MemFields.h"
+#include "memdata/MemPersistent.h"
 
 namespace vz {
 
@@ -61,6 +69,19 @@ class TCustomMemData : public TDataSet {
   // error messages.
   void LoadFromDelimitedBytes(std::string_view bytes, const std::string& sourceName);
 
+  // Replaces all rows by the records of the binary data stream in `stream` from its position to
+  // its end (memdata/MemDataStreamReader.h): rows numbered 1 .. n in stream order, stream
+  // fields the dataset lacks dropped, dataset fields the stream lacks null, standing on the
+  // first row; a closed dataset is opened. A stream cut inside a record keeps the records
+  // before it. A damaged header or field table (or a field of the wrong kind or size) raises
+  // EMemDataError "The data is incorrect"; then, as on any other failure, the dataset is left
+  // exactly as it was.
+  void LoadFromDataStream(TStream& stream);
+  // The snapshot the dataset carries and when it loads it.
+  TMemPersistent& Persistent() { return persistent_; }
+  const TMemPersistent& Persistent() const { return persistent_; }
+  void SetPersistent(const TMemPersistent& value) { persistent_.Assign(value); }
+
   // ---- TDataSet ----
   bool BookmarkValid(const TBookmark& bookmark) override;
   int CompareBookmarks(const TBookmark& a, const TBookmark& b) override;
@@ -68,6 +89,10 @@ class TCustomMemData : public TDataSet {
   bool GetFieldData(TField* field, void* buffer) override;
   void SetFieldData(TField* field, const void* buffer) override;
   Variant GetStateFieldValue(TDataSetState state, TField* field) override;
+  // Opens a dataset whose settings asked for it, then loads the snapshot with option poLoad.
+  void Loaded() override;
+  // A TMemBlobStream over `field`'s value in the current record.
+  std::unique_ptr<TStream> CreateBlobStream(TField* field, TBlobStreamMode mode) override;
 
  protected:
   TRecordBuffer AllocRecordBuffer() override;
@@ -96,6 +121,12 @@ class TCustomMemData : public TDataSet {
   int GetRecNo() override;
   int GetRecordCount() override;
   void Notification(TComponent* component, TOperation operation) override;
+  // Puts the blob value stored for the current row back into the buffer being edited, or
+  // empties it outside an edit.
+  void CloseBlob(TField* field) override;
+  // Replaces slot `blobIndex` of `slots` by `text` (empty: no value); an index outside the
+  // slots changes nothing.
+  virtual void StoreBlobValue(BlobSlots& slots, int blobIndex, std::string_view text);
 
   void DoBeforeOpen() override;
   void DoAfterOpen() override;
@@ -116,12 +147,30 @@ class TCustomMemData : public TDataSet {
 
  private:
   friend class MemDataLoading;
+  friend class TMemBlobStream;
+  friend class TMemDataStreamReader;
 
   void CreateRecIdField();
   RowId BufferRowId(TRecordBuffer buffer) const;
   std::size_t RowCount() const { return store_.RowCount(); }
+  // Bytes of a record buffer.
+  std::size_t BufferSize() const;
+
+  // Blob values (MemDataBlobs.cpp). The slots of `buffer`, or nullptr without blob fields.
+  BlobSlots* BufferSlots(TRecordBuffer buffer) const;
+  // The buffer's value of blob field `field` (empty: none).
+  std::string_view GetBufferBlob(TRecordBuffer buffer, const TField* field) const;
+  // Stores the value only into the active buffer, and not while filtering.
+  void SetBufferBlob(TRecordBuffer buffer, const TField* field, std::string_view text);
+  // The values of the row at the cursor into the buffer's slots (at a fetch).
+  void LoadRowBlobsToBuffer(TRecordBuffer buffer);
+  // The buffer's values into the row at the cursor (brought into the stored rows) at a post.
+  void SaveBufferBlobsToRow(TRecordBuffer buffer);
+  // The stored value of `field` in the row at the cursor (brought into the stored rows).
+  std::string_view CurrentRowBlob(const TField* field) const;
 
   TMemFields store_;
+  TMemPersistent persistent_{*this};
   TField* recIdField_ = nullptr;
   TRecordBuffer oldValueBuffer_ = nullptr;
   std::ptrdiff_t currentRow_ = -1;

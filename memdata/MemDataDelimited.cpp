@@ -7,27 +7,13 @@
 #include "db/Field.h"
 #include "memdata/DelimitedText.h"
 #include "memdata/MemData.h"
+#include "memdata/MemDataLoading.h"
 #include "rtl/AtomicFile.h"
 #include "rtl/Exception.h"
 #include "rtl/Stream.h"
 #include "rtl/Text.h"
 
 namespace vz {
-
-// Sets the dataset's loading flag for its lifetime and puts the old value back on every exit.
-class MemDataLoading {
- public:
-  explicit MemDataLoading(TCustomMemData& dataSet) : dataSet_(dataSet), saved_(dataSet.loading_) {
-    dataSet_.loading_ = true;
-  }
-  ~MemDataLoading() { dataSet_.loading_ = saved_; }
-  MemDataLoading(const MemDataLoading&) = delete;
-  MemDataLoading& operator=(const MemDataLoading&) = delete;
-
- private:
-  TCustomMemData& dataSet_;
-  bool saved_;
-};
 
 namespace {
 
@@ -147,40 +133,16 @@ void TCustomMemData::LoadFromDelimitedBytes(std::string_view bytes, const std::s
   const std::vector<TField*> targets = FileTargets(*this, lines, delimiter_, sourceName);
   std::vector<std::string_view> tokens;
   ControlsDisabler controls(*this);
-  {
-    MemDataLoading loading(*this);
-    const bool wasActive = Active();
-    const TBookmark bookmark = wasActive ? GetBookmark() : TBookmark();
-    MemRows saved = store_.TakeRows();
-    try {
-      Close();
-      Open();
-      for (std::size_t i = 1; i < lines.size(); ++i) {
-        SplitDelimitedLine(lines[i], delimiter_, tokens);
-        Append();
-        for (std::size_t k = 0; k < tokens.size(); ++k) {
-          if (targets[k] && !tokens[k].empty()) targets[k]->SetText(std::string(tokens[k]));
-        }
-        Post();
+  MemDataLoading::ReplaceRows(*this, [&] {
+    for (std::size_t i = 1; i < lines.size(); ++i) {
+      SplitDelimitedLine(lines[i], delimiter_, tokens);
+      Append();
+      for (std::size_t k = 0; k < tokens.size(); ++k) {
+        if (targets[k] && !tokens[k].empty()) targets[k]->SetText(std::string(tokens[k]));
       }
-    } catch (...) {
-      // The new rows go and the old ones come back, with their ids and numbering.
-      try {
-        Close();
-        if (wasActive) {
-          Open();
-          store_.PutRows(std::move(saved));
-          if (BookmarkValid(bookmark)) {
-            GotoBookmark(bookmark);
-          } else {
-            First();
-          }
-        }
-      } catch (...) {
-      }
-      throw;
+      Post();
     }
-  }
+  });
   First();
 }
 

@@ -24,17 +24,19 @@ void TCustomMemData::InternalPost() {
       DatabaseError("Record not found");
     }
     store_.CopyBufferToRow(buffer, static_cast<std::size_t>(currentRow_));
-    return;
+  } else {
+    // Insert arrives with the cursor on the row the new one goes before; Append after the last.
+    const std::size_t position = currentRow_ < 0 ? 0 : static_cast<std::size_t>(currentRow_);
+    currentRow_ = static_cast<std::ptrdiff_t>(store_.InsertRow(buffer, position, false, loading_));
   }
-  // Insert arrives with the cursor on the row the new one goes before; Append after the last.
-  const std::size_t position = currentRow_ < 0 ? 0 : static_cast<std::size_t>(currentRow_);
-  currentRow_ = static_cast<std::ptrdiff_t>(store_.InsertRow(buffer, position, false, loading_));
+  SaveBufferBlobsToRow(buffer);
 }
 
 void TCustomMemData::InternalAddRecord(TRecordBuffer buffer, bool append) {
   if (append) InternalLast();
   const std::size_t position = currentRow_ < 0 ? 0 : static_cast<std::size_t>(currentRow_);
   currentRow_ = static_cast<std::ptrdiff_t>(store_.InsertRow(buffer, position, append, loading_));
+  SaveBufferBlobsToRow(buffer);
 }
 
 void TCustomMemData::InternalDelete() {
@@ -72,7 +74,9 @@ TRecordBuffer TCustomMemData::GetActiveRecBuf() {
 
 bool TCustomMemData::GetFieldData(TField* field, void* buffer) {
   TRecordBuffer record = GetActiveRecBuf();
-  if (!record || field->IsBlob()) return false;
+  if (!record) return false;
+  // A blob field only answers whether it holds a value; its bytes go through blob streams.
+  if (field->IsBlob()) return !GetBufferBlob(record, field).empty();
   return store_.ReadBufferCell(record, buffer, field);
 }
 
@@ -106,7 +110,8 @@ Variant TCustomMemData::GetStateFieldValue(TDataSetState state, TField* field) {
   // The old value is the stored row of the active record, whatever the buffer holds now.
   const std::optional<std::size_t> row = store_.FindRow(BufferRowId(ActiveBuffer()));
   if (!row) return Variant::Null();
-  std::vector<std::uint8_t> image(store_.RowSize() + sizeof(RowId) + 1);
+  // Without blob slots: the old value of a blob field reads as null.
+  std::vector<std::uint8_t> image(BufferSize());
   store_.CopyRowToBuffer(image.data(), *row);
   struct Reset {
     TRecordBuffer& target;
@@ -121,7 +126,9 @@ void TCustomMemData::DoBeforeOpen() {
   if (!loading_) TDataSet::DoBeforeOpen();
 }
 void TCustomMemData::DoAfterOpen() {
-  if (!loading_) TDataSet::DoAfterOpen();
+  if (loading_) return;
+  if (persistent_.Option() == poActive) persistent_.LoadData();
+  TDataSet::DoAfterOpen();
 }
 void TCustomMemData::DoBeforeClose() {
   if (!loading_) TDataSet::DoBeforeClose();

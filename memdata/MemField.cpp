@@ -25,6 +25,17 @@ int CharSize(TFieldType type) {
 }
 
 std::size_t FieldDataSize(const TField& field) {
+  // These types have no field class of their own, so their width is the record's the data
+  // stream carries: the BCD record and the SQL time-stamp record.
+  switch (field.DataType()) {
+    case ftBCD:
+    case ftFMTBcd:
+      return 34;
+    case ftTimeStamp:
+      return 16;
+    default:
+      break;
+  }
   const int charSize = CharSize(field.DataType());
   const int size = charSize > 0 ? charSize * (std::max(field.Size(), 0) + 1) : field.DataSize();
   return static_cast<std::size_t>(std::max(size, 0));

@@ -11,7 +11,8 @@
 // Value areas: ftString/ftGuid Size + 1 bytes of Windows-1252 text ending with a zero byte;
 // ftWideString 2 * (Size + 1) bytes of UTF-16 ending with a zero unit; every other type the
 // field's DataSize() (int16 ftSmallint, uint16 ftWord, int32 ftInteger/ftAutoInc, int64
-// ftLargeint, uint16 ftBoolean, double ftFloat/ftCurrency/ftDateTime, int32 ftDate/ftTime).
+// ftLargeint, uint16 ftBoolean, double ftFloat/ftCurrency/ftDateTime, int32 ftDate/ftTime,
+// the 34-byte BCD record of ftBCD/ftFMTBcd, the 16-byte SQL time stamp of ftTimeStamp).
 // A row image of zero bytes is a row of nulls; the value area of a null cell is never read.
 #include <cstddef>
 #include <cstdint>
@@ -28,8 +29,8 @@ class TMemFields;
 // every other type.
 int CharSize(TFieldType type);
 
-// Bytes of the value area of `field`'s column: CharSize * (Size + 1) for the text types,
-// the field's DataSize() otherwise (never negative).
+// Bytes of the value area of `field`'s column: CharSize * (Size + 1) for the text types, 34 for
+// ftBCD and ftFMTBcd, 16 for ftTimeStamp, the field's DataSize() otherwise (never negative).
 std::size_t FieldDataSize(const TField& field);
 
 // Number of characters before the terminating zero character of the text at `text`, reading

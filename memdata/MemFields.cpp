@@ -46,6 +46,7 @@ void TMemFields::CreateRows() {
 }
 
 void TMemFields::ResetRowIds() {
+  blobs_.Renumber(ids_.Ids());
   std::vector<RowId> ids(rows_.size());
   for (std::size_t i = 0; i < ids.size(); ++i) ids[i] = i + 1;
   ids_.Assign(std::move(ids));
@@ -88,6 +89,7 @@ std::size_t TMemFields::InsertRow(const std::uint8_t* buffer, std::size_t positi
 
 void TMemFields::DeleteRow(std::size_t rowIndex) {
   arena_.Release(rows_[rowIndex]);
+  blobs_.Erase(ids_.At(rowIndex));
   rows_.erase(rows_.begin() + static_cast<std::ptrdiff_t>(rowIndex));
   ids_.Erase(rowIndex);
 }
@@ -96,6 +98,7 @@ void TMemFields::Clear() {
   rows_.clear();
   arena_.Reset(0);
   ids_.Clear();
+  blobs_.Clear();
   lastId_ = 0;
   hasRows_ = false;
   columns_.clear();
@@ -111,6 +114,8 @@ MemRows TMemFields::TakeRows() {
   taken.images = std::move(rows_);
   taken.ids = ids_.Ids();
   taken.lastId = lastId_;
+  taken.blobs = std::move(blobs_);
+  blobs_.Clear();
   for (const auto& column : columns_) {
     taken.highestAutoInc.push_back(column->HighestAutoInc());
     column->SetHighestAutoInc(0);
@@ -128,6 +133,7 @@ void TMemFields::PutRows(MemRows rows) {
   rows_ = std::move(rows.images);
   ids_.Assign(std::move(rows.ids));
   lastId_ = rows.lastId;
+  blobs_ = std::move(rows.blobs);
   const std::size_t n = std::min(columns_.size(), rows.highestAutoInc.size());
   for (std::size_t i = 0; i < n; ++i) columns_[i]->SetHighestAutoInc(rows.highestAutoInc[i]);
 }

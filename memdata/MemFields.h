@@ -1,8 +1,8 @@
 #pragma once
 // TMemFields: the row store of an in-memory dataset. It owns the columns (one per field that is
-// not a blob field, in field order), the row images and their ids, and numbers the rows of its
-// auto-increment columns. Columns and rows exist while the dataset is open; fields join or
-// leave a dataset only while it is closed, so row images never change layout under rows.
+// not a blob field, in field order), the row images, their ids and blob values, and numbers the
+// rows of its auto-increment columns. Columns and rows exist while the dataset is open; fields
+// join or leave a dataset only while it is closed, so row images never change layout under rows.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -11,6 +11,7 @@
 
 #include "memdata/MemField.h"
 #include "memdata/RowArena.h"
+#include "memdata/RowBlobs.h"
 #include "memdata/RowIdList.h"
 
 namespace vz {
@@ -26,6 +27,7 @@ struct MemRows {
   std::vector<RowId> ids;
   RowId lastId = 0;
   std::vector<std::int32_t> highestAutoInc;  // per column
+  RowBlobs blobs;
 };
 
 class TMemFields {
@@ -61,8 +63,11 @@ class TMemFields {
   std::optional<std::size_t> FindRow(RowId id) const { return ids_.Find(id); }
   // The last id given to a row; the next row gets this + 1.
   RowId LastId() const { return lastId_; }
-  // Numbers the rows 1 .. RowCount() in row order.
+  // Numbers the rows 1 .. RowCount() in row order; their blob values follow them.
   void ResetRowIds();
+  // The blob values of the stored rows, by row id.
+  RowBlobs& Blobs() { return blobs_; }
+  const RowBlobs& Blobs() const { return blobs_; }
 
   // Copies row `rowIndex` into the first RowSize() bytes of `buffer`.
   void CopyRowToBuffer(std::uint8_t* buffer, std::size_t rowIndex) const;
@@ -79,7 +84,7 @@ class TMemFields {
   // Returns the new row's index.
   std::size_t InsertRow(const std::uint8_t* buffer, std::size_t position, bool append,
                         bool keepIncoming);
-  // Frees row `rowIndex` and forgets its id.
+  // Frees row `rowIndex` and its blob values and forgets its id.
   void DeleteRow(std::size_t rowIndex);
   // Frees every row and column and empties the lists; the store is as new.
   void Clear();
@@ -100,6 +105,7 @@ class TMemFields {
   RowArena arena_;
   std::vector<std::uint8_t*> rows_;
   RowIdList ids_;
+  RowBlobs blobs_;
   RowId lastId_ = 0;
   std::size_t rowSize_ = 0;
   bool hasRows_ = false;

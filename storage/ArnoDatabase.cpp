@@ -59,6 +59,7 @@ void TArnoDatabase::SetDriverName(TArnoDriverName driverName) {
   if (driverName == driverName_) return;
   CloseAllDatasets();
   driverName_ = driverName;
+  dateQuote_ = driverName == vdnDAO && connectStr_.empty() ? '#' : '"';
   params_.Clear();
   if (driverName == vdnArno) return;
   const bool dao = driverName == vdnDAO;
@@ -69,6 +70,10 @@ void TArnoDatabase::SetDriverName(TArnoDriverName driverName) {
   params_.Add("UserName=");
   params_.Add("Password=");
   params_.Add("RegInfo=");
+}
+
+ArnoServerDialect TArnoDatabase::ServerDialect() const {
+  return {driverName_ == vdnMySQL, dateQuote_, dateFormat_};
 }
 
 void TArnoDatabase::RegisterOpenDataset(TArnoDataset& dataset) {

@@ -37,7 +37,8 @@ class TArnoDatabase : public TComponent, public ArnoDatasetRegistry {
   // A different value closes every open dataset (CloseAllDatasets; a refusal is raised and the
   // value stays), stores it and refills Params with the driver's empty parameter lines:
   // "Library=" (vdnCustom), "Server=" (all but vdnDAO), "DatabaseName=", then "UserName=",
-  // "Password=", "RegInfo=" (all but vdnDAO); none for vdnArno.
+  // "Password=", "RegInfo=" (all but vdnDAO); none for vdnArno. The date quote of change
+  // scripts becomes '#' for vdnDAO when ConnectStr is empty at that moment, else '"'.
   void SetDriverName(TArnoDriverName driverName);
   const TStringList& Params() const { return params_; }
   // Copies the lines of `params`.
@@ -59,6 +60,8 @@ class TArnoDatabase : public TComponent, public ArnoDatasetRegistry {
   // The unsaved list keeps the order in which the datasets got their first unsaved change.
   void RegisterUnsavedDataset(TArnoDataset& dataset) override;
   void UnregisterUnsavedDataset(TArnoDataset& dataset) override;
+  // MySQL for vdnMySQL, the date quote chosen by SetDriverName, DateFormat.
+  ArnoServerDialect ServerDialect() const override;
   const std::vector<TArnoDataset*>& OpenDatasets() const { return open_; }
   const std::vector<TArnoDataset*>& UnsavedDatasets() const { return unsaved_; }
   int UnsavedDatasetCount() const { return static_cast<int>(unsaved_.size()); }
@@ -86,6 +89,7 @@ class TArnoDatabase : public TComponent, public ArnoDatasetRegistry {
   std::string logFile_;
   bool keepLog_ = false;
   std::string dateFormat_ = "mm/dd/yyyy";
+  char dateQuote_ = '"';
 };
 
 }  // namespace vz

@@ -200,6 +200,29 @@ class TArnoDataset : public TDataSet {
   // A TArnoBlobStream over the field's value in the record the state shows.
   std::unique_ptr<TStream> CreateBlobStream(TField* field, TBlobStreamMode mode) override;
 
+  // ---- Change scripts for server databases (ArnoDatasetChangeScript.cpp) ----
+  // The statements that bring the server table named by the SQL table name to the unsaved
+  // changes: per changed store entry, in store order (hidden ones included), an UPDATE, INSERT
+  // or DELETE followed by CR LF, converted to code page 850 with `oem`. Empty unless active with
+  // unsaved changes, an SQL table name and UniqueFieldNames. An entry that needs a statement but
+  // cannot have one (no key value to find it by, nothing to insert) is left out and its id added
+  // to `leftOut` when given. Numbers and dates are written in fixed forms ('.' decimals, the
+  // database's DateFormat) whatever the process settings. Raises "Database property is nil"
+  // without a database.
+  std::string BuildChangeScript(bool oem, std::vector<TArnoEntryId>* leftOut = nullptr);
+  // "name=value" for the fields named (';'-separated; unknown names and fields without text
+  // skipped), joined by `separator`: the entry's old values (its backup) or current ones, with
+  // `onlyChanged` only the fields whose value differs from the backup. An absent value is
+  // written NULL, or as "name IS NULL" with `nullTest` (a WHERE clause); texts are quoted with
+  // their quotes doubled (and backslashes for MySQL), dates in the database's date quotes.
+  std::string BuildValuePairs(const std::string& fieldNames, bool oldValues,
+                              const std::string& separator, bool onlyChanged,
+                              const TArnoEntry& entry, bool nullTest = false);
+  // One statement for the entry, or "" when it has none (see BuildChangeScript).
+  std::string BuildUpdateStatement(const TArnoEntry& entry);
+  std::string BuildInsertStatement(const TArnoEntry& entry);
+  std::string BuildDeleteStatement(const TArnoEntry& entry);
+
   // ---- Record-buffer protocol (public parts) ----
   bool GetFieldData(TField* field, void* buffer) override;
   void SetFieldData(TField* field, const void* buffer) override;
@@ -220,8 +243,8 @@ class TArnoDataset : public TDataSet {
   virtual void ReleaseStore() { store_.reset(); }
   // Number of clones sharing this dataset's store; closing is refused while above 0.
   virtual int CloneCount() const { return 0; }
-  // Parses a Filter text into conditions. Without the filter language every non-empty text is
-  // refused with "Filter expressions are not supported".
+  // Parses a Filter text into conditions (the filter language of ArnoParser); raises the
+  // parser's error.
   virtual std::unique_ptr<ArnoFilterConditions> ParseFilterText(const std::string& text);
 
   // Fills the store from a table image: from the stream's current position with keepStream,
@@ -350,6 +373,11 @@ class TArnoDataset : public TDataSet {
   std::string CurrentKeyText();
   void SeekKeyText(const std::string& keyText);
   void ReloadStore();
+
+  // Change scripts (ArnoDatasetChangeScript.cpp).
+  ArnoServerDialect ServerDialect() const;
+  std::string SqlFieldList() const;
+  std::string WhereClause(const TArnoEntry& entry);
 
   // Visible list and search (ArnoDatasetList.cpp, ArnoDatasetSearch.cpp).
   std::vector<TArnoEntryId> BuildVisibleList();

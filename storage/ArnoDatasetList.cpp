@@ -7,6 +7,7 @@
 #include "db/Field.h"
 #include "storage/ArnoCompare.h"
 #include "storage/ArnoDataset.h"
+#include "storage/ArnoFilter.h"
 #include "storage/ArnoUtils.h"
 
 namespace vz {
@@ -71,17 +72,19 @@ void TArnoDataset::SetRangeActive(bool active) {
   if (Active()) RebuildRecordList(true);
 }
 
-std::unique_ptr<ArnoFilterConditions> TArnoDataset::ParseFilterText(const std::string&) {
-  DatabaseError("Filter expressions are not supported");
+std::unique_ptr<ArnoFilterConditions> TArnoDataset::ParseFilterText(const std::string& text) {
+  return ArnoFilter::Parse(text);
 }
 
 void TArnoDataset::PrepareFilter() {
-  if (filter_ && store_) filter_->Prepare(Cursor());
+  if (filter_ && store_) InStore("", [&] { filter_->Prepare(Cursor()); });
 }
 
 bool TArnoDataset::PassesFilter(TArnoEntry& entry, bool caseInsensitive) {
-  if (!Filter().empty() && filter_ && !filter_->Accepts(entry.Data(), caseInsensitive))
+  if (!Filter().empty() && filter_ &&
+      !InStore("", [&] { return filter_->Accepts(entry.Data(), caseInsensitive); })) {
     return false;
+  }
   if (!OnFilterRecord()) return true;
   FilterEntryScope scope(filterEntry_, &entry);
   bool accept = true;

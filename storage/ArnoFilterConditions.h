@@ -5,14 +5,16 @@ namespace vz {
 
 class TArnoCursor;
 
-// The parsed conditions of a Filter text (made by the filter language through
+// The parsed conditions of a Filter text, as the dataset uses them (made by ArnoFilter through
 // TArnoDataset::ParseFilterText).
 class ArnoFilterConditions {
  public:
   virtual ~ArnoFilterConditions() = default;
-  // Binds the conditions to the store's fields; raises "Field %s is not found".
+  // Binds the conditions to the store's fields; raises EArnoStoreError ("Field %s is not
+  // found"), which the dataset raises again as its own error.
   virtual void Prepare(TArnoCursor& store) = 0;
-  // Whether a record (the store's layout) satisfies the conditions.
+  // Whether a record (the store's layout) satisfies the conditions; valid after Prepare on the
+  // record's store. Raises EArnoStoreError as Prepare does.
   virtual bool Accepts(const uint8_t* record, bool caseInsensitive) = 0;
 };
 

@@ -8,6 +8,7 @@
 #include "rtl/Text.h"
 #include "widgets/ErrorGuard.h"
 #include "widgets/FieldDataLink.h"
+#include "widgets/FieldEditing.h"
 #include "widgets/TextConversion.h"
 
 namespace vz {
@@ -71,7 +72,7 @@ void DBLineEdit::keyPressEvent(QKeyEvent* event) {
     focusNextChild();
     return;
   }
-  if (changesText(event) && !startEditing()) {
+  if (KeyChangesText(*event) && !startEditing()) {
     QApplication::beep();
     return;
   }
@@ -85,12 +86,9 @@ void DBLineEdit::focusInEvent(QFocusEvent* event) {
 
 void DBLineEdit::focusOutEvent(QFocusEvent* event) {
   QLineEdit::focusOutEvent(event);
-  // Switching to another window or opening a menu does not leave the control.
-  if (event->reason() == Qt::ActiveWindowFocusReason || event->reason() == Qt::PopupFocusReason)
-    return;
-  if (!RunGuarded(this, [this] { link_->WritePending(); })) {
+  if (!LeavesControl(*event)) return;
+  if (!WritePendingOrStay(this, *link_)) {
     selectAll();
-    setFocus(Qt::OtherFocusReason);
     return;
   }
   emit exited();
@@ -103,23 +101,8 @@ bool DBLineEdit::typeText(const QString& value) {
   return RunGuarded(this, [this] { link_->WritePending(); });
 }
 
-bool DBLineEdit::changesText(const QKeyEvent* event) const {
-  if (event->matches(QKeySequence::Paste) || event->matches(QKeySequence::Cut) ||
-      event->matches(QKeySequence::Undo) || event->matches(QKeySequence::Redo) ||
-      event->matches(QKeySequence::Delete) || event->matches(QKeySequence::DeleteStartOfWord) ||
-      event->matches(QKeySequence::DeleteEndOfWord) || event->key() == Qt::Key_Backspace) {
-    return true;
-  }
-  const QString typed = event->text();
-  return !typed.isEmpty() && typed.front().isPrint();
-}
-
 bool DBLineEdit::startEditing() {
-  if (isReadOnly()) return false;
-  if (!link_->DataSource()) return true;
-  bool editing = false;
-  RunGuarded(this, [&] { editing = link_->CanModify() && link_->Edit(); });
-  return editing;
+  return !isReadOnly() && StartFieldEdit(this, *link_);
 }
 
 void DBLineEdit::showField() {

@@ -59,7 +59,6 @@ class DBLineEdit : public QLineEdit {
   bool typeText(const QString& value);
 
  private:
-  bool changesText(const QKeyEvent* event) const;
   bool startEditing();
   void showField();
   void applyMaxLength();

@@ -12,33 +12,21 @@
 #include "memdata/DelimitedText.h"
 #include "memdata/MemData.h"
 #include "rtl/Exception.h"
-
-namespace {
-
-template <typename F>
-F* AddField(vz::TDataSet& dataSet, const char* name, int size = 0) {
-  auto* field = new F(&dataSet);
-  field->SetFieldName(name);
-  if (size > 0) field->SetSize(size);
-  field->SetDataSet(&dataSet);
-  return field;
-}
-
-}  // namespace
+#include "tests/memdata/MemDataFixture.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
   vz::TMemData batch;
-  auto* name = AddField<vz::TStringField>(batch, "Nome", 8);
-  AddField<vz::TWideStringField>(batch, "Largo", 4);
-  AddField<vz::TCurrencyField>(batch, "Importo");
-  AddField<vz::TFloatField>(batch, "Peso");
-  AddField<vz::TIntegerField>(batch, "Pezzi");
-  AddField<vz::TSmallintField>(batch, "Piccolo");
-  AddField<vz::TAutoIncField>(batch, "Contatore");
-  AddField<vz::TBooleanField>(batch, "Urgente");
-  AddField<vz::TDateField>(batch, "Giorno");
-  AddField<vz::TDateTimeField>(batch, "Momento");
+  auto* name = vz::test::AddField<vz::TStringField>(batch, "Nome", 8);
+  vz::test::AddField<vz::TWideStringField>(batch, "Largo", 4);
+  vz::test::AddField<vz::TCurrencyField>(batch, "Importo");
+  vz::test::AddField<vz::TFloatField>(batch, "Peso");
+  vz::test::AddField<vz::TIntegerField>(batch, "Pezzi");
+  vz::test::AddField<vz::TSmallintField>(batch, "Piccolo");
+  vz::test::AddField<vz::TAutoIncField>(batch, "Contatore");
+  vz::test::AddField<vz::TBooleanField>(batch, "Urgente");
+  vz::test::AddField<vz::TDateField>(batch, "Giorno");
+  vz::test::AddField<vz::TDateTimeField>(batch, "Momento");
   batch.Open();
   for (const char* text : {"uno", "due"}) {
     batch.Append();

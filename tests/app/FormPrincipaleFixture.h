@@ -4,14 +4,18 @@
 // and the post offices "Roma Centro" and "Milano Cordusio" in the post-office table.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QDialog>
 #include <QTemporaryDir>
 #include <QTest>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <vector>
 
+#include "NextModal.h"
 #include "app/DataModule1.h"
 #include "app/FormPrincipale.h"
 #include "app/Vorzano.h"
@@ -85,6 +89,27 @@ class FormPrincipaleFixture : public testing::Test {
     QTest::keyClick(list->view(), key);
     Settle();
     // The offscreen platform gives the activation back to no window when a popup closes.
+    Window().activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&Window()));
+  }
+
+  // Presses `opener` and, while the modal window it opens runs its own loop, hands that
+  // window to `drive`. A window that `drive` left open is closed without its close rules,
+  // so a failing test cannot hang.
+  void WhileModal(QAbstractButton* opener, const std::function<void(QDialog&)>& drive) {
+    bool driven = false;
+    OnNextModal([&](QWidget* modal) {
+      auto* window = qobject_cast<QDialog*>(modal);
+      if (window == nullptr) return;
+      driven = true;
+      window->activateWindow();
+      EXPECT_TRUE(QTest::qWaitForWindowActive(window));
+      drive(*window);
+      if (window->isVisible()) window->QDialog::done(QDialog::Rejected);
+    });
+    opener->click();
+    Settle();
+    EXPECT_TRUE(driven) << "no modal window opened";
     Window().activateWindow();
     EXPECT_TRUE(QTest::qWaitForWindowActive(&Window()));
   }

@@ -31,12 +31,13 @@ TEST_F(FormPrincipaleTest, StartsWithTheFixedWindowAndItsCommands) {
   EXPECT_EQ(Window().minimumSize(), Window().maximumSize());
   EXPECT_NE(Window().findChild<QStatusBar*>()->findChild<QLabel*>(), nullptr);
   EXPECT_EQ(Window().findChild<QStatusBar*>()->findChild<QLabel*>()->text(), "Versione 1.6.0");
-  // The registries and the automatic creation are there but wait for their windows.
-  for (const char* name :
-       {"Destinatari", "AnagraficaAzienda", "UfficiPostali", "CreazioneAutomatica"}) {
+  // The address book and the automatic creation are there but wait for their windows.
+  for (const char* name : {"Destinatari", "CreazioneAutomatica"}) {
     EXPECT_FALSE(Control<QPushButton>(name)->isEnabled()) << name;
   }
-  EXPECT_TRUE(Control<QPushButton>("PulsanteStampe")->isEnabled());
+  for (const char* name : {"AnagraficaAzienda", "UfficiPostali", "PulsanteStampe"}) {
+    EXPECT_TRUE(Control<QPushButton>(name)->isEnabled()) << name;
+  }
   EXPECT_TRUE(Batch().Active());
   EXPECT_TRUE(Batch().IsEmpty());
 }

@@ -1,7 +1,6 @@
 // Fields convert between typed text, variants and the engines' native formats.
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <cstring>
 
 #include "VectorDataSet.h"
@@ -107,48 +106,6 @@ TEST(FieldConversionTest, FractionsRoundToIntegers) {
     one.field->SetAsFloat(c.value);
     EXPECT_EQ(one.field->AsInteger(), c.integer);
   }
-}
-
-struct StoredCase {
-  TFieldType type;
-  double stored;  // the native value; dates and times keep it in 4 bytes as an integer
-};
-
-// Values a damaged file may hold that no calendar date matches: they read as empty, with no
-// conversion of a value that fits no integer.
-const StoredCase kOutOfRangeCases[] = {
-    {ftDateTime, std::nan("")},
-    {ftDateTime, HUGE_VAL},
-    {ftDateTime, -HUGE_VAL},
-    {ftDateTime, 1e300},
-    {ftDateTime, -86400000.0},
-    {ftDateTime, 3652060.0 * 86400000},  // 1 January 10000
-    {ftDate, 2147483647},
-    {ftDate, 3652060},
-    {ftDate, -5},
-    {ftTime, 86400000},
-    {ftTime, -1},
-};
-
-TEST(FieldConversionTest, StoredValuesOutsideTheCalendarReadAsEmpty) {
-  for (const StoredCase& c : kOutOfRangeCases) {
-    SCOPED_TRACE(std::string(FieldTypeName(c.type)) + " " + std::to_string(c.stored));
-    OneField one(c.type, 0);
-    unsigned char native[8] = {};
-    const int32_t whole = c.type == ftDateTime ? 0 : static_cast<int32_t>(c.stored);
-    std::memcpy(native, c.type == ftDateTime ? static_cast<const void*>(&c.stored) : &whole,
-                static_cast<size_t>(one.field->DataSize()));
-    one.field->SetData(native);
-    EXPECT_EQ(one.field->AsString(), "");
-    EXPECT_EQ(one.field->DisplayText(), "");
-    EXPECT_TRUE(one.field->AsVariant().IsNull());
-    EXPECT_EQ(one.field->AsDateTime(), 0.0);
-  }
-  // The last day still has its text.
-  OneField last(ftDate, 0);
-  const int32_t day = 3652059;
-  last.field->SetData(&day);
-  EXPECT_EQ(last.field->AsString(), "31/12/9999");
 }
 
 struct BadCase {

@@ -309,6 +309,8 @@ class TVectorBlobStream : public TMemoryStream {
     uint8_t* record = ds.StateRecord();
     if (mode != bmWrite && record) WriteBytes(ds.BlobOf(record, field->Offset()));
     SetPosition(0);
+    // Filling the stream with the stored value is no change of it.
+    modified_ = mode == bmWrite;
   }
   ~TVectorBlobStream() override {
     if (!modified_) return;
