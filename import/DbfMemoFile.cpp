@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "rtl/ByteReader.h"
+#include "rtl/Exception.h"
 
 namespace vz {
 
@@ -41,6 +42,15 @@ DbfMemoFile::DbfMemoFile(std::unique_ptr<TStream> stream, Layout layout)
 }
 
 std::optional<std::string> DbfMemoFile::Read(uint32_t block) {
+  std::optional<std::string> memo = ReadBlock(block);
+  if (memo) delivered_ += memo->size();
+  if (delivered_ > kMemoReadFactor * size_ + kMemoHeaderSize)
+    throw Exception("File memo danneggiato: i memo letti superano " +
+                    std::to_string(kMemoReadFactor) + " volte la sua dimensione");
+  return memo;
+}
+
+std::optional<std::string> DbfMemoFile::ReadBlock(uint32_t block) {
   const uint64_t offset = uint64_t(block) * blockSize_;
   if (offset >= size_) return std::nullopt;
   if (layout_ == Layout::DbaseIII) return ReadUntilTerminator(offset);

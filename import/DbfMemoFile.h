@@ -34,12 +34,17 @@ class DbfMemoFile {
   DbfMemoFile(std::unique_ptr<TStream> stream, Layout layout);
 
   // The bytes of the memo stored at `block`, as stored (a text cut short where the file
-  // ends); nullopt when the block lies at or past the end of the file.
+  // ends); nullopt when the block lies at or past the end of the file. A sound table points
+  // at each memo once, so all memos together are at most the file's size; a damaged one can
+  // point many records at one large memo. Once the memos read add up to more than
+  // kMemoReadFactor times the file's size, raises Exception instead of decoding on.
   std::optional<std::string> Read(uint32_t block);
+  static constexpr uint64_t kMemoReadFactor = 4;
 
   uint32_t BlockSize() const { return blockSize_; }
 
  private:
+  std::optional<std::string> ReadBlock(uint32_t block);
   std::string ReadUntilTerminator(uint64_t offset);
   std::string ReadCounted(uint64_t offset, uint64_t length);
 
@@ -47,6 +52,7 @@ class DbfMemoFile {
   Layout layout_;
   uint32_t blockSize_ = 512;
   uint64_t size_ = 0;
+  uint64_t delivered_ = 0;
 };
 
 }  // namespace vz

@@ -30,6 +30,10 @@ bool EndsOperand(const TExpToken* token) {
   }
 }
 
+[[noreturn]] void RaiseTooDeep() {
+  throw Exception("Compile error: expression nested too deeply.");
+}
+
 [[noreturn]] void SyntaxTreeFault() {
   throw Exception("Calculate error: syntax tree fault.");
 }
@@ -45,7 +49,7 @@ Variant ReadNumberToken(const std::string& text) {
 }  // namespace
 
 TExpNode::TExpNode(ExpOwner& owner, TokenList tokens, const TExpNode* parent)
-    : owner_(owner), depth_(parent ? parent->depth_ + 1 : 0), tokens_(std::move(tokens)) {
+    : owner_(owner), depth_(parent ? parent->depth_ + 1 : 0), tokens_(tokens) {
   if (tokens_.size() == 1) MakeLeaf();
 }
 
@@ -58,7 +62,7 @@ void TExpNode::MakeLeaf() {
 }
 
 void TExpNode::Compile() {
-  if (depth_ > kExpMaxDepth) throw Exception("Compile error: expression nested too deeply.");
+  if (depth_ > kExpMaxDepth) RaiseTooDeep();
   if (tokens_.size() < 2) return MakeLeaf();
   StripParentheses();
   if (tokens_.size() < 2) return MakeLeaf();
@@ -76,9 +80,8 @@ void TExpNode::StripParentheses() {
       if (IsBracket(tokens_[i], ')')) --depth;
       if (depth == 0) return;  // the first "(" closes before the last token
     }
-    if (++depth_ > kExpMaxDepth) throw Exception("Compile error: expression nested too deeply.");
-    tokens_.erase(tokens_.begin());
-    tokens_.pop_back();
+    if (++depth_ > kExpMaxDepth) RaiseTooDeep();
+    tokens_ = tokens_.subspan(1, tokens_.size() - 2);
   }
 }
 
@@ -114,8 +117,8 @@ bool TExpNode::SplitAtOperator() {
     SplitIntoChain(outside, bestLevel);
     return true;
   }
-  TokenList left(tokens_.begin(), tokens_.begin() + best);
-  TokenList right(tokens_.begin() + best + 1, tokens_.end());
+  const TokenList left = tokens_.first(best);
+  const TokenList right = tokens_.subspan(best + 1);
   const ExpFixity fixity = bestOperator ? bestOperator->Fixity : ExpFixity::Binary;
   // A prefix operator with something on its left, or a postfix one with something on its
   // right, keeps both sides; the operand count then fails the evaluation.
@@ -123,12 +126,12 @@ bool TExpNode::SplitAtOperator() {
                          (fixity == ExpFixity::Prefix && !left.empty()) ||
                          (fixity == ExpFixity::Postfix && !right.empty());
   if (bothSides) {
-    AddChild(std::move(left));
-    AddChild(std::move(right));
+    AddChild(left);
+    AddChild(right);
   } else if (!left.empty()) {
-    AddChild(std::move(left));
+    AddChild(left);
   } else if (!right.empty()) {
-    AddChild(std::move(right));
+    AddChild(right);
   }
   return true;
 }
@@ -142,11 +145,10 @@ void TExpNode::SplitIntoChain(const std::vector<std::pair<size_t, const ExpOpera
   for (const auto& [position, op] : outside) {
     if (op == nullptr || op->Level != level) continue;
     chain_.push_back(op);
-    AddChild(TokenList(tokens_.begin() + static_cast<std::ptrdiff_t>(start),
-                       tokens_.begin() + static_cast<std::ptrdiff_t>(position)));
+    AddChild(tokens_.subspan(start, position - start));
     start = position + 1;
   }
-  AddChild(TokenList(tokens_.begin() + static_cast<std::ptrdiff_t>(start), tokens_.end()));
+  AddChild(tokens_.subspan(start));
 }
 
 // A call is a word, "(", arguments separated by commas outside parentheses, ")". An empty
@@ -156,25 +158,24 @@ bool TExpNode::SplitAsCall() {
       !IsBracket(tokens_.back(), ')'))
     return false;
   valueToken_ = tokens_[0];
-  TokenList argument;
+  size_t argument = 2;  // where the current argument starts
   int depth = 0;
-  for (size_t i = 2; i + 1 < tokens_.size(); ++i) {
+  const size_t end = tokens_.size() - 1;
+  for (size_t i = 2; i < end; ++i) {
     const TExpToken* token = tokens_[i];
     if (IsBracket(token, '(')) ++depth;
     if (IsBracket(token, ')') && --depth < 0) throw Exception("Function parse error.");
     if (depth == 0 && token->Kind == ExpTokenKind::Comma) {
-      AddChild(std::move(argument));
-      argument.clear();
-    } else {
-      argument.push_back(token);
+      AddChild(tokens_.subspan(argument, i - argument));
+      argument = i + 1;
     }
   }
-  if (!argument.empty()) AddChild(std::move(argument));
+  if (argument < end) AddChild(tokens_.subspan(argument, end - argument));
   return true;
 }
 
 void TExpNode::AddChild(TokenList tokens) {
-  children_.push_back(std::make_unique<TExpNode>(owner_, std::move(tokens), this));
+  children_.push_back(std::make_unique<TExpNode>(owner_, tokens, this));
   children_.back()->Compile();
 }
 
@@ -234,9 +235,15 @@ ExpTree::ExpTree(ExpOwner& owner, const std::string& text)
     : tokenizer_(owner.Environment().Format.DecimalSeparator) {
   try {
     tokenizer_.SetText(text);
-    TExpNode::TokenList tokens;
-    for (const TExpToken& token : tokenizer_.ReadAll()) tokens.push_back(&token);
-    root_ = std::make_unique<TExpNode>(owner, std::move(tokens), nullptr);
+    int nesting = 0;
+    for (const TExpToken& token : tokenizer_.ReadAll()) {
+      tokens_.push_back(&token);
+      // Every parenthesis inside another is a level of the tree too: refused before any
+      // level is built.
+      if (IsBracket(&token, '(') && ++nesting > kExpMaxDepth) RaiseTooDeep();
+      if (IsBracket(&token, ')')) --nesting;
+    }
+    root_ = std::make_unique<TExpNode>(owner, tokens_, nullptr);
     root_->Compile();
   } catch (...) {
     root_.reset();

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <exception>
 #include <memory>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -42,9 +43,11 @@ struct ExpOperator;
 
 class TExpNode {
  public:
-  using TokenList = std::vector<const TExpToken*>;
+  // A range of the expression's one token list: every node views its part of it, so the
+  // tree costs memory in proportion to the text, however deep it nests.
+  using TokenList = std::span<const TExpToken* const>;
 
-  // `tokens` point into a tokenizer that must outlive the node; `owner` must outlive it too.
+  // `tokens` and the tokenizer they point into must outlive the node; `owner` must too.
   // A node made from exactly one token takes it as its value token at once.
   TExpNode(ExpOwner& owner, TokenList tokens, const TExpNode* parent);
   ~TExpNode();
@@ -101,6 +104,8 @@ class ExpTree {
 
  private:
   TExpParser tokenizer_;
+  // The nodes look at ranges of this list, so it lives as long as they do.
+  std::vector<const TExpToken*> tokens_;
   std::unique_ptr<TExpNode> root_;
   std::exception_ptr failure_;
 };

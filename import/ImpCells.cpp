@@ -222,8 +222,8 @@ void TImpCell::SetValue(const Variant& value) {
 // ---- Rows and cells ----------------------------------------------------------------------
 
 const TImpCell* TSpreadSheetCols::Cell(int column) const {
-  if (column < 0 || column >= Count()) return nullptr;
-  const TImpCell& cell = cells_[column];
+  if (column < static_cast<int>(first_) || column >= Count()) return nullptr;
+  const TImpCell& cell = cells_[static_cast<std::uint32_t>(column) - first_];
   return cell.HasValue() ? &cell : nullptr;
 }
 
@@ -255,19 +255,27 @@ void TSpreadSheetCells::SetCell(int row, int column, TImpCell cell) {
     rows_.back().Index = Count() - 1;
   }
   TSpreadSheetCols& cols = rows_[static_cast<std::size_t>(row)].Cols;
-  const auto needed = static_cast<std::uint32_t>(column) + 1;
-  if (needed > cols.capacity_) {
+  const auto at = static_cast<std::uint32_t>(column);
+  if (cols.count_ == 0) cols.first_ = at;
+  const std::uint32_t first = std::min(cols.first_, at);
+  const std::uint32_t end = std::max(cols.first_ + cols.count_, at + 1);
+  if (end - first > cols.capacity_ || first < cols.first_) {
     // A new row usually fills as many columns as the rows before it; room for them at once
     // keeps the row from moving. A row that outgrows its room moves to a larger one.
+    // Growing to the left doubles the room on that side too, so a row filled from right to
+    // left does not move at every cell.
+    const std::uint32_t start = first < cols.first_ ? first - std::min(first, cols.count_) : first;
     const std::uint32_t capacity =
-        std::max({needed, cols.capacity_ * 2, static_cast<std::uint32_t>(ColCount)});
+        std::max({end - start, cols.capacity_ * 2,
+                  static_cast<std::uint32_t>(std::max(ColCount - column, 0))});
     TImpCell* moved = AllocateCells(capacity);
-    std::move(cols.cells_, cols.cells_ + cols.count_, moved);
+    std::move(cols.cells_, cols.cells_ + cols.count_, moved + (cols.first_ - start));
     cols.cells_ = moved;
     cols.capacity_ = capacity;
+    cols.first_ = start;
   }
-  cols.count_ = std::max(cols.count_, needed);
-  cols.cells_[column] = std::move(cell);
+  cols.count_ = end - cols.first_;
+  cols.cells_[at - cols.first_] = std::move(cell);
   if (AutoExtent) {
     if (column >= ColCount) ColCount = column + 1;
     if (row >= RowCount) RowCount = row + 1;
@@ -289,6 +297,7 @@ TImpCell* TSpreadSheetCells::AllocateCells(std::size_t count) {
   if (blocks_.empty() || blockUsed_ + count > blockSize_) {
     blockSize_ = std::max(kBlockCells, count);
     blocks_.push_back(std::make_unique<TImpCell[]>(blockSize_));
+    cellRoom_ += blockSize_;
     blockUsed_ = 0;
   }
   TImpCell* cells = blocks_.back().get() + blockUsed_;
@@ -300,7 +309,7 @@ void TSpreadSheetCells::Clear() {
   rows_.clear();
   rows_.shrink_to_fit();  // a cleared sheet gives its memory back
   blocks_.clear();
-  blockUsed_ = blockSize_ = 0;
+  blockUsed_ = blockSize_ = cellRoom_ = 0;
   DimLastColumn = DimLastRow = ColCount = RowCount = 0;
 }
 

@@ -106,17 +106,20 @@ class TImpCell {
 };
 
 // The cells of one row, indexed by column; an entry without a value means "no cell".
-// The cells live in their sheet's cell store, which owns them.
+// The cells live in their sheet's cell store, which owns them. Only the columns from the
+// row's first to its last cell take room, so a row whose one cell is far right stays small.
 class TSpreadSheetCols {
  public:
-  int Count() const { return static_cast<int>(count_); }
+  // One past the highest column that holds a cell (0 for a row without cells).
+  int Count() const { return static_cast<int>(first_ + count_); }
   // The cell at `column`, or nullptr when the index is out of range or the entry is empty.
   const TImpCell* Cell(int column) const;
   TImpCell* Cell(int column);
 
  private:
   friend class TSpreadSheetCells;
-  TImpCell* cells_ = nullptr;
+  TImpCell* cells_ = nullptr;  // cells_[0] is at column first_
+  std::uint32_t first_ = 0;
   std::uint32_t count_ = 0;
   std::uint32_t capacity_ = 0;
 };
@@ -160,6 +163,9 @@ class TSpreadSheetCells {
   // The cell at (row, column), or nullptr.
   const TImpCell* Cell(int row, int column) const;
 
+  // How many cells the store has allocated room for: what the sheet costs in memory.
+  std::size_t CellRoom() const { return cellRoom_; }
+
   // Frees every row and sets the four extents to 0 (AutoExtent keeps its value).
   void Clear();
 
@@ -174,6 +180,7 @@ class TSpreadSheetCells {
   std::vector<std::unique_ptr<TImpCell[]>> blocks_;
   std::size_t blockUsed_ = 0;
   std::size_t blockSize_ = 0;
+  std::size_t cellRoom_ = 0;
 };
 
 // One sheet: its cells, its name and the column widths reported by the reader (gaps hold 0).

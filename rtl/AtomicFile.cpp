@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -15,21 +16,65 @@
 namespace vz {
 namespace {
 
+// What the temporary files of `fileName` are called: ".<name>." plus eight hex digits plus
+// ".tmp". The name is cut so that the whole stays within the file system's name limit.
+constexpr size_t kTempExtra = 14;  // ".", ".%08x", ".tmp"
+
+std::string TempPrefix(const std::string& fileName) {
+  constexpr size_t kMaxName = NAME_MAX - kTempExtra;
+  return "." + fileName.substr(0, kMaxName) + ".";
+}
+
+bool IsTempName(const std::string& entry, const std::string& prefix) {
+  if (entry.size() != prefix.size() + kTempExtra - 2 ||
+      entry.compare(0, prefix.size(), prefix) != 0)
+    return false;
+  const std::string rest = entry.substr(prefix.size());
+  return rest.compare(8, 4, ".tmp") == 0 && rest.find_first_not_of("0123456789abcdef") == 8;
+}
+
+// A save killed before its rename leaves its temporary file behind; the next save of the
+// same file removes them, so they do not pile up next to the table. At most a bounded
+// number of folder entries is looked at.
+void RemoveStaleTempFiles(const std::filesystem::path& target) {
+  const std::string prefix = TempPrefix(target.filename().string());
+  std::error_code error;
+  const std::filesystem::path parent = target.parent_path().empty() ? "." : target.parent_path();
+  std::filesystem::directory_iterator it(parent, error);
+  for (int seen = 0; !error && it != std::filesystem::directory_iterator() && seen < 100000;
+       it.increment(error), ++seen) {
+    if (IsTempName(it->path().filename().string(), prefix)) ::unlink(it->path().c_str());
+  }
+}
+
+// The file that really gets replaced: a symbolic link's target (followed a bounded number
+// of times), so the link stays a link.
+std::string ResolveLinks(const std::string& path) {
+  std::filesystem::path p(path);
+  std::error_code error;
+  for (int hops = 0; hops < 40 && std::filesystem::is_symlink(p, error); ++hops) {
+    const std::filesystem::path to = std::filesystem::read_symlink(p, error);
+    if (error) break;
+    p = to.is_absolute() ? to : p.parent_path() / to;
+  }
+  return p.string();
+}
+
 // The temporary file: created next to the target (a rename is atomic only within one
-// file system), removed again unless Commit() renamed it.
+// file system), removed again unless Commit() renamed it. Errors name `shown`, the path
+// the caller gave.
 class TempFile {
  public:
   // Created with mode 0666 so that the process's umask applies, as to any new file.
-  explicit TempFile(const std::string& target) : target_(target) {
+  TempFile(const std::string& target, const std::string& shown) : target_(target), shown_(shown) {
     const std::filesystem::path p(target);
+    RemoveStaleTempFiles(p);
+    const std::string prefix = TempPrefix(p.filename().string());
     std::random_device random;
     for (int attempt = 0; attempt < 100 && fd_ < 0; ++attempt) {
       char suffix[16];
-      std::snprintf(suffix, sizeof suffix, ".%08x.tmp", unsigned(random()));
-      std::string name = ".";
-      name += p.filename().string();
-      name += suffix;
-      path_ = (p.parent_path() / name).string();
+      std::snprintf(suffix, sizeof suffix, "%08x.tmp", unsigned(random()));
+      path_ = (p.parent_path() / (prefix + suffix)).string();
       fd_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
       if (fd_ < 0 && errno != EEXIST) break;
     }
@@ -40,10 +85,17 @@ class TempFile {
     if (!committed_) ::unlink(path_.c_str());
   }
 
-  // A replaced file keeps its permissions.
+  // A replaced file keeps its permissions. One that may not be written is refused, as the
+  // file itself would refuse the write: the rename would otherwise bypass its protection.
+  // A file without any write permission counts as such even for a superuser.
   void TakeModeOfTarget() {
     struct stat info;
-    if (::stat(target_.c_str(), &info) == 0 && ::fchmod(fd_, info.st_mode & 07777) != 0) Fail();
+    if (::stat(target_.c_str(), &info) != 0) return;
+    if ((info.st_mode & 0222) == 0 || ::access(target_.c_str(), W_OK) != 0) {
+      errno = EACCES;
+      Fail();
+    }
+    if (::fchmod(fd_, info.st_mode & 07777) != 0) Fail();
   }
 
   void Write(std::string_view bytes) {
@@ -82,10 +134,11 @@ class TempFile {
   }
 
   [[noreturn]] void Fail() const {
-    throw EFCreateError("Cannot create file \"" + target_ + "\". " + std::strerror(errno));
+    throw EFCreateError("Cannot create file \"" + shown_ + "\". " + std::strerror(errno));
   }
 
   std::string target_;
+  std::string shown_;
   std::string path_;
   int fd_ = -1;
   bool committed_ = false;
@@ -94,7 +147,7 @@ class TempFile {
 }  // namespace
 
 void ReplaceFileAtomically(const std::string& path, std::string_view bytes) {
-  TempFile temp(path);
+  TempFile temp(ResolveLinks(path), path);
   temp.TakeModeOfTarget();
   temp.Write(bytes);
   temp.Commit();

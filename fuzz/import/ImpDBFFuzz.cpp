@@ -1,7 +1,8 @@
 // Feeds the dBase reader a table and a memo file made from the input: the first two bytes
 // give the table's length (little-endian), the table follows, and the rest is the memo
 // file, written both as ".dbt" and ".fpt" so every memo layout is reached. Bit 0 of the
-// third byte chooses the memo setting.
+// table's third byte (the month of its date) chooses the FoxPro memo setting: even lets the
+// version choose, so the seeds reach the dBase III and IV ".dbt" layouts too.
 #include <algorithm>
 #include <cstdint>
 #include <string>

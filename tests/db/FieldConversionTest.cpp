@@ -85,6 +85,29 @@ TEST(FieldConversionTest, TypedTextReachesTheNativeFormatAndBack) {
   }
 }
 
+struct RoundingCase {
+  TFieldType type;
+  double value;
+  int32_t integer;
+};
+
+// Fractions meet integers by rounding half away from zero, in both directions: written into
+// an integer field, or read as an integer from a float or currency field.
+const RoundingCase kRoundingCases[] = {
+    {ftInteger, 2.6, 3},    {ftInteger, 2.4, 2},     {ftInteger, 2.5, 3}, {ftInteger, -2.5, -3},
+    {ftSmallint, -1.7, -2}, {ftFloat, 2.6, 3},       {ftFloat, -2.6, -3}, {ftFloat, 0.5, 1},
+    {ftCurrency, 1.5, 2},   {ftCurrency, -7.75, -8},
+};
+
+TEST(FieldConversionTest, FractionsRoundToIntegers) {
+  for (const RoundingCase& c : kRoundingCases) {
+    SCOPED_TRACE(std::string(FieldTypeName(c.type)) + " " + std::to_string(c.value));
+    OneField one(c.type, 0);
+    one.field->SetAsFloat(c.value);
+    EXPECT_EQ(one.field->AsInteger(), c.integer);
+  }
+}
+
 struct BadCase {
   TFieldType type;
   const char* typed;

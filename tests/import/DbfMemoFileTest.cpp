@@ -2,6 +2,7 @@
 
 #include "DbfWriter.h"
 #include "import/DbfMemoFile.h"
+#include "rtl/Exception.h"
 
 namespace vz {
 namespace {
@@ -77,6 +78,19 @@ TEST(DbfMemoFileTest, DamagedReferencesStayInsideTheFile) {
   DbfMemoFile dbase4Memo = Open(dbase4.Bytes(), Layout::DbaseIV);
   EXPECT_EQ("plain", dbase4Memo.Read(unmarked)) << "a block without the mark ends at 0x1A 0x1A";
   EXPECT_EQ("", dbase4Memo.Read(shortLength)) << "a length below the block header";
+}
+
+TEST(DbfMemoFileTest, ManyReferencesToOneLargeMemoStopAtABoundedTotal) {
+  for (auto [writerLayout, layout] : {std::pair{MemoFileWriter::Layout::DbaseIII, Layout::DbaseIII},
+                                      std::pair{MemoFileWriter::Layout::FoxPro, Layout::FoxPro}}) {
+    MemoFileWriter writer(writerLayout, 512);
+    const std::string text(100000, 'm');
+    const uint32_t block = writer.Add(text);
+    DbfMemoFile memo = Open(writer.Bytes(), layout);
+    // Every memo of a sound file read once, and then some more, is within the bound.
+    for (uint64_t i = 0; i < DbfMemoFile::kMemoReadFactor; ++i) EXPECT_EQ(text, memo.Read(block));
+    EXPECT_THROW(memo.Read(block), Exception);
+  }
 }
 
 TEST(DbfMemoFileTest, BlockSizeComesFromTheHeader) {

@@ -83,6 +83,7 @@ TEST(ExcelRecordsTest, SharedStringsAcrossContinueRecords) {
       {u"Citt\u00E0 \u20AC", true},
       {u"abcdefghijklmnop", false, true},  // 8-bit, then UTF-16 after the split
       {u"\u0410\u0411\u0412\u0413\u0414\u0415\u0416\u0417", true},  // UTF-16 split in the middle
+      {u"ABCDEFGHIJKLMNOP\u00E0\u00E8", true, false, true},  // UTF-16, then 8-bit after the split
       {u""},
   };
   for (std::size_t maxBody : {8224u, 20u, 13u}) {

@@ -13,6 +13,9 @@ TEST(ExpFunctionsTest, TextFunctions) {
   const Case kCases[] = {
       {"SUBSTR(abcdef,2,3)", "Text:bcd"},
       {"substring(abcdef,5,10)", "Text:ef"},
+      {"SUBSTR(abcdef,6,1)", "Text:f"},  // from the last character
+      {"SUBSTR(abcdef,6,9)", "Text:f"},
+      {"SUBSTR(abcdef,7,1)", "Text:"},
       {"SUBSTR(abcdef,10,2)", "Text:"},
       {"SUBSTR(abcdef,0,2)", "Text:ab"},
       {"SUBSTR(abcdef,2,0-1)", "Text:"},

@@ -144,6 +144,23 @@ TEST(ExpParserTest, DeepExpressionsFailCleanly) {
   EXPECT_EQ(Eval(std::string(50, '(') + "1" + std::string(50, ')')), "Double:1");
 }
 
+// Nested calls over hundreds of kilobytes is refused as soon as the nesting is seen, and a tree at
+// the limit over a long text views the text's tokens instead of copying them at every level.
+TEST(ExpParserTest, LongDeepExpressionsCostTheirLengthNotLengthTimesDepth) {
+  const int kCalls = 100000;
+  std::string calls;
+  for (int i = 0; i < kCalls; ++i) calls += "ABS(";
+  calls += "1" + std::string(kCalls, ')');
+  EXPECT_EQ(Eval(calls), "error: Compile error: expression nested too deeply.");
+
+  const int kLevels = 150;
+  std::string deep;
+  for (int i = 0; i < kLevels; ++i) deep += "ABS(";
+  for (int i = 0; i < 4000; ++i) deep += "1+";
+  deep += "1" + std::string(kLevels, ')');
+  EXPECT_EQ(Eval(deep), "Double:4001");
+}
+
 // Only nesting counts towards the limit: a flat chain of any length is one level, and still
 // groups from the left.
 TEST(ExpParserTest, LongFlatChainsAreNotNesting) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "import/ImpCells.h"
 #include "rtl/Exception.h"
 
@@ -35,6 +37,39 @@ TEST(ImpCellsTest, StoringCreatesRowsUpToTheCellAndGrowsTheExtent) {
   cells.SetCellValue(3, 2, Variant(u"later"), taCenter, 1);
   EXPECT_EQ(cells.GetCellValue(3, 2).ToUnicode(), u"later");
   EXPECT_EQ(cells.Cell(3, 2)->Alignment(), taCenter);
+}
+
+TEST(ImpCellsTest, RowsTakeRoomForTheirUsedColumnsOnly) {
+  constexpr int kRows = 20000;
+  struct Case {
+    const char* what;
+    std::vector<int> columns;  // filled in this order on every row
+    std::size_t maxRoomPerRow;
+  };
+  const Case kCases[] = {
+      {"one cell far right", {255}, 1},
+      {"dense, left to right", {0, 1, 2, 3, 4, 5, 6, 7}, 8},
+      {"right to left", {7, 6, 5, 4, 3, 2, 1, 0}, 32},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.what);
+    TSpreadSheetCells cells;
+    for (int row = 0; row < kRows; ++row)
+      for (int column : c.columns)
+        cells.SetCellValue(row, column, Variant(row * 1000.0 + column), taLeftJustify, 0);
+    // The store allocates in blocks of 4096 cells.
+    EXPECT_LE(cells.CellRoom(), kRows * c.maxRoomPerRow + 4096);
+    for (int row : {0, kRows / 2, kRows - 1}) {
+      for (int column : c.columns)
+        EXPECT_EQ(cells.GetCellValue(row, column).ToDouble(), row * 1000.0 + column);
+      const int last = *std::max_element(c.columns.begin(), c.columns.end());
+      EXPECT_EQ(cells.Row(row)->Cols.Count(), last + 1);
+      for (int column = -1; column <= last + 1; ++column) {
+        const bool used = std::count(c.columns.begin(), c.columns.end(), column) != 0;
+        EXPECT_EQ(cells.Cell(row, column) != nullptr, used) << row << "," << column;
+      }
+    }
+  }
 }
 
 TEST(ImpCellsTest, GetCellValueIsNullWhereThereIsNoCell) {

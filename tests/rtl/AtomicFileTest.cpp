@@ -3,6 +3,7 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 
@@ -68,6 +69,11 @@ TEST(AtomicFileTest, AFailureLeavesTheOldFileIntactAndNoTemporaryFile) {
          WriteFile(f.File("sub/x"), "old");
          ReplaceFileAtomically(f.File("sub"), "new");
        }},
+      {"file may not be written", "Clienti.d",
+       [](TempFolder& f) {
+         ::chmod(f.File("Clienti.d").c_str(), 0444);
+         ReplaceFileAtomically(f.File("Clienti.d"), "new");
+       }},
       {"folder missing", "none/Clienti.d",
        [](TempFolder& f) { ReplaceFileAtomically(f.File("none/Clienti.d"), "new"); }},
   };
@@ -87,6 +93,43 @@ TEST(AtomicFileTest, AFailureLeavesTheOldFileIntactAndNoTemporaryFile) {
     std::vector<std::string> after = folder.Entries();
     after.erase(std::remove(after.begin(), after.end(), "sub"), after.end());
     EXPECT_EQ(after, before);
+  }
+}
+
+TEST(AtomicFileTest, ALinkKeepsPointingAtItsReplacedTarget) {
+  TempFolder folder;
+  std::filesystem::create_directory(folder.File("dati"));
+  WriteFile(folder.File("dati/Clienti.d"), "old");
+  std::filesystem::create_symlink("dati/Clienti.d", folder.File("Clienti.d"));
+  ReplaceFileAtomically(folder.File("Clienti.d"), "new");
+  EXPECT_TRUE(std::filesystem::is_symlink(folder.File("Clienti.d")));
+  EXPECT_EQ(ReadFile(folder.File("dati/Clienti.d")), "new");
+  EXPECT_EQ(folder.Entries(), (std::vector<std::string>{"Clienti.d", "dati"}));
+}
+
+TEST(AtomicFileTest, ASaveRemovesTheStaleTemporaryFilesOfItsFileOnly) {
+  TempFolder folder;
+  const std::vector<std::string> kept = {".Altro.d.0badf00d.tmp", ".Clienti.d.0badf00d",
+                                         ".Clienti.d.0badf00x.tmp", ".Clienti.d.12.tmp"};
+  for (const std::string& name : kept) WriteFile(folder.File(name), "x");
+  WriteFile(folder.File(".Clienti.d.0badf00d.tmp"), std::string(1000, 'x'));
+  WriteFile(folder.File(".Clienti.d.12345678.tmp"), "x");
+  ReplaceFileAtomically(folder.File("Clienti.d"), "new");
+  std::vector<std::string> expected = kept;
+  expected.push_back("Clienti.d");
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(folder.Entries(), expected);
+}
+
+TEST(AtomicFileTest, NamesUpToTheFileSystemLimitCanBeSaved) {
+  for (size_t length : {241u, 242u, 255u}) {
+    SCOPED_TRACE(length);
+    TempFolder folder;
+    const std::string name = std::string(length - 2, 'c') + ".d";
+    ReplaceFileAtomically(folder.File(name), "first");
+    ReplaceFileAtomically(folder.File(name), "second");
+    EXPECT_EQ(ReadFile(folder.File(name)), "second");
+    EXPECT_EQ(folder.Entries(), std::vector<std::string>{name});
   }
 }
 

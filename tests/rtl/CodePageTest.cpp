@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
+#include <unicode/ucnv.h>
+#include <unicode/utypes.h>
 
 #include <cstring>
+#include <memory>
 
 #include "rtl/Exception.h"
 #include "rtl/Text.h"
@@ -45,6 +48,31 @@ TEST(CodePageTest, AnsiBytesMapToTheirWindowsCharacters) {
     EXPECT_EQ(AnsiToWide(Byte(c.byte)), std::u16string(1, c.wide));
     EXPECT_EQ(AnsiToUtf8(Byte(c.byte)), std::string(c.utf8, c.byte == 0 ? 1 : strlen(c.utf8)));
   }
+}
+
+// Every byte of 0x80-0x9F that Windows-1252 defines (27 of them), against ICU's own table of
+// the page; a byte ICU leaves unmapped must stay its C1 control.
+TEST(CodePageTest, Windows1252HighControlsRangeMatchesIcu) {
+  UErrorCode status = U_ZERO_ERROR;
+  std::unique_ptr<UConverter, void (*)(UConverter*)> icu(ucnv_open("windows-1252", &status),
+                                                         ucnv_close);
+  ASSERT_TRUE(U_SUCCESS(status)) << u_errorName(status);
+  ucnv_setToUCallBack(icu.get(), UCNV_TO_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &status);
+  int defined = 0;
+  for (int b = 0x80; b <= 0x9F; ++b) {
+    SCOPED_TRACE(b);
+    const char byte = char(b);
+    UChar wide[4] = {};
+    status = U_ZERO_ERROR;
+    const int32_t length = ucnv_toUChars(icu.get(), wide, 4, &byte, 1, &status);
+    if (U_FAILURE(status) || length != 1) {
+      EXPECT_EQ(AnsiToWide(Byte(b)), std::u16string(1, char16_t(b)));
+      continue;
+    }
+    ++defined;
+    EXPECT_EQ(AnsiToWide(Byte(b)), std::u16string(1, char16_t(wide[0])));
+  }
+  EXPECT_GE(defined, 27);
 }
 
 TEST(CodePageTest, CharactersOutsideWindows1252BecomeQuestionMarks) {

@@ -62,6 +62,21 @@ TEST_F(ArnoTableWriterTest, SortOnIndexUsesTheUsableFieldsOnly) {
   EXPECT_EQ(Column(*table, "Name"), "Anna;Bruno;Carla;");
 }
 
+// A record of zero values only stores nothing but its length bytes; as the last record of
+// the file it ends the image and must still read back as a record.
+TEST_F(ArnoTableWriterTest, ALastRecordOfZeroValuesReadsBack) {
+  auto table = testing::NewTable({{"Name", ftString, 40}, {"Age", ftInteger}, {"Note", ftMemo}});
+  testing::Insert(*table, {{"Name", "Carla"}, {"Age", "41"}, {"Note", "zzz"}});
+  testing::Insert(*table, {{"Age", "0"}});
+  table->SaveTableFile(File(), savSlowMode, false, "");
+  TArnoCursor loaded;
+  ASSERT_TRUE(testing::LoadImage(loaded, ReadFile(File())).first);
+  ASSERT_EQ(loaded.EntryCount(), 2);
+  EXPECT_EQ(Column(loaded, "Name"), "Carla;;");
+  EXPECT_EQ(Column(loaded, "Age"), "41;0;");
+  EXPECT_EQ(Column(loaded, "Note"), "zzz;;");
+}
+
 TEST_F(ArnoTableWriterTest, SlowModeWritesTheSameImage) {
   auto table = People();
   table->SaveTableFile(File(), savSlowMode, false, "");

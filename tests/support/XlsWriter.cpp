@@ -165,6 +165,7 @@ Bytes Sst(const std::vector<SstString>& strings, std::size_t maxBody) {
       if (body.Size() + width > maxBody) {
         flush();
         if (s.wideAfterSplit) width = 2;
+        if (s.narrowAfterSplit) width = 1;
         body.U8(width == 2 ? 1 : 0);
       }
       if (width == 2) {

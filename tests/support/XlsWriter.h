@@ -38,7 +38,8 @@ Bytes StringRecord(std::u16string_view text, bool biff8);
 struct SstString {
   std::u16string text;
   bool wide = false;
-  bool wideAfterSplit = false;  // pieces after a split are written as UTF-16
+  bool wideAfterSplit = false;    // pieces after a split are written as UTF-16
+  bool narrowAfterSplit = false;  // pieces after a split are written as 8-bit
 };
 // The SST record (and CONTINUE records) for `strings`; each record body holds at most
 // `maxBody` bytes, strings split across records as Excel splits them (the continuation's first
