@@ -1,0 +1,208 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <climits>
+
+#include "CompoundWriter.h"
+#include "ExcelFixture.h"
+#include "FileImportFixture.h"
+#include "XlsWriter.h"
+#include "import/ImportFromXLS.h"
+#include "rtl/Stream.h"
+
+namespace vz {
+namespace {
+
+using test::Bytes;
+using ::testing::ElementsAre;
+using ::testing::ElementsAreArray;
+
+using SheetTexts = std::vector<std::vector<std::string>>;
+
+// The records of a sheet: a text of digits becomes a number cell, any other text a label, ""
+// no cell.
+Bytes SheetRecords(const SheetTexts& rows) {
+  Bytes records;
+  for (unsigned r = 0; r < rows.size(); ++r)
+    for (unsigned c = 0; c < rows[r].size(); ++c) {
+      const std::string& text = rows[r][c];
+      if (text.empty()) continue;
+      if (text.find_first_not_of("0123456789") == std::string::npos)
+        test::Append(records, test::Number(r, c, 0, std::stod(text)));
+      else
+        test::Append(records, test::Label(r, c, 0, std::u16string(text.begin(), text.end()), true));
+    }
+  return records;
+}
+
+std::string Book(const std::vector<SheetTexts>& sheets) {
+  std::vector<test::Sheet> parts;
+  for (size_t i = 0; i < sheets.size(); ++i)
+    parts.push_back({u"Foglio" + std::u16string(1, char16_t(u'1' + i)), SheetRecords(sheets[i])});
+  const Bytes bytes = test::CompoundFile({{u"Workbook", test::Workbook(8, {}, parts)}});
+  return std::string(bytes.begin(), bytes.end());
+}
+
+const SheetTexts kPeople = {
+    {"Numero", "Nome"}, {"1", "Anna"}, {"2", "Bruno"}, {"3", "Carla"}, {"4", "Dario"}};
+
+class ImportFromXLSTest : public test::FileImportFixture<TImportFromXLS> {};
+
+TEST_F(ImportFromXLSTest, RowRangesPickTheSheetRows) {
+  const struct {
+    int first, last;
+    std::vector<std::string> rows;
+  } kCases[] = {
+      {2, INT_MAX, {"1|Anna", "2|Bruno", "3|Carla", "4|Dario"}},
+      {3, 4, {"2|Bruno", "3|Carla"}},
+      {5, INT_MAX, {"4|Dario"}},
+      {4, 3, {}},
+      {9, INT_MAX, {}},
+  };
+  UseSource(Book({kPeople}), "people.xls");
+  Map({"Numero='A'", "Nome='B'"});
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.first);
+    ResetTarget();
+    importer.SetRowFirst(c.first);
+    importer.SetRowLast(c.last);
+    importer.Execute();
+    EXPECT_EQ(importer.Statistic().Result, irExecuted);
+    EXPECT_EQ(importer.Statistic().TotalErrors, 0);
+    EXPECT_THAT(Rows(), ElementsAreArray(c.rows));
+  }
+}
+
+TEST_F(ImportFromXLSTest, RowFirstBelowOneStartsAtTheTop) {
+  UseSource(Book({{{"7", "Anna"}, {"8", "Bruno"}}}), "two.xls");
+  Map({"Numero='A'", "Nome='B'"});
+  importer.SetRowFirst(-3);
+  importer.Execute();
+  EXPECT_THAT(Rows(), ElementsAre("7|Anna", "8|Bruno"));
+}
+
+TEST_F(ImportFromXLSTest, ReferencesNameColumnsByLetters) {
+  const struct {
+    const char* expression;
+    const char* nome;
+  } kCases[] = {
+      {"'B'", "Anna"},   {"'b'", "Anna"},    {"''", "5"},  // column A
+      {"'C'", "<null>"}, {"'IV'", "<null>"}, {"'D'", "<null>"},  {"'K9'", "K9"},
+      {"'IW'", "IW"},    {"'ABCD'", "ABCD"}, {"'Nome'", "Nome"}, {"'E'", "Ultima"},
+  };
+  // Row 1: A a number, B a text, C and D empty, E a text: the sheet has five columns.
+  UseSource(Book({{{"5", "Anna", "", "", "Ultima"}}}), "refs.xls");
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.expression);
+    ResetTarget();
+    Map({"Numero='A'", std::string("Nome=") + c.expression});
+    importer.Execute();
+    EXPECT_THAT(Rows(), ElementsAre(std::string("5|") + c.nome));
+  }
+}
+
+TEST_F(ImportFromXLSTest, SheetIndexChoosesTheSheetAndAStreamCanBeTheSource) {
+  const struct {
+    int sheet;
+    std::vector<std::string> rows;
+  } kCases[] = {{0, {"1|Uno"}}, {1, {"2|Due"}}, {-1, {"1|Uno"}}, {5, {}}};
+  const std::string book = Book({{{"1", "Uno"}}, {{"2", "Due"}}});
+  Map({"Numero='A'", "Nome='B'"});
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.sheet);
+    ResetTarget();
+    TMemoryStream stream;
+    stream.WriteBuffer(book.data(), book.size());
+    stream.SetPosition(0);
+    importer.SetSheetIndex(c.sheet);
+    importer.ExecuteFromStream(&stream);
+    EXPECT_EQ(importer.Statistic().Result, irExecuted);
+    EXPECT_THAT(Rows(), ElementsAreArray(c.rows));
+  }
+}
+
+TEST_F(ImportFromXLSTest, HeaderRowMapsColumnsAutomatically) {
+  const struct {
+    SheetTexts sheet;
+    int header, first;
+    std::vector<std::string> rows;
+  } kCases[] = {
+      // Header row 1: each column maps by position.
+      {{{"Numero", "Nome", "Altro"}, {"1", "Anna", "x"}}, 1, 2, {"1|Anna"}},
+      // Header row 2 or below: the header row is searched, case ignored.
+      {{{"titolo"}, {"nome", "NUMERO"}, {"Bruno", "2"}}, 2, 3, {"2|Bruno"}},
+      // A header row past the sheet names nothing: no field is written.
+      {{{"3", "Carla"}}, 7, 1, {"<null>|<null>"}},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.header);
+    ResetTarget();
+    UseSource(Book({c.sheet}), "auto.xls");
+    Map({});
+    importer.SetRowFieldNames(c.header);
+    importer.SetRowFirst(c.first);
+    importer.Execute();
+    EXPECT_EQ(importer.Statistic().Result, irExecuted);
+    EXPECT_THAT(Rows(), ElementsAreArray(c.rows));
+    EXPECT_EQ(importer.Mappings().Count(), 0) << "automatic lines live for one run";
+  }
+}
+
+TEST_F(ImportFromXLSTest, ColumnsWithoutHeaderRowAreNamedByLetters) {
+  UseSource(Book({{{"1", "Anna", "x"}}}), "letters.xls");
+  Map({});
+  importer.SetRowFieldNames(0);
+  importer.Execute();
+  ASSERT_EQ(importer.Columns().Count(), 3);
+  const char* kNames[] = {"A", "B", "C"};
+  for (int c = 0; c < 3; ++c) {
+    EXPECT_EQ(importer.Columns().Items(c).FieldName, kNames[c]);
+    EXPECT_EQ(importer.Columns().Items(c).DataType, itString);
+  }
+}
+
+TEST_F(ImportFromXLSTest, AnUnloadableSourceFailsWithTheReadersMessage) {
+  const struct {
+    const char* name;
+    std::string bytes;  // empty: no file is written
+  } kCases[] = {
+      {"missing", ""},
+      {"garbage", std::string(600, 'x')},
+      {"cut", Book({kPeople}).substr(0, 700)},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    ResetTarget();
+    target->Append();
+    target->FieldByName("Nome")->SetAsString("Resta");
+    target->Post();
+    const std::string path = folder.File(std::string(c.name) + ".xls");
+    if (!c.bytes.empty()) WriteFile(path, c.bytes);
+    importer.SetSourceFileName(path);
+    importer.SetMode(imCopy);
+    Map({"Numero='A'", "Nome='B'"});
+    TMSExcel reader;
+    const std::string expected = test::LoadError([&] { reader.LoadFromFile(path); });
+    ASSERT_FALSE(expected.empty());
+
+    importer.Execute();
+    EXPECT_EQ(importer.Statistic().Result, irFailed);
+    EXPECT_EQ(importer.LoadError(), expected);
+    EXPECT_THAT(Rows(), ElementsAre("<null>|Resta"));
+  }
+}
+
+TEST_F(ImportFromXLSTest, FileSettings) {
+  TImportFromXLS fresh;
+  EXPECT_EQ(fresh.SourceFileName(), "Import.XLS");
+  EXPECT_EQ(fresh.SheetIndex(), 0);
+  EXPECT_EQ(fresh.GetDefaultExt(), ".XLS");
+  EXPECT_EQ(fresh.GetFilter(),
+            "Excel spreadsheet (*.xls)|*.XLS|Excel file (*.xls)|*.XLS|All files (*.*)|*.*");
+  importer.SetSourceFileName("");
+  EXPECT_EQ(test::LoadError([&] { importer.Execute(); }),
+            "Property SourceFileName wasn't specified.");
+}
+
+}  // namespace
+}  // namespace vz
