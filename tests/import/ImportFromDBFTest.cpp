@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include "DbfWriter.h"
-#include "ExcelFixture.h"
 #include "FileImportFixture.h"
 #include "import/ImpDBF.h"
 #include "import/ImportFromDBF.h"
@@ -90,20 +89,8 @@ TEST_F(ImportFromDBFTest, ColumnsTakeTheFieldTypes) {
 }
 
 TEST_F(ImportFromDBFTest, ADamagedTableFailsAndLeavesTheTargetAlone) {
-  const std::string path = folder.Write("short.dbf", FivePeople().substr(0, 20));
-  importer.SetSourceFileName(path);
-  target->Append();
-  target->FieldByName("Nome")->SetAsString("Resta");
-  target->Post();
-  importer.SetMode(imCopy);
   Map({"Numero=FPROG"});
-  TDBF reader;
-  const std::string expected = test::LoadError([&] { reader.LoadFromFile(path); });
-  ASSERT_FALSE(expected.empty());
-  importer.Execute();
-  EXPECT_EQ(importer.Statistic().Result, irFailed);
-  EXPECT_EQ(importer.LoadError(), expected);
-  EXPECT_THAT(Rows(), ElementsAre("<null>|Resta"));
+  ExpectLoadFailure<TDBF>(folder.Write("short.dbf", FivePeople().substr(0, 20)));
 }
 
 TEST_F(ImportFromDBFTest, FileSettings) {

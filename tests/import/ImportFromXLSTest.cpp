@@ -170,25 +170,12 @@ TEST_F(ImportFromXLSTest, AnUnloadableSourceFailsWithTheReadersMessage) {
       {"garbage", std::string(600, 'x')},
       {"cut", Book({kPeople}).substr(0, 700)},
   };
+  Map({"Numero='A'", "Nome='B'"});
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.name);
-    ResetTarget();
-    target->Append();
-    target->FieldByName("Nome")->SetAsString("Resta");
-    target->Post();
     const std::string path = folder.File(std::string(c.name) + ".xls");
     if (!c.bytes.empty()) WriteFile(path, c.bytes);
-    importer.SetSourceFileName(path);
-    importer.SetMode(imCopy);
-    Map({"Numero='A'", "Nome='B'"});
-    TMSExcel reader;
-    const std::string expected = test::LoadError([&] { reader.LoadFromFile(path); });
-    ASSERT_FALSE(expected.empty());
-
-    importer.Execute();
-    EXPECT_EQ(importer.Statistic().Result, irFailed);
-    EXPECT_EQ(importer.LoadError(), expected);
-    EXPECT_THAT(Rows(), ElementsAre("<null>|Resta"));
+    ExpectLoadFailure<TMSExcel>(path);
   }
 }
 
