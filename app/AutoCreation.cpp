@@ -80,7 +80,9 @@ std::unique_ptr<TMemData> CopyRecipients(TDataSet& clienti,
   names.reserve(static_cast<size_t>(clienti.FieldCount()));
   for (int i = 0; i < clienti.FieldCount(); ++i) {
     TField* field = clienti.Fields(i);
-    if (field->IsBlob()) continue;
+    // Only stored values are copied: calculated fields (an in-memory table's RecId) the copy
+    // makes itself.
+    if (field->IsBlob() || field->FieldKind() != fkData) continue;
     sources.push_back(field);
     layout.push_back(CopyDefinition(*field, names));
   }

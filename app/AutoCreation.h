@@ -15,7 +15,7 @@ class CardBatch;
 class TDataSet;
 class TMemData;
 
-// A new open in-memory copy of `clienti`: its fields (blob fields left out, `Codice` as a
+// A new open in-memory copy of `clienti`: its data fields (blob fields left out, `Codice` as a
 // plain integer so that it keeps the recipient's key, `Seleziona` renamed `Selezione` keeping
 // its values) and all its rows in their order. `progress` hears the percentage copied, from 0
 // to 100. The recipients table is left on the record it stood on.
