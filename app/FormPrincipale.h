@@ -30,6 +30,7 @@ namespace vz {
 
 class DBLineEdit;
 class DBLookupComboBox;
+class TFormCreaAutomatico;
 class TUffici_Postali;
 
 class TFormPrincipale : public QWidget {
@@ -53,6 +54,9 @@ class TFormPrincipale : public QWidget {
   // The post-office window that "Uffici postali" shows; the program makes it at start-up with
   // this window as its parent, which owns it.
   void SetUfficiPostali(TUffici_Postali* window) { ufficiPostali_ = window; }
+  // The automatic-creation window that "Creazione Automatica" shows; made like the post-office
+  // window.
+  void SetFormCreaAutomatico(TFormCreaAutomatico* window) { formCreaAutomatico_ = window; }
 
   // True while the automatic creation holds an up-to-date copy of the recipients.
   bool DestinatariCaricati() const { return destinatariCaricati_; }
@@ -70,6 +74,8 @@ class TFormPrincipale : public QWidget {
   void AnagraficaAziendaClick();
   // "Uffici postali": shows the post-office window modally (nothing before it exists).
   void UfficiPostaliClick();
+  // "Creazione Automatica": shows the automatic-creation window modally.
+  void CreazioneAutomaticaClick();
   // The number edit was left: with 11 or more characters the check digit is computed into
   // the card; otherwise the focus goes back to the number edit.
   void PDJDNumRaccomaExit();
@@ -134,6 +140,7 @@ class TFormPrincipale : public QWidget {
   QFrame* pannelloA4_ = nullptr;
   QSpinBox* numeroBrelico_ = nullptr;
   TUffici_Postali* ufficiPostali_ = nullptr;
+  TFormCreaAutomatico* formCreaAutomatico_ = nullptr;
 };
 
 }  // namespace vz

@@ -6,6 +6,7 @@
 
 #include "app/AnagraAzienda.h"
 #include "app/CardNumber.h"
+#include "app/FormCreaAutomatico.h"
 #include "app/FormPrincipale.h"
 #include "app/UfficiPostali.h"
 #include "db/Field.h"
@@ -24,6 +25,10 @@ void TFormPrincipale::AnagraficaAziendaClick() {
 
 void TFormPrincipale::UfficiPostaliClick() {
   if (ufficiPostali_) ufficiPostali_->exec();
+}
+
+void TFormPrincipale::CreazioneAutomaticaClick() {
+  if (formCreaAutomatico_) formCreaAutomatico_->exec();
 }
 
 void TFormPrincipale::PDJDNumRaccomaExit() {

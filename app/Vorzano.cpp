@@ -5,6 +5,7 @@
 #include <QTranslator>
 
 #include "app/DataModule1.h"
+#include "app/FormCreaAutomatico.h"
 #include "app/FormPrincipale.h"
 #include "app/UfficiPostali.h"
 #include "storage/ArnoSession.h"
@@ -52,6 +53,7 @@ Vorzano::Vorzano(const QString& programFolder) {
   formPrincipale_->Prints().SetAzienda(dataModule_->AnaAzienda);
   // The post-office window comes after the data module it binds to; the main window owns it.
   formPrincipale_->SetUfficiPostali(new TUffici_Postali(formPrincipale_.get()));
+  formPrincipale_->SetFormCreaAutomatico(new TFormCreaAutomatico(*formPrincipale_));
 }
 
 Vorzano::~Vorzano() = default;

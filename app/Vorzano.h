@@ -18,9 +18,9 @@ class Vorzano {
  public:
   // Makes `programFolder` the place of the machine-wide settings, creates the main window,
   // then the data module over the tables of `programFolder`, gives the main window the post
-  // offices, and creates the post-office window, owned by the main window. Raises the table's
-  // EDatabaseError "<table>: Error opening file <path>" for the first table file that cannot be
-  // opened, with nothing left behind.
+  // offices, and creates the post-office and automatic-creation windows, owned by the main
+  // window. Raises the table's EDatabaseError "<table>: Error opening file <path>" for the first
+  // table file that cannot be opened, with nothing left behind.
   explicit Vorzano(const QString& programFolder);
   ~Vorzano();
   Vorzano(const Vorzano&) = delete;

@@ -31,11 +31,10 @@ TEST_F(FormPrincipaleTest, StartsWithTheFixedWindowAndItsCommands) {
   EXPECT_EQ(Window().minimumSize(), Window().maximumSize());
   EXPECT_NE(Window().findChild<QStatusBar*>()->findChild<QLabel*>(), nullptr);
   EXPECT_EQ(Window().findChild<QStatusBar*>()->findChild<QLabel*>()->text(), "Versione 1.6.0");
-  // The address book and the automatic creation are there but wait for their windows.
-  for (const char* name : {"Destinatari", "CreazioneAutomatica"}) {
-    EXPECT_FALSE(Control<QPushButton>(name)->isEnabled()) << name;
-  }
-  for (const char* name : {"AnagraficaAzienda", "UfficiPostali", "PulsanteStampe"}) {
+  // The address book is there but waits for its window.
+  EXPECT_FALSE(Control<QPushButton>("Destinatari")->isEnabled());
+  for (const char* name :
+       {"AnagraficaAzienda", "UfficiPostali", "PulsanteStampe", "CreazioneAutomatica"}) {
     EXPECT_TRUE(Control<QPushButton>(name)->isEnabled()) << name;
   }
   EXPECT_TRUE(Batch().Active());

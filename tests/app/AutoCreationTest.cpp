@@ -1,0 +1,120 @@
+// The creation run without its window: a small recipients table, its scratch copy and a card
+// batch.
+#include <gtest/gtest.h>
+
+#include "app/AutoCreation.h"
+#include "app/CardBatch.h"
+#include "db/Field.h"
+#include "layouts/TableLayouts.h"
+#include "memdata/MemData.h"
+#include "rtl/Exception.h"
+
+namespace vz {
+namespace {
+
+class AutoCreationTest : public testing::Test {
+ protected:
+  AutoCreationTest() {
+    std::span<const LayoutField> fields = ClientiLayout().Fields;
+    // The table engine numbers `Codice` itself; here the test gives the keys.
+    for (const LayoutField& field : fields) {
+      layout_.push_back(field);
+      if (field.DataType == ftAutoInc) layout_.back().DataType = ftInteger;
+    }
+    CreateLayoutFields(layout_, clienti_);
+    clienti_.Open();
+    for (int codice : {7, 3, 5}) {
+      clienti_.Append();
+      clienti_.FieldByName("Codice")->SetAsInteger(codice);
+      clienti_.FieldByName("Descrizione")->SetAsString("Destinatario " + std::to_string(codice));
+      clienti_.FieldByName("Indirizzo")->SetAsString("Via " + std::to_string(codice));
+      clienti_.FieldByName("Seleziona")->SetAsBoolean(codice != 5);
+      if (codice == 3) clienti_.FieldByName("ImportoEsecutore")->SetAsFloat(2.5);
+      clienti_.Post();
+    }
+    clienti_.Last();
+  }
+
+  CreationSettings Settings() const {
+    CreationSettings settings;
+    settings.number = "12345678901";
+    settings.assicurataEuro = "0";
+    settings.affrancatura = "1,2";
+    return settings;
+  }
+
+  std::vector<LayoutField> layout_;
+  TMemData clienti_;
+  CardBatch batch_;
+};
+
+TEST_F(AutoCreationTest, CopyKeepsKeysAndSelectionAndLeavesBlobsOut) {
+  std::vector<int> reports;
+  auto copy = CopyRecipients(clienti_, [&](int percent) { reports.push_back(percent); });
+  EXPECT_EQ(copy->RecordCount(), 3);
+  EXPECT_EQ(copy->FindField("Note"), nullptr);
+  EXPECT_EQ(copy->FindField("Seleziona"), nullptr);
+  EXPECT_EQ(copy->FieldByName("Codice")->AsInteger(), 7);
+  EXPECT_TRUE(copy->FieldByName("Selezione")->AsBoolean());
+  ASSERT_FALSE(reports.empty());
+  EXPECT_EQ(reports.front(), 0);
+  EXPECT_EQ(reports.back(), 100);
+  EXPECT_EQ(clienti_.FieldByName("Codice")->AsInteger(), 5);
+}
+
+TEST_F(AutoCreationTest, AmountsFollowTheTypeAndThePostageSwitch) {
+  auto copy = CopyRecipients(clienti_, [](int) {});
+  CreationSettings settings = Settings();
+  settings.assicurata = true;
+  settings.assicurataEuro = "10";
+  settings.importoEsecutori = true;
+  const CreationResult result = CreaRaccomandate(*copy, clienti_, batch_, settings);
+  EXPECT_EQ(result.created, 2);
+  EXPECT_EQ(result.nextNumber, "12345678903");
+  TMemData& cards = batch_.Raccomanda();
+  cards.First();
+  EXPECT_DOUBLE_EQ(cards.FieldByName("AssicurataEuro")->AsFloat(), 10);
+  // An empty amount of the recipient counts as 0.
+  EXPECT_DOUBLE_EQ(cards.FieldByName("ImportoAffrancatura")->AsFloat(), 0);
+  EXPECT_EQ(cards.FieldByName("Mittente")->AsString(), "Destinatario 5");
+  cards.Next();
+  EXPECT_DOUBLE_EQ(cards.FieldByName("ImportoAffrancatura")->AsFloat(), 2.5);
+}
+
+TEST_F(AutoCreationTest, BadSettingsAppendNothing) {
+  struct Case {
+    const char* number;
+    const char* affrancatura;
+  };
+  const Case kCases[] = {
+      {"1234567890", "1"},     // too short for a check digit
+      {"1234567890A", "1"},    // not a number
+      {"99999999999", "1"},    // the second card would need a twelfth digit
+      {"12345678901", "uno"},  // postage that is no number
+  };
+  auto copy = CopyRecipients(clienti_, [](int) {});
+  for (const Case& c : kCases) {
+    CreationSettings settings = Settings();
+    settings.number = c.number;
+    settings.affrancatura = c.affrancatura;
+    EXPECT_ANY_THROW(CreaRaccomandate(*copy, clienti_, batch_, settings)) << c.number;
+    EXPECT_EQ(batch_.Raccomanda().RecordCount(), 0) << c.number;
+    EXPECT_EQ(clienti_.FieldByName("Codice")->AsInteger(), 5) << c.number;
+  }
+}
+
+TEST_F(AutoCreationTest, RecipientGoneSinceTheCopyIsSkippedAndReported) {
+  auto copy = CopyRecipients(clienti_, [](int) {});
+  clienti_.First();
+  clienti_.Delete();
+  clienti_.Last();
+  const CreationResult result = CreaRaccomandate(*copy, clienti_, batch_, Settings());
+  EXPECT_EQ(result.created, 1);
+  EXPECT_EQ(result.skipped, std::vector<int>{7});
+  batch_.Raccomanda().First();
+  EXPECT_EQ(batch_.Raccomanda().FieldByName("Destinatario")->AsString(), "Destinatario 3");
+  EXPECT_EQ(batch_.Raccomanda().FieldByName("NumRaccomandata")->AsString(), "12345678901");
+}
+
+}  // namespace
+}  // namespace vz

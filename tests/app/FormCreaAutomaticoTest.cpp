@@ -1,0 +1,138 @@
+// The automatic creation driven as the operator does: recipients in the address book, the
+// window opened from the main window, the number and type typed, the creation pressed.
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSettings>
+
+#include "FormPrincipaleFixture.h"
+#include "app/FormCreaAutomatico.h"
+#include "memdata/MemData.h"
+#include "widgets/DBGrid.h"
+
+namespace vz::test {
+namespace {
+
+struct Recipient {
+  const char* descrizione;
+  const char* indirizzo;
+  const char* numeroCivico;
+  bool seleziona;
+};
+
+// Stored out of name order, so that ordering by name changes the rows' order.
+const Recipient kRecipients[] = {
+    {"Verdi Anna", "Via Po", "3", true},
+    {"Bianchi Luca", "Corso Italia", "12", true},
+    {"Rossi Mario", "Piazza Duomo", "1", true},
+    {"Neri Carla", "Via Roma", "7", false},
+};
+
+class FormCreaAutomaticoTest : public FormPrincipaleFixture {
+ protected:
+  FormCreaAutomaticoTest() {
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, userFolder_.path());
+    TDataSet& clienti = *program_->DataModule().Clienti;
+    for (const Recipient& r : kRecipients) {
+      clienti.Append();
+      clienti.FieldByName("Descrizione")->SetAsString(r.descrizione);
+      clienti.FieldByName("Indirizzo")->SetAsString(r.indirizzo);
+      clienti.FieldByName("NumeroCivico")->SetAsString(r.numeroCivico);
+      clienti.FieldByName("Cap")->SetAsString("00100");
+      clienti.FieldByName("Seleziona")->SetAsBoolean(r.seleziona);
+      clienti.Post();
+    }
+    // The sender the operator chose: the last recipient, which is not selected.
+    clienti.Last();
+    cardsBefore_ = Batch().RecordCount();
+  }
+
+  // Opens the window from the main window and hands it to `drive`.
+  void Open(const std::function<void(TFormCreaAutomatico&)>& drive) {
+    WhileModal(Control<QPushButton>("CreazioneAutomatica"),
+               [&](QDialog& window) { drive(static_cast<TFormCreaAutomatico&>(window)); });
+  }
+  // Types the first number, ticks "Raccomandata" and presses the creation.
+  static void Create(TFormCreaAutomatico& window, const QString& number = "12345678901") {
+    window.findChild<QLineEdit*>("CodiceRaccomanda")->setText(number);
+    window.findChild<QCheckBox*>("CheckRaccomandata")->setChecked(true);
+    window.findChild<QPushButton*>("Button3")->click();
+  }
+  // The cards made by the run, as "number-digit recipient / street".
+  std::vector<std::string> Cards() {
+    std::vector<std::string> cards;
+    Batch().First();
+    Batch().MoveBy(cardsBefore_);
+    for (; !Batch().Eof(); Batch().Next()) {
+      cards.push_back(F("NumRaccomandata").AsString() + "-" + F("CodiceControllo").AsString() +
+                      " " + F("Destinatario").AsString() + " / " + F("Des_Indirizzo").AsString());
+    }
+    return cards;
+  }
+
+  QTemporaryDir userFolder_;
+  int cardsBefore_ = 0;
+};
+
+TEST_F(FormCreaAutomaticoTest, SelectedRecipientsBecomeNumberedCardsWithTheChosenSender) {
+  Open([](TFormCreaAutomatico& window) { Create(window); });
+  EXPECT_EQ(Cards(), (std::vector<std::string>{"12345678901-2 Verdi Anna / Via Po",
+                                               "12345678902-3 Bianchi Luca / Corso Italia",
+                                               "12345678903-4 Rossi Mario / Piazza Duomo"}));
+  ASSERT_FALSE(boxes_.empty());
+  EXPECT_EQ(boxes_.back().text, QString::fromUtf8("Sono stati creati n° 3 raccomandate"));
+  Batch().Last();
+  EXPECT_EQ(F("Mittente").AsString(), "Neri Carla");
+  EXPECT_EQ(F("Mit_Indirizzo").AsString(), "Via Roma");
+  EXPECT_EQ(F("Mit_Numero").AsString(), "7");
+  EXPECT_EQ(F("Des_Numero").AsString(), "1");
+  EXPECT_TRUE(F("Raccomandata").AsBoolean());
+  EXPECT_FALSE(F("Pacco").AsBoolean());
+  EXPECT_TRUE(F("AssicurataEuro").IsNull());
+  // The recipients table stays on the sender, so a second run takes the same sender.
+  EXPECT_EQ(program_->DataModule().Clienti->FieldByName("Descrizione")->AsString(), "Neri Carla");
+
+  Restart();
+  QString next;
+  Open([&](TFormCreaAutomatico& window) {
+    next = window.findChild<QLineEdit*>("CodiceRaccomanda")->text();
+  });
+  EXPECT_EQ(next, QStringLiteral("12345678904"));
+}
+
+TEST_F(FormCreaAutomaticoTest, NothingSelectedCreatesNothing) {
+  Open([](TFormCreaAutomatico& window) {
+    window.findChild<QPushButton*>("Button2")->click();
+    Create(window);
+  });
+  EXPECT_TRUE(Cards().empty());
+  ASSERT_FALSE(boxes_.empty());
+  EXPECT_EQ(boxes_.back().text, QString::fromUtf8("Sono stati creati n° 0 raccomandate"));
+}
+
+TEST_F(FormCreaAutomaticoTest, FilterRowNarrowsTheSelection) {
+  Open([](TFormCreaAutomatico& window) {
+    window.findChild<QPushButton*>("Button2")->click();
+    auto* grid = window.findChild<DBGrid*>("Griglia");
+    grid->setFilterText(1, QStringLiteral("rossi"));
+    window.findChild<QPushButton*>("Button1")->click();
+    grid->clearFilter();
+    grid->applyFilter();
+    Create(window);
+  });
+  EXPECT_EQ(Cards(), (std::vector<std::string>{"12345678901-2 Rossi Mario / Piazza Duomo"}));
+}
+
+TEST_F(FormCreaAutomaticoTest, SortedCopyStillGivesEveryRecipientItsOwnCard) {
+  Open([](TFormCreaAutomatico& window) {
+    auto* grid = window.findChild<DBGrid*>("Griglia");
+    emit grid->titleClicked(1, window.MemClienti()->FieldByName("Descrizione"));
+    Create(window);
+  });
+  EXPECT_EQ(Cards(), (std::vector<std::string>{"12345678901-2 Bianchi Luca / Corso Italia",
+                                               "12345678902-3 Rossi Mario / Piazza Duomo",
+                                               "12345678903-4 Verdi Anna / Via Po"}));
+}
+
+}  // namespace
+}  // namespace vz::test
