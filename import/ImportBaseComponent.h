@@ -145,7 +145,7 @@ class TImportBaseComponent : public TComponent {
   virtual void ExecuteFromStream(TStream* stream);
   // Copies the settings, mapping lines (appended to this component's lines) and handlers of
   // another import component; AbortOnProblem, SpecificationDir, OnBeforeExecute,
-  // OnAfterExecute and the specification events stay as they are.
+  // OnAfterExecute and the load and save events of saved import settings stay as they are.
   void Assign(const TImportBaseComponent& source);
 
   // ---- Events ----
