@@ -88,8 +88,9 @@ class AnagaClientiFixture : public FormPrincipaleFixture {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_End);
     QTest::keyClicks(QApplication::focusWidget(), QString::fromUtf8(text));
   }
-  static void ClickTitle(TAnagaClienti& window, int column) {
-    DBGridHeader* header = window.Grid().header();
+  // A click on the title of `column` of `grid`.
+  static void ClickTitle(DBGrid& grid, int column) {
+    DBGridHeader* header = grid.header();
     const QPoint point(header->sectionViewportPosition(column) + header->sectionSize(column) / 2,
                        4);
     QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, point);

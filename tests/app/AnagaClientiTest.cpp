@@ -239,7 +239,7 @@ TEST_F(AnagaClientiTest, ATitleClickSortsByItsOwnColumnAndTheOrderOutlastsTheWin
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.field);
     OpenRubrica([&](TAnagaClienti& window) {
-      ClickTitle(window, c.column);
+      ClickTitle(window.Grid(), c.column);
       EXPECT_EQ(Clienti().IndexFieldNames(), c.field);
       EXPECT_EQ(Column("Descrizione"), c.order);
     });
@@ -264,7 +264,7 @@ TEST_F(AnagaClientiTest, TheListPreviewShowsEveryRecipientInTheGridsOrder) {
     EXPECT_FALSE(QFileInfo::exists(pdf));
 
     window.SetProgramFolder(QStringLiteral(VZ_SOURCE_DIR "/app/reports"));
-    ClickTitle(window, 2);
+    ClickTitle(window.Grid(), 2);
     ClickRow(window, 1);
     Press(window, "Stampa");
     EXPECT_EQ(Clienti().FieldByName("Descrizione")->AsString(), "Verdi");

@@ -32,13 +32,6 @@ class FormComuniTest : public AnagaClientiFixture {
       names.append(ToQString(comuni.FieldByName("COMUNE")->AsString()));
     return names;
   }
-  static void ClickTitle(TFormComuni& picker, int column) {
-    DBGridHeader* header = picker.Grid().header();
-    const QPoint point(header->sectionViewportPosition(column) + header->sectionSize(column) / 2,
-                       4);
-    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, point);
-    Settle();
-  }
   static void Inserisci(TFormComuni& picker) {
     picker.findChild<QPushButton*>(QStringLiteral("SpeedButton1"))->click();
     Settle();
@@ -71,10 +64,10 @@ TEST_F(FormComuniTest, OpensSortedByNameAndATitleClickSortsForThatOpeningOnly) {
     EXPECT_EQ(Names(picker), (QStringList{kCastelnuovo, "MILANO", "ROMA"}));
     for (const auto& c : kCases) {
       SCOPED_TRACE(c.column);
-      ClickTitle(picker, c.column);
+      ClickTitle(picker.Grid(), c.column);
       EXPECT_EQ(Names(picker), c.names);
     }
-    ClickTitle(picker, 2);
+    ClickTitle(picker.Grid(), 2);
   });
   OpenPicker([&](TFormComuni& picker) {
     EXPECT_EQ(Names(picker), (QStringList{kCastelnuovo, "MILANO", "ROMA"}));
