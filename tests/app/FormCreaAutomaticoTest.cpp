@@ -7,6 +7,7 @@
 
 #include "FormPrincipaleFixture.h"
 #include "app/FormCreaAutomatico.h"
+#include "db/DatabaseError.h"
 #include "memdata/MemData.h"
 #include "widgets/DBGrid.h"
 
@@ -132,6 +133,42 @@ TEST_F(FormCreaAutomaticoTest, SortedCopyStillGivesEveryRecipientItsOwnCard) {
   EXPECT_EQ(Cards(), (std::vector<std::string>{"12345678901-2 Bianchi Luca / Corso Italia",
                                                "12345678902-3 Rossi Mario / Piazza Duomo",
                                                "12345678903-4 Verdi Anna / Via Po"}));
+}
+
+TEST_F(FormCreaAutomaticoTest, FailureInTheMiddleStillSaysHowManyCardsWereMade) {
+  Batch().BeforePost = [this](TDataSet&) {
+    if (F("Destinatario").AsString() == "Rossi Mario") throw EDatabaseError("Ufficio chiuso");
+  };
+  QString next;
+  Open([&](TFormCreaAutomatico& window) {
+    Create(window);
+    next = window.findChild<QLineEdit*>("CodiceRaccomanda")->text();
+  });
+  EXPECT_EQ(Cards(), (std::vector<std::string>{"12345678901-2 Verdi Anna / Via Po",
+                                               "12345678902-3 Bianchi Luca / Corso Italia"}));
+  ASSERT_FALSE(boxes_.empty());
+  EXPECT_EQ(boxes_.back().kind, MessageKind::Error);
+  EXPECT_EQ(boxes_.back().text, QString::fromUtf8("Sono stati creati n° 2 raccomandate\n"
+                                                  "La creazione si è interrotta: Ufficio chiuso"));
+  EXPECT_EQ(next, QStringLiteral("12345678903"));
+}
+
+TEST_F(FormCreaAutomaticoTest, CopyIsRebuiltOnlyWhenTheRecipientsAreNoLongerLoaded) {
+  auto copiedRows = [this] {
+    int rows = 0;
+    Open([&](TFormCreaAutomatico& window) { rows = window.MemClienti()->RecordCount(); });
+    return rows;
+  };
+  EXPECT_EQ(copiedRows(), 4);
+  EXPECT_TRUE(Window().DestinatariCaricati());
+  TDataSet& clienti = *program_->DataModule().Clienti;
+  clienti.Append();
+  clienti.FieldByName("Descrizione")->SetAsString("Gialli Pia");
+  clienti.Post();
+  EXPECT_EQ(copiedRows(), 4);
+  Window().SetDestinatariCaricati(false);
+  EXPECT_EQ(copiedRows(), 5);
+  EXPECT_TRUE(Window().DestinatariCaricati());
 }
 
 }  // namespace
