@@ -1,7 +1,6 @@
 #include "memdata/MemRowCopier.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "db/DatabaseError.h"
 #include "db/Field.h"
@@ -37,7 +36,9 @@ MemRowCopier::MemRowCopier(TCustomMemData& dataSet, std::vector<FieldPair> pairs
                          FieldTypeName(pair.source->DataType())}));
     }
     columns_.push_back({column, pair.source});
-    valueSize = std::max(valueSize, static_cast<std::size_t>(std::max(pair.source->DataSize(), 0)));
+    // The source writes its DataSize(), the column reads its own value size.
+    valueSize = std::max({valueSize, column->DataSize(),
+                          static_cast<std::size_t>(std::max(pair.source->DataSize(), 0))});
   }
   // One byte at least, so that the image has an address even without columns.
   image_.resize(dataSet_.store_.RowSize() + 1);
