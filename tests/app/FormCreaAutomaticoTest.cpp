@@ -154,9 +154,23 @@ TEST_F(FormCreaAutomaticoTest, FailureInTheMiddleStillSaysHowManyCardsWereMade) 
 }
 
 TEST_F(FormCreaAutomaticoTest, CopyIsRebuiltOnlyWhenTheRecipientsAreNoLongerLoaded) {
-  auto copiedRows = [this] {
+  // The rows of the copy, and the values it holds for the last recipient of the table (the
+  // table's field, then the copy's).
+  const std::pair<const char*, const char*> kValues[] = {{"Descrizione", "Descrizione"},
+                                                         {"DataInserimento", "DataInserimento"},
+                                                         {"ImportoEsecutore", "ImportoEsecutore"},
+                                                         {"Seleziona", "Selezione"}};
+  std::string copiedLast;
+  auto copiedRows = [&] {
     int rows = 0;
-    Open([&](TFormCreaAutomatico& window) { rows = window.MemClienti()->RecordCount(); });
+    Open([&](TFormCreaAutomatico& window) {
+      TMemData& copy = *window.MemClienti();
+      rows = copy.RecordCount();
+      copy.Last();
+      copiedLast.clear();
+      for (const auto& [stored, copied] : kValues)
+        copiedLast += copy.FieldByName(copied)->AsString() + "|";
+    });
     return rows;
   };
   EXPECT_EQ(copiedRows(), 4);
@@ -164,11 +178,19 @@ TEST_F(FormCreaAutomaticoTest, CopyIsRebuiltOnlyWhenTheRecipientsAreNoLongerLoad
   TDataSet& clienti = *program_->DataModule().Clienti;
   clienti.Append();
   clienti.FieldByName("Descrizione")->SetAsString("Gialli Pia");
+  clienti.FieldByName("DataInserimento")->SetAsString("03/04/2025");
+  clienti.FieldByName("ImportoEsecutore")->SetAsFloat(6.35);
+  clienti.FieldByName("Seleziona")->SetAsBoolean(true);
   clienti.Post();
   EXPECT_EQ(copiedRows(), 4);
   Window().SetDestinatariCaricati(false);
   EXPECT_EQ(copiedRows(), 5);
   EXPECT_TRUE(Window().DestinatariCaricati());
+  // The values arrive from the table engine as they are stored there.
+  std::string stored;
+  for (const auto& [name, copied] : kValues) stored += clienti.FieldByName(name)->AsString() + "|";
+  EXPECT_EQ(copiedLast, stored);
+  EXPECT_EQ(stored, "Gialli Pia|03/04/2025|6,35|True|");
 }
 
 }  // namespace
