@@ -12,9 +12,9 @@
 #include "TempFolder.h"
 #include "app/DataModule1.h"
 #include "app/RecipientsImport.h"
+#include "db/FieldDefs.h"
 #include "layouts/TableLayouts.h"
 #include "storage/ArnoTable.h"
-#include "tools/ProgramTables.h"
 #include "widgets/FileDialogs.h"
 #include "widgets/MessageBoxes.h"
 
@@ -31,6 +31,16 @@ std::string Workbook() {
   return vz::test::SheetWorkbook({rows});
 }
 
+// The program folder's persistent tables, empty, as the build ships them.
+void WriteEmptyTables(const vz::TempFolder& folder) {
+  for (const vz::TableLayout* layout : vz::PersistentTableLayouts()) {
+    vz::TArnoTable table;
+    vz::AddLayoutFieldDefs(*layout, table.FieldDefs());
+    table.Open();
+    table.SaveToTableFile(folder.File(layout->TableName));
+  }
+}
+
 void BM_ImportRecipients(benchmark::State& state) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   static int argc = 1;
@@ -39,8 +49,7 @@ void BM_ImportRecipients(benchmark::State& state) {
   static QApplication application(argc, argv);
 
   vz::TempFolder folder;
-  for (const vz::TableLayout* layout : vz::PersistentTableLayouts())
-    vz::WriteEmptyTable(*layout, folder.Path());
+  WriteEmptyTables(folder);
   const std::string workbook = folder.Write("destinatari.xls", Workbook());
   vz::TDataModule1 module(folder.Path());
   QWidget window;
