@@ -59,10 +59,16 @@ constexpr int kPanelHeight = 188;
 
 }  // namespace
 
-RecipientsImport::RecipientsImport(TArnoTable& clienti, TArnoDatabase& database, QWidget* parent)
-    : QFrame(parent), clienti_(clienti), database_(database) {
+RecipientsImport::RecipientsImport(QWidget* parent) : QFrame(parent) {
   BuildPanel();
   ConfigureImporters();
+}
+
+void RecipientsImport::SetClienti(TArnoTable& clienti, TArnoDatabase& database) {
+  clienti_ = &clienti;
+  database_ = &database;
+  importaExcel_.SetDataSet(clienti_);
+  importFromDBF1_.SetDataSet(clienti_);
 }
 
 QStringList RecipientsImport::StoredSettings() {
@@ -120,7 +126,6 @@ void RecipientsImport::BuildPanel() {
 
 void RecipientsImport::ConfigureImporters() {
   importaExcel_.SetName("ImportaExcel");
-  importaExcel_.SetDataSet(&clienti_);
   importaExcel_.SetMode(imAppend);
   importaExcel_.SetAbortOnProblem(true);
   importaExcel_.SetAnimatedStatus(true);
@@ -133,12 +138,11 @@ void RecipientsImport::ConfigureImporters() {
   // not cost the operator the address book.
   importaExcel_.OnSourceReady = [this](TImportBaseComponent&) {
     if (!checkAzzera_->isChecked()) return;
-    clienti_.ClearAllRecords();
+    clienti_->ClearAllRecords();
     emptied_ = true;
   };
 
   importFromDBF1_.SetName("ImportFromDBF1");
-  importFromDBF1_.SetDataSet(&clienti_);
   importFromDBF1_.SetDatasetKeys("Numero");
   importFromDBF1_.SetMode(imAppendUpdate);
   importFromDBF1_.SetTitleStatus("Importa dati");
@@ -172,9 +176,9 @@ void RecipientsImport::ConcludeExcelImport() {
   // write; the file still holds the address book as it was, so the table is read from it
   // again (changes not yet written are dropped with the run's, as "Annulla" drops them).
   if (emptied_ || outcome.TotalAdded > 0) {
-    clienti_.CancelChanges();
-    clienti_.Close();
-    clienti_.Open();
+    clienti_->CancelChanges();
+    clienti_->Close();
+    clienti_->Open();
   }
   if (clean && outcome.Result == irCanceled) {
     ShowWarning(window(), QString::fromUtf8("Importazione annullata: l'anagrafica non \xC3\xA8 "
@@ -191,11 +195,11 @@ void RecipientsImport::ConcludeExcelImport() {
 void RecipientsImport::WriteClienti() {
   // The emptying is no change the table counts: without rows added after it, the table is
   // written here so the file does not keep the recipients that memory no longer has.
-  if (emptied_ && !clienti_.HasUnsavedChanges()) {
-    clienti_.SaveToTableFile(TArnoTable::TablePath(clienti_.TableName(), &database_));
+  if (emptied_ && !clienti_->HasUnsavedChanges()) {
+    clienti_->SaveToTableFile(TArnoTable::TablePath(clienti_->TableName(), database_));
     return;
   }
-  database_.ApplyChanges({&clienti_});
+  database_->ApplyChanges({clienti_});
 }
 
 void RecipientsImport::Button3Click() {
@@ -204,38 +208,38 @@ void RecipientsImport::Button3Click() {
   if (file.isEmpty()) return;
   importFromDBF1_.SetSourceFileName(file.toStdString());
   {
-    ControlsDisabler suspended(clienti_);
-    clienti_.SetIndexFieldNames("Numero");
+    ControlsDisabler suspended(*clienti_);
+    clienti_->SetIndexFieldNames("Numero");
     importFromDBF1_.Execute();
-    clienti_.SetIndexFieldNames("Descrizione");
+    clienti_->SetIndexFieldNames("Descrizione");
     BlankFieldNameValues();
-    database_.ApplyChanges({&clienti_});
+    database_->ApplyChanges({clienti_});
     DeleteStatRecipients();
   }
-  database_.ApplyChanges({&clienti_});
+  database_->ApplyChanges({clienti_});
 }
 
 void RecipientsImport::BlankFieldNameValues() {
   // Blanking `Descrizione` moves the record within the order; the walk then meets some
   // records twice, which changes nothing the second time.
-  for (clienti_.First(); !clienti_.Eof(); clienti_.Next()) {
-    clienti_.Edit();
+  for (clienti_->First(); !clienti_->Eof(); clienti_->Next()) {
+    clienti_->Edit();
     for (const auto& [field, name] : kFieldNameValues) {
-      TField& value = *clienti_.FieldByName(field);
+      TField& value = *clienti_->FieldByName(field);
       if (value.AsString() == name) value.Clear();
     }
-    clienti_.Post();
+    clienti_->Post();
   }
 }
 
 void RecipientsImport::DeleteStatRecipients() {
   // A delete makes the next recipient current, which is the one to look at next.
-  clienti_.First();
-  while (!clienti_.Eof()) {
-    if (clienti_.FieldByName("DescriSuCC1")->AsString().empty()) {
-      clienti_.Next();
+  clienti_->First();
+  while (!clienti_->Eof()) {
+    if (clienti_->FieldByName("DescriSuCC1")->AsString().empty()) {
+      clienti_->Next();
     } else {
-      clienti_.Delete();
+      clienti_->Delete();
     }
   }
 }

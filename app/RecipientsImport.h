@@ -33,8 +33,11 @@ class RecipientsImport : public QFrame {
   Q_OBJECT
 
  public:
+  // The panel of an address book that may be made before its table: the imports need
+  // SetClienti first.
+  explicit RecipientsImport(QWidget* parent);
   // Imports into `clienti`, written through `database`; both must outlive the panel.
-  RecipientsImport(TArnoTable& clienti, TArnoDatabase& database, QWidget* parent);
+  void SetClienti(TArnoTable& clienti, TArnoDatabase& database);
 
   TImportFromXLS& ImportaExcel() { return importaExcel_; }
   TImportFromDBF& ImportFromDBF1() { return importFromDBF1_; }
@@ -43,12 +46,12 @@ class RecipientsImport : public QFrame {
   // of "Indirizzo 1" and "N° Civico", and "Azzera anagrafiche"), as FormStorage names them.
   static QStringList StoredSettings();
 
-  // "Importa dati da excel": refuses letters that name no column, builds the mapping lines
-  // (none when every edit is empty: the importer then maps the header row's columns), asks for
-  // the workbook (a cancelled dialog ends the command), reads the first row (a number with
-  // decimals raises the conversion error before anything changes), runs the import and tells
-  // the operator how it went. Raises what the checks and the importer's start raise, and a
-  // failed write of the table.
+  // "Importa dati da excel" (precondition: SetClienti was called): refuses letters that name no
+  // column, builds the mapping lines (none when every edit is empty: the importer then maps the
+  // header row's columns), asks for the workbook (a cancelled dialog ends the command), reads the
+  // first row (a number with decimals raises the conversion error before anything changes), runs
+  // the import and tells the operator how it went. Raises what the checks and the importer's start
+  // raise, and a failed write of the table.
   void Importadatidaexcel1Click();
   // "Configura colonne Excel": shows the panel; its "Chiudi" hides it.
   void ConfiguracolonneExcel1Click() { show(); }
@@ -69,8 +72,8 @@ class RecipientsImport : public QFrame {
   void BlankFieldNameValues();
   void DeleteStatRecipients();
 
-  TArnoTable& clienti_;
-  TArnoDatabase& database_;
+  TArnoTable* clienti_ = nullptr;
+  TArnoDatabase* database_ = nullptr;
   TImportFromXLS importaExcel_;
   TImportFromDBF importFromDBF1_;
   std::vector<ColumnChoice> letters_;

@@ -53,7 +53,8 @@ void BM_ImportRecipients(benchmark::State& state) {
   const std::string workbook = folder.Write("destinatari.xls", Workbook());
   vz::TDataModule1 module(folder.Path());
   QWidget window;
-  auto* panel = new vz::RecipientsImport(*module.Clienti, *module.ArnoDatabase1, &window);
+  auto* panel = new vz::RecipientsImport(&window);
+  panel->SetClienti(*module.Clienti, *module.ArnoDatabase1);
   const std::pair<const char*, const char*> kLetters[] = {{"IDDescrizione", "A"},
                                                           {"IDIndirizzo", "B"},
                                                           {"IDCap", "C"},

@@ -79,7 +79,8 @@ class RecipientsImportTest : public testing::Test {
   void OpenWindow() {
     window_ = std::make_unique<QWidget>();
     window_->setObjectName(QStringLiteral("AnagaClienti"));
-    panel_ = new RecipientsImport(Clienti(), *module_->ArnoDatabase1, window_.get());
+    panel_ = new RecipientsImport(window_.get());
+    panel_->SetClienti(Clienti(), *module_->ArnoDatabase1);
     new FormStorage(window_.get(), SettingsScope::User, RecipientsImport::StoredSettings());
     window_->show();
   }
