@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "NextModal.h"
+#include "OperatorAnswers.h"
 #include "app/DataModule1.h"
 #include "app/FormPrincipale.h"
 #include "app/Vorzano.h"
@@ -30,7 +31,7 @@
 
 namespace vz::test {
 
-class FormPrincipaleFixture : public testing::Test {
+class FormPrincipaleFixture : public testing::Test, protected OperatorAnswers {
  protected:
   FormPrincipaleFixture() {
     for (const char* table : {"Clienti.d", "UfficioPostale.d", "AnagaAzienda.d"}) {
@@ -45,10 +46,7 @@ class FormPrincipaleFixture : public testing::Test {
     }
     offices.First();
   }
-  ~FormPrincipaleFixture() override {
-    Stop();
-    SetFileDialogPresenter(previousDialogs_);
-  }
+  ~FormPrincipaleFixture() override { Stop(); }
 
   std::filesystem::path Folder() const { return folder_.path().toStdString(); }
 
@@ -128,19 +126,6 @@ class FormPrincipaleFixture : public testing::Test {
   }
 
   QTemporaryDir folder_;
-  std::vector<MessageRequest> boxes_;
-  bool answer_ = true;
-  ScopedMessagePresenter presenter_{[this](QWidget*, const MessageRequest& request) {
-    boxes_.push_back(request);
-    return answer_;
-  }};
-  std::vector<FileDialogRequest> dialogs_;
-  QString dialogAnswer_;
-  FileDialogPresenter previousDialogs_ =
-      SetFileDialogPresenter([this](QWidget*, const FileDialogRequest& request) {
-        dialogs_.push_back(request);
-        return dialogAnswer_;
-      });
   std::unique_ptr<Vorzano> program_;
 };
 

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "DbfWriter.h"
+#include "OperatorAnswers.h"
 #include "SheetWorkbook.h"
 #include "TempFolder.h"
 #include "app/DataModule1.h"
@@ -18,9 +19,7 @@
 #include "rtl/StringList.h"
 #include "storage/ArnoDatabase.h"
 #include "storage/ArnoTable.h"
-#include "widgets/FileDialogs.h"
 #include "widgets/FormStorage.h"
-#include "widgets/MessageBoxes.h"
 
 namespace vz::test {
 namespace {
@@ -53,7 +52,7 @@ class CancellingDisplay : public NullImpDisplay {
 // The data module over a temporary program folder holding one recipient, "Esistente", and
 // the address book's import panel in a window of its own, whose settings live in a
 // temporary user folder; message boxes and file dialogs are answered by the test.
-class RecipientsImportTest : public testing::Test {
+class RecipientsImportTest : public testing::Test, protected OperatorAnswers {
  protected:
   RecipientsImportTest() {
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, userFolder_.path());
@@ -66,11 +65,6 @@ class RecipientsImportTest : public testing::Test {
     module_->ArnoDatabase1->ApplyChanges();
     OpenWindow();
   }
-  ~RecipientsImportTest() override {
-    window_.reset();
-    SetFileDialogPresenter(previousDialogs_);
-  }
-
   std::string Path(const std::string& name) const {
     return (std::filesystem::path(folder_.path().toStdString()) / name).string();
   }
@@ -119,19 +113,6 @@ class RecipientsImportTest : public testing::Test {
   std::unique_ptr<TDataModule1> module_;
   std::unique_ptr<QWidget> window_;
   RecipientsImport* panel_ = nullptr;
-  std::vector<MessageRequest> boxes_;
-  bool answer_ = true;
-  ScopedMessagePresenter presenter_{[this](QWidget*, const MessageRequest& request) {
-    boxes_.push_back(request);
-    return answer_;
-  }};
-  std::vector<FileDialogRequest> dialogs_;
-  QString dialogAnswer_;
-  FileDialogPresenter previousDialogs_ =
-      SetFileDialogPresenter([this](QWidget*, const FileDialogRequest& request) {
-        dialogs_.push_back(request);
-        return dialogAnswer_;
-      });
 };
 
 TEST_F(RecipientsImportTest, AppendsTheRowsFromTheFirstRowAndWritesTheTable) {
