@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QValidator>
+#include <algorithm>
 
 #include "rtl/Exception.h"
 #include "rtl/StringList.h"

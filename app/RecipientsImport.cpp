@@ -101,19 +101,20 @@ void RecipientsImport::BuildPanel() {
   grid->setVerticalSpacing(1);
   column->addLayout(grid);
   letters_ = AddColumnLetterEdits(*grid, kRecipientColumns, kLetterChars, kRowsPerColumn);
+  // The first row and the check box fill the last column pair below its three letters.
   const int last = kRowsPerColumn - 1;
   firstRow_ = new QLineEdit(QStringLiteral("2"), this);
   firstRow_->setObjectName(QStringLiteral("CurrencyEdit1"));
   firstRow_->setFixedWidth(60);
   firstRow_->setValidator(new QRegularExpressionValidator(
       QRegularExpression(QStringLiteral("[1-9][0-9]{0,5}(,[0-9]{0,2})?")), firstRow_));
-  grid->addWidget(new QLabel(QString::fromUtf8("N\xC2\xB0 di 1\xC2\xB0 Riga"), this), last - 1, 6);
-  grid->addWidget(firstRow_, last - 1, 7);
+  grid->addWidget(new QLabel(QString::fromUtf8("N\xC2\xB0 di 1\xC2\xB0 Riga"), this), last - 1, 4);
+  grid->addWidget(firstRow_, last - 1, 5);
   checkAzzera_ = new QCheckBox(QStringLiteral("Azzera anagrafiche"), this);
   checkAzzera_->setObjectName(QStringLiteral("CheckAzzera"));
   checkAzzera_->setToolTip(QString::fromUtf8(
       "Se questo flag \xC3\xA8 selezionato azzera\r\ntutte le anagrafiche inserite."));
-  grid->addWidget(checkAzzera_, last, 6, 1, 2);
+  grid->addWidget(checkAzzera_, last, 4, 1, 2);
   auto* chiudi = new QPushButton(QStringLiteral("Chiudi"), this);
   chiudi->setObjectName(QStringLiteral("SpeedButton3"));
   connect(chiudi, &QPushButton::clicked, this, &RecipientsImport::SpeedButton3Click);
