@@ -1,10 +1,11 @@
-// The main window's commands: the company and post-office windows, the number-field rule, the
-// post-office list, "Nuova", "Azzera tutto", the postage switch, the batch file and the card
-// import.
+// The main window's commands: the address book, the company and post-office windows, the
+// number-field rule, the post-office list, "Nuova", "Azzera tutto", the postage switch, the
+// batch file and the card import.
 #include <QAction>
 #include <QLabel>
 #include <QMenu>
 
+#include "app/AnagaClienti.h"
 #include "app/AnagraAzienda.h"
 #include "app/CardImport.h"
 #include "app/CardNumber.h"
@@ -20,6 +21,13 @@
 #include "widgets/TextConversion.h"
 
 namespace vz {
+
+void TFormPrincipale::DestinatariClick() {
+  destinatariCaricati_ = false;
+  auto* window = new TAnagaClienti(this);
+  window->SetProgramFolder(prints_.ProgramFolder());
+  window->exec();
+}
 
 void TFormPrincipale::AnagraficaAziendaClick() {
   (new TAnagra_Azienda(this))->exec();
