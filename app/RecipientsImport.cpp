@@ -159,6 +159,10 @@ void RecipientsImport::Importadatidaexcel1Click() {
   if (file.isEmpty()) return;
   importaExcel_.SetSourceFileName(file.toStdString());
   importaExcel_.SetRowFirst(StrToInt(firstRow_->text().toStdString()));
+  // Changes the operator left unwritten reach the file first, as before every command of the
+  // address book, so a run that fails can put the table back as the file holds it.
+  clienti_->CheckBrowseMode();
+  database_->ApplyChanges({clienti_});
   emptied_ = false;
   importaExcel_.Execute();
   ConcludeExcelImport();
@@ -175,7 +179,7 @@ void RecipientsImport::ConcludeExcelImport() {
   }
   // What a broken-off run did to the table in memory would reach the file with the next
   // write; the file still holds the address book as it was, so the table is read from it
-  // again (changes not yet written are dropped with the run's, as "Annulla" drops them).
+  // again.
   if (emptied_ || outcome.TotalAdded > 0) {
     clienti_->CancelChanges();
     clienti_->Close();

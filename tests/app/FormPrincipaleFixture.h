@@ -8,6 +8,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QDialog>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 #include <filesystem>
@@ -34,6 +35,8 @@ namespace vz::test {
 class FormPrincipaleFixture : public testing::Test, protected OperatorAnswers {
  protected:
   FormPrincipaleFixture() {
+    // Windows that keep settings per user keep them in the test's own folder.
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, userFolder_.path());
     for (const char* table : {"Clienti.d", "UfficioPostale.d", "AnagaAzienda.d"}) {
       std::filesystem::copy_file(std::filesystem::path(VZ_PROGRAM_DIR) / table, Folder() / table);
     }
@@ -126,6 +129,7 @@ class FormPrincipaleFixture : public testing::Test, protected OperatorAnswers {
   }
 
   QTemporaryDir folder_;
+  QTemporaryDir userFolder_;
   std::unique_ptr<Vorzano> program_;
 };
 

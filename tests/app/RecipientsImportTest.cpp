@@ -1,13 +1,16 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QMenu>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <filesystem>
 #include <memory>
 
+#include "AnagaClientiFixture.h"
 #include "DbfWriter.h"
 #include "OperatorAnswers.h"
 #include "SheetWorkbook.h"
@@ -32,6 +35,21 @@ const SheetTexts kSheet = {
     {"Bruno Bianchi", "  Corso Italia 12 ", "Milano"},
     {"Carla Verdi", "Piazza Duomo 1", "Firenze"},
 };
+
+std::vector<std::string> Values(TDataSet& table, const char* field) {
+  std::vector<std::string> values;
+  for (table.First(); !table.Eof(); table.Next())
+    values.push_back(table.FieldByName(field)->AsString());
+  return values;
+}
+
+// The values of `field` in the table file at `path`, read by a table of its own.
+std::vector<std::string> WrittenColumn(const std::string& path, const char* field) {
+  TArnoTable file;
+  file.SetTableName(path);
+  file.Open();
+  return Values(file, field);
+}
 
 // A display whose operator presses "Annulla" once `rows` rows have been imported.
 class CancellingDisplay : public NullImpDisplay {
@@ -93,18 +111,8 @@ class RecipientsImportTest : public testing::Test, protected OperatorAnswers {
     WriteFile(Path(name), bytes);
     dialogAnswer_ = QString::fromStdString(Path(name));
   }
-  std::vector<std::string> Column(TDataSet& table, const char* field) {
-    std::vector<std::string> values;
-    for (table.First(); !table.Eof(); table.Next())
-      values.push_back(table.FieldByName(field)->AsString());
-    return values;
-  }
-  // The recipients "Clienti.d" holds, read by a table of its own.
   std::vector<std::string> Written(const char* field) {
-    TArnoTable file;
-    file.SetTableName(Path("Clienti.d"));
-    file.Open();
-    return Column(file, field);
+    return WrittenColumn(Path("Clienti.d"), field);
   }
   std::string FileBytes() { return ReadFile(Path("Clienti.d")); }
 
@@ -135,7 +143,7 @@ TEST_F(RecipientsImportTest, AppendsTheRowsFromTheFirstRowAndWritesTheTable) {
     panel_->Importadatidaexcel1Click();
     EXPECT_EQ(panel_->ImportaExcel().Mappings().Text(),
               "Descrizione='A'\r\nIndirizzo='B'\r\nCitta='C'\r\n");
-    EXPECT_EQ(Column(Clienti(), "Descrizione"), c.names) << c.firstRow;
+    EXPECT_EQ(Values(Clienti(), "Descrizione"), c.names) << c.firstRow;
     EXPECT_EQ(Written("Descrizione"), c.names) << c.firstRow;
     EXPECT_FALSE(Clienti().HasUnsavedChanges());
     ASSERT_EQ(boxes_.size(), 1u);
@@ -175,7 +183,7 @@ TEST_F(RecipientsImportTest, AzzeraAnagraficheReplacesTheTable) {
   for (const Case& c : kCases) {
     Choose("destinatari.xls", SheetWorkbook({c.sheet}));
     panel_->Importadatidaexcel1Click();
-    EXPECT_EQ(Column(Clienti(), "Descrizione"), c.names);
+    EXPECT_EQ(Values(Clienti(), "Descrizione"), c.names);
     EXPECT_EQ(Written("Descrizione"), c.names);
     ASSERT_FALSE(boxes_.empty());
     EXPECT_EQ(boxes_.back().text, "Importazione effettuata ");
@@ -209,7 +217,7 @@ TEST_F(RecipientsImportTest, AFailedOrCancelledImportLeavesTheFileAndTheTable) {
     });
     panel_->Importadatidaexcel1Click();
     EXPECT_EQ(FileBytes(), before) << c.name;
-    EXPECT_THAT(Column(Clienti(), "Descrizione"), ElementsAre("Esistente")) << c.name;
+    EXPECT_THAT(Values(Clienti(), "Descrizione"), ElementsAre("Esistente")) << c.name;
     EXPECT_FALSE(Clienti().HasUnsavedChanges()) << c.name;
     ASSERT_EQ(boxes_.size(), 1u) << c.name;
     EXPECT_EQ(boxes_[0].kind, c.kind) << c.name;
@@ -244,7 +252,7 @@ TEST_F(RecipientsImportTest, RefusesBadLettersAndFirstRowsBeforeAnythingChanges)
       EXPECT_THAT(e.what(), ::testing::HasSubstr(c.message));
     }
     EXPECT_EQ(dialogs_.size(), c.dialogShown ? 1u : 0u) << c.letters;
-    EXPECT_THAT(Column(Clienti(), "Descrizione"), ElementsAre("Esistente")) << c.letters;
+    EXPECT_THAT(Values(Clienti(), "Descrizione"), ElementsAre("Esistente")) << c.letters;
     EXPECT_EQ(FileBytes(), before);
   }
   EXPECT_TRUE(boxes_.empty());
@@ -258,7 +266,7 @@ TEST_F(RecipientsImportTest, ACancelledDialogEndsTheCommand) {
   EXPECT_EQ(dialogs_.size(), 1u);
   EXPECT_TRUE(boxes_.empty());
   EXPECT_EQ(FileBytes(), before);
-  EXPECT_THAT(Column(Clienti(), "Descrizione"), ElementsAre("Esistente"));
+  EXPECT_THAT(Values(Clienti(), "Descrizione"), ElementsAre("Esistente"));
 }
 
 TEST_F(RecipientsImportTest, TheLettersAndAzzeraAreRestoredOnReopening) {
@@ -318,6 +326,50 @@ TEST_F(RecipientsImportTest, TheDBaseImportMergesByNumberBlanksHeadersAndDropsSt
   EXPECT_THAT(Written("Indirizzo"), ElementsAre("", "", "Via Po 2", ""));
   EXPECT_THAT(Written("Contatti"), ElementsAre("", "", "", ""));
   EXPECT_FALSE(Clienti().HasUnsavedChanges());
+}
+
+// The import as the operator reaches it: the address book's "Importa" menu.
+class RecipientsImportTest_AddressBook : public AnagaClientiFixture {
+ protected:
+  static void Trigger(TAnagaClienti& window, const char* entry) {
+    auto* action = window.ImportaMenu()->findChild<QAction*>(QLatin1String(entry));
+    ASSERT_NE(action, nullptr) << entry;
+    action->trigger();
+    Settle();
+  }
+};
+
+TEST_F(RecipientsImportTest_AddressBook, ImportaImportsAndTheLettersComeBackAtTheNextOpening) {
+  const std::string workbook = (Folder() / "destinatari.xls").string();
+  WriteFile(workbook, SheetWorkbook({kSheet}));
+  dialogAnswer_ = QString::fromStdString(workbook);
+  const std::vector<std::string> names = {"Rossi",      "Bianchi",       "Verdi",
+                                          "Anna Rossi", "Bruno Bianchi", "Carla Verdi"};
+  OpenRubrica([&](TAnagaClienti& window) {
+    QStringList entries;
+    for (const QAction* action : window.ImportaMenu()->actions())
+      entries.append(action->isSeparator() ? QStringLiteral("-") : action->text());
+    EXPECT_EQ(entries, QStringList({"Importa dati da excel", "-", "Configura colonne Excel"}));
+    auto* panel = window.findChild<QWidget*>(QStringLiteral("Panel2"));
+    ASSERT_NE(panel, nullptr);
+    EXPECT_FALSE(panel->isVisible());
+    Trigger(window, "ConfiguracolonneExcel1");
+    EXPECT_TRUE(panel->isVisible());
+    EXPECT_GT(panel->mapTo(&window, QPoint()).y(), window.Grid().mapTo(&window, QPoint()).y());
+    QTest::keyClicks(window.findChild<QLineEdit*>(QStringLiteral("IDDescrizione")), "a");
+    QTest::keyClicks(window.findChild<QLineEdit*>(QStringLiteral("IDCitta")), "c");
+    Trigger(window, "Importadatidaexcel1");
+    ASSERT_FALSE(boxes_.empty());
+    EXPECT_EQ(boxes_.back().text, "Importazione effettuata ");
+    EXPECT_EQ(Values(Clienti(), "Descrizione"), names);
+    EXPECT_EQ(WrittenColumn((Folder() / "Clienti.d").string(), "Citta"),
+              std::vector<std::string>({"Como", "Ancona", "Bari", "Torino", "Milano", "Firenze"}));
+  });
+  OpenRubrica([&](TAnagaClienti& window) {
+    EXPECT_EQ(window.findChild<QLineEdit*>(QStringLiteral("IDDescrizione"))->text(), "A");
+    EXPECT_EQ(window.findChild<QLineEdit*>(QStringLiteral("IDCitta"))->text(), "C");
+  });
+  EXPECT_EQ(WrittenColumn((Folder() / "Clienti.d").string(), "Descrizione"), names);
 }
 
 }  // namespace
