@@ -2,17 +2,16 @@
 // columns read, appended to the emptied recipients table and written to "Clienti.d".
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QWidget>
 #include <string>
 
+#include "BenchProgram.h"
 #include "SheetWorkbook.h"
 #include "TempFolder.h"
 #include "app/DataModule1.h"
 #include "app/RecipientsImport.h"
-#include "db/FieldDefs.h"
 #include "layouts/TableLayouts.h"
 #include "storage/ArnoTable.h"
 #include "widgets/FileDialogs.h"
@@ -31,25 +30,11 @@ std::string Workbook() {
   return vz::test::SheetWorkbook({rows});
 }
 
-// The program folder's persistent tables, empty, as the build ships them.
-void WriteEmptyTables(const vz::TempFolder& folder) {
-  for (const vz::TableLayout* layout : vz::PersistentTableLayouts()) {
-    vz::TArnoTable table;
-    vz::AddLayoutFieldDefs(*layout, table.FieldDefs());
-    table.Open();
-    table.SaveToTableFile(folder.File(layout->TableName));
-  }
-}
-
 void BM_ImportRecipients(benchmark::State& state) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  static int argc = 1;
-  static char name[] = "RecipientsImportBench";
-  static char* argv[] = {name, nullptr};
-  static QApplication application(argc, argv);
-
+  vz::BenchApplication();
   vz::TempFolder folder;
-  WriteEmptyTables(folder);
+  for (const vz::TableLayout* layout : vz::PersistentTableLayouts())
+    vz::WriteEmptyTable(*layout, folder.File(layout->TableName));
   const std::string workbook = folder.Write("destinatari.xls", Workbook());
   vz::TDataModule1 module(folder.Path());
   QWidget window;
