@@ -19,6 +19,9 @@
 namespace vz {
 namespace {
 
+// The window opens wide enough for the grid's columns beside the inspector's captions.
+constexpr QSize kInitialSize{900, 560};
+constexpr int kGridPaneWidth = 520;
 constexpr int kDivider = 225;
 constexpr int kMemoHeight = 40;
 
@@ -41,7 +44,7 @@ TAnagaClienti::TAnagaClienti(QWidget* parent) : QDialog(parent) {
       QStringLiteral("Inserisci in questa Anagrafica i destinatari da utilizzare nelle Cartoline"));
   setModal(true);
   setAttribute(Qt::WA_DeleteOnClose);
-  resize(900, 560);
+  resize(kInitialSize);
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(2, 2, 2, 2);
   auto* panes = new QSplitter(Qt::Horizontal, this);
@@ -52,7 +55,7 @@ TAnagaClienti::TAnagaClienti(QWidget* parent) : QDialog(parent) {
   BuildInspector();
   panes->addWidget(grid_);
   panes->addWidget(inspector_);
-  panes->setSizes({520, 380});
+  panes->setSizes({kGridPaneWidth, kInitialSize.width() - kGridPaneWidth});
   column->addWidget(panes, 1);
   column->addWidget(BuildBottomBar());
 

@@ -11,7 +11,6 @@
 #include "app/DataModule1.h"
 #include "layouts/TableLayouts.h"
 #include "storage/ArnoTable.h"
-#include "tools/ProgramTables.h"
 
 namespace vz {
 namespace {
@@ -31,8 +30,13 @@ QApplication& Application() {
 struct Program {
   Program() {
     Recipients(kRecords, "")->SaveTableFile(folder.File("Clienti.d"), 0, false, "");
-    for (const TableLayout* layout : PersistentTableLayouts())
-      if (layout != &ClientiLayout()) WriteEmptyTable(*layout, folder.Path());
+    for (const TableLayout* layout : PersistentTableLayouts()) {
+      if (layout == &ClientiLayout()) continue;
+      TArnoTable empty;
+      AddLayoutFieldDefs(*layout, empty.FieldDefs());
+      empty.Open();
+      empty.SaveToTableFile(folder.File(layout->TableName));
+    }
     dataModule = std::make_unique<TDataModule1>(folder.Path());
   }
   TempFolder folder;

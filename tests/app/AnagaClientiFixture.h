@@ -4,6 +4,7 @@
 // book from the main window and drive it as the operator does.
 #include <QPushButton>
 #include <QToolButton>
+#include <array>
 #include <string>
 #include <vector>
 
@@ -11,8 +12,8 @@
 #include "TempFolder.h"
 #include "app/AnagaClienti.h"
 #include "app/FormComuni.h"
+#include "layouts/TableLayouts.h"
 #include "storage/ArnoDatabase.h"
-#include "tools/ProgramTables.h"
 #include "widgets/DBGrid.h"
 #include "widgets/DBGridHeader.h"
 #include "widgets/DBGridModel.h"
@@ -42,10 +43,9 @@ inline constexpr Recipient kRecipients[] = {
 class AnagaClientiFixture : public FormPrincipaleFixture {
  protected:
   AnagaClientiFixture() {
-    WriteComuniTable({{"ROMA", "RM", "00184"},
-                      {"MILANO", "MI", "20121"},
-                      {"CASTELNUOVO DI VAL DI CECINA", "PI", "56041"}},
-                     Folder().string());
+    WriteComuni({{"ROMA", "RM", "00184"},
+                 {"MILANO", "MI", "20121"},
+                 {"CASTELNUOVO DI VAL DI CECINA", "PI", "56041"}});
     TDataSet& clienti = Clienti();
     for (const Recipient& r : kRecipients) {
       clienti.Append();
@@ -60,6 +60,20 @@ class AnagaClientiFixture : public FormPrincipaleFixture {
     }
     program_->DataModule().ArnoDatabase1->ApplyChanges();
     Restart();
+  }
+
+  // Writes "Comuni.d" with one municipality per row (name, province, postcode), numbered by
+  // the table.
+  void WriteComuni(std::initializer_list<std::array<const char*, 3>> rows) {
+    TArnoTable comuni;
+    AddLayoutFieldDefs(ComuniLayout(), comuni.FieldDefs());
+    comuni.Open();
+    for (const auto& row : rows) {
+      comuni.Append();
+      for (int i = 0; i < 3; ++i) comuni.Fields(i + 1)->SetAsString(row[static_cast<size_t>(i)]);
+      comuni.Post();
+    }
+    comuni.SaveToTableFile((Folder() / "Comuni.d").string());
   }
 
   TArnoTable& Clienti() { return *program_->DataModule().Clienti; }

@@ -144,7 +144,7 @@ TEST_F(FormComuniTest, AMissingOrEmptyListIsReportedOnceAndChangesNothing) {
     if (c.missing)
       std::filesystem::remove(Folder() / "Comuni.d");
     else
-      WriteComuniTable({}, Folder().string());
+      WriteComuni({});
     boxes_.clear();
     OpenPicker([&](TFormComuni& picker) {
       picker.FormActivate();  // becoming active again
