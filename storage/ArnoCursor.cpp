@@ -363,6 +363,15 @@ void TArnoCursor::CopyEntryValues(const TArnoEntry& entry, uint8_t* target) cons
   ArnoTableReader::DecodeRecord(*this, entry.stored_, target);
 }
 
+const uint8_t* TArnoCursor::PeekEntryValues(const TArnoEntry& entry, uint8_t* scratch,
+                                            std::span<const uint8_t> wanted) const {
+  if (entry.data_ != nullptr || entry.stored_.empty()) return entry.data_;
+  FreeRecordValues(fields_, scratch);
+  std::fill_n(scratch, static_cast<size_t>(recordSize_), uint8_t{0});
+  ArnoTableReader::DecodeRecord(*this, entry.stored_, scratch, wanted);
+  return scratch;
+}
+
 uint8_t* TArnoCursor::DecodeEntry(const TArnoEntry& entry) {
   uint8_t* record = TakeRecord();
   try {

@@ -68,6 +68,8 @@ class TArnoEntry {
   uint8_t* MutableData();
   // The values of the last load or accept, taken at the first edit since; null when none.
   const uint8_t* Backup() const { return backup_.get(); }
+  // The store holding the entry.
+  const TArnoCursor& Owner() const { return *owner_; }
   // An opaque reference of the owner, handed to the release handler when the entry is freed.
   void* UserData() const { return userData_; }
   void SetUserData(void* userData) { userData_ = userData; }
@@ -127,6 +129,11 @@ class TArnoCursor {
   // heap values it held. An entry not decoded yet decodes straight into `target` and stays
   // as it is, so a walk over a table keeps no second copy of its records.
   void CopyEntryValues(const TArnoEntry& entry, uint8_t* target) const;
+  // The record of a live entry for reading: its own when decoded, else the values of the
+  // fields flagged in `wanted` (one flag per field descriptor) decoded into `scratch` (a
+  // record of this layout; its heap values are freed first), the entry staying undecoded.
+  const uint8_t* PeekEntryValues(const TArnoEntry& entry, uint8_t* scratch,
+                                 std::span<const uint8_t> wanted) const;
   // A zero-filled record of RecordSize bytes; release with DisposeRecord.
   ArnoRecordBytes NewRecord() const;
   // Frees the record's heap values and the record; a null record is left alone.

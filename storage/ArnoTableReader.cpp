@@ -59,14 +59,17 @@ class StoredValues {
         lengthCount_(lengthCount),
         recordNumber_(recordNumber) {}
 
-  void Read(uint8_t* record) {
+  // `wanted` (one flag per field; empty for all) limits the values that go into `record`.
+  void Read(uint8_t* record, std::span<const uint8_t> wanted = {}) {
     std::string_view lengths = in_.Bytes(lengthCount_);
     for (size_t i = 0; i < fields_.size(); ++i) {
       auto length = static_cast<uint8_t>(lengths[i]);
       if (!limits_.empty() && !Fits(limits_[i], length)) {
         throw EArnoStoreError(RecordMessage("Field", fields_[i], length, recordNumber_));
       }
-      if (length != 0) Value(length, fields_[i], record ? record + fields_[i].Offset : nullptr);
+      if (length == 0) continue;
+      const bool keep = record != nullptr && (wanted.empty() || wanted[i] != 0);
+      Value(length, fields_[i], keep ? record + fields_[i].Offset : nullptr);
     }
   }
 
@@ -224,9 +227,10 @@ std::string ArnoTableReader::Load() {
 }
 
 void ArnoTableReader::DecodeRecord(const TArnoCursor& cursor, std::span<const uint8_t> stored,
-                                   uint8_t* record) {
+                                   uint8_t* record, std::span<const uint8_t> wanted) {
   ByteReader in(stored);
-  StoredValues(in, cursor.Fields(), static_cast<size_t>(cursor.FieldCount()), 0).Read(record);
+  StoredValues(in, cursor.Fields(), static_cast<size_t>(cursor.FieldCount()), 0)
+      .Read(record, wanted);
 }
 
 void ArnoTableReader::DecodeField(const TArnoCursor& cursor, std::span<const uint8_t> stored,

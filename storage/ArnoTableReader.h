@@ -34,9 +34,10 @@ class ArnoTableReader {
   std::string Load();
 
   // Fills `record` (zero-filled, RecordSize bytes of the store's layout) from a stored record
-  // that a load of the same store has checked and kept.
+  // that a load of the same store has checked and kept; with `wanted` (a flag per field) only
+  // the fields flagged.
   static void DecodeRecord(const TArnoCursor& cursor, std::span<const uint8_t> stored,
-                           uint8_t* record);
+                           uint8_t* record, std::span<const uint8_t> wanted = {});
   // Only the value of field `index` (a fixed type or SmallStr) of such a record, into `slot`
   // (zero-filled, the field's Width bytes).
   static void DecodeField(const TArnoCursor& cursor, std::span<const uint8_t> stored, size_t index,
