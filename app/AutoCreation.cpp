@@ -8,6 +8,7 @@
 #include "db/Field.h"
 #include "layouts/TableLayouts.h"
 #include "memdata/MemData.h"
+#include "memdata/MemRowCopier.h"
 #include "rtl/Exception.h"
 #include "rtl/Numbers.h"
 
@@ -91,8 +92,10 @@ std::unique_ptr<TMemData> CopyRecipients(TDataSet& clienti,
   copy->SetName("MemClienti");
   CreateLayoutFields(layout, *copy);
   copy->Open();
-  std::vector<TField*> targets;
-  for (const std::string& name : names) targets.push_back(copy->FieldByName(name));
+  std::vector<MemRowCopier::FieldPair> pairs;
+  for (size_t i = 0; i < names.size(); ++i)
+    pairs.push_back({copy->FieldByName(names[i]), sources[i]});
+  MemRowCopier rows(*copy, std::move(pairs));
 
   RecordKeeper keeper(clienti);
   ControlsDisabler frozen(clienti);
@@ -101,14 +104,12 @@ std::unique_ptr<TMemData> CopyRecipients(TDataSet& clienti,
   int reported = 0;
   progress(0);
   for (clienti.First(); !clienti.Eof(); clienti.Next()) {
-    copy->Append();
-    for (size_t i = 0; i < sources.size(); ++i) targets[i]->SetAsVariant(sources[i]->AsVariant());
-    copy->Post();
+    rows.AppendRow();
     const int percent = total > 0 ? static_cast<int>(100LL * ++done / total) : 100;
     if (percent != reported && percent < 100) progress(reported = percent);
   }
+  rows.Finish();
   progress(100);
-  copy->First();
   return copy;
 }
 
@@ -161,9 +162,9 @@ CreationResult CreaRaccomandate(TMemData& copy, TDataSet& clienti, CardBatch& ba
       ++result.created;
       result.nextNumber = number;
     }
-  } catch (...) {
+  } catch (const std::exception& error) {
     if (cards.State() == dsInsert || cards.State() == dsEdit) cards.Cancel();
-    throw;
+    result.failure = error.what();
   }
   if (result.created == 0) return result;
   try {

@@ -40,13 +40,14 @@ struct CreationResult {
   std::string nextNumber;    // the number after the last card made
   int lastDigit = -1;        // check digit of the last card made, -1 when none was made
   std::vector<int> skipped;  // `Codice` of the selected rows no recipient has any more
+  std::string failure;       // the error that stopped the run after the checks, empty when none
 };
 
 // Appends one card to `batch` for every row `copy` yields whose `Selezione` is True, in the
 // copy's order. The sender is the recipients table's current record, which stays current
 // afterwards. Numbers, amounts and the number range are checked before the first card: a
 // failure there raises and appends nothing. A failure while a card is filled cancels that card
-// and raises; the cards before it stay.
+// and ends the run with its message in `failure`; the cards before it stay and are counted.
 CreationResult CreaRaccomandate(TMemData& copy, TDataSet& clienti, CardBatch& batch,
                                 const CreationSettings& settings);
 

@@ -71,15 +71,15 @@ CardPrints::CardPrints(CardBatch& batch, QString programFolder)
   };
 }
 
-QString CardPrints::TemplatePath(const QString& name) const {
+QString TemplatePath(const QString& name, const QString& programFolder) {
   if (QFileInfo(name).isFile()) return name;
   const QString folder =
-      programFolder_.isEmpty() ? QCoreApplication::applicationDirPath() : programFolder_;
+      programFolder.isEmpty() ? QCoreApplication::applicationDirPath() : programFolder;
   return QDir(folder).filePath(name);
 }
 
 void CardPrints::Load(const char* name, ReportRange range) {
-  report_.LoadFromFile(TemplatePath(QString::fromLatin1(name)));
+  report_.LoadFromFile(TemplatePath(QString::fromLatin1(name), programFolder_));
   report_.SetDataSet(QString::fromLatin1(kDatasetName), &repDBDataset1_, range);
 }
 

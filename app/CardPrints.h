@@ -25,6 +25,11 @@ void PulisciEstremi(TDataSet& cards);
 // `CodiceControllo`; a card without check digit gives the number alone.
 std::string RiferimentoCartolina(TDataSet& cards);
 
+// The path the template `name` is read from: the bare name when the current directory holds
+// it, else the file in `programFolder` (empty: the folder of the program file), which may not
+// exist.
+QString TemplatePath(const QString& name, const QString& programFolder);
+
 class CardPrints {
  public:
   // `batch` is not owned and must outlive this object. Templates are looked up in the
@@ -36,6 +41,7 @@ class CardPrints {
   Report& repReport1() { return report_; }
 
   void SetProgramFolder(QString folder) { programFolder_ = std::move(folder); }
+  const QString& ProgramFolder() const { return programFolder_; }
 
   // The company table (its current record gives `RagioneSociale` and `CodiceSAP`); not
   // owned; null, closed or empty gives empty texts.
@@ -43,10 +49,6 @@ class CardPrints {
 
   // Parent of the preview windows.
   void SetPreviewParent(QWidget* parent) { previewParent_ = parent; }
-
-  // The path "Brelico.fr3" and the other templates are read from: the bare name when the
-  // current directory holds it, else the file in the program folder (which may not exist).
-  QString TemplatePath(const QString& name) const;
 
   // Each print raises the report engine's errors (a template missing or unreadable names
   // the file) and the batch's own. A template that cannot be loaded changes nothing.

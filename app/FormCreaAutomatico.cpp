@@ -231,8 +231,10 @@ void TFormCreaAutomatico::FormActivate() {
   progress_->show();
   std::unique_ptr<TMemData> copy =
       CopyRecipients(*DataModule1->Clienti, [this](int percent) { progress_->setValue(percent); });
-  appoSou_.SetDataSet(copy.get());
+  // The grid lets go of the old copy's fields before the copy goes.
+  appoSou_.SetDataSet(nullptr);
   memClienti_ = std::move(copy);
+  appoSou_.SetDataSet(memClienti_.get());
   grid_->applyFilter();
   progress_->hide();
   principale_.SetDestinatariCaricati(true);
@@ -288,7 +290,12 @@ void TFormCreaAutomatico::Button3Click() {
     notice += QStringLiteral("\n%1 destinatari selezionati non esistono pi\u00F9 in anagrafica")
                   .arg(result.skipped.size());
   }
-  ShowInformation(this, notice);
+  if (result.failure.empty()) {
+    ShowInformation(this, notice);
+  } else {
+    ShowError(this, notice + QStringLiteral("\nLa creazione si \u00E8 interrotta: ") +
+                        OperatorText(QString::fromUtf8(result.failure.c_str())));
+  }
   principale_.Raccomanda().First();
   close();
 }

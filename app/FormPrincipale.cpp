@@ -124,7 +124,6 @@ void TFormPrincipale::BuildTopBar() {
   row->setSpacing(3);
   // Six commands and the exit button share the width of the fixed window.
   bar->setStyleSheet(QStringLiteral("QPushButton { font-size: 8pt; padding: 5px 2px; }"));
-  // The address book opens a window of its own that comes later.
   auto* destinatari =
       CommandButton(QStringLiteral("Destinatari"), "Destinatari",
                     QStringLiteral("Inserisci tutte le anagrafiche dei destinatari\n"
@@ -138,7 +137,8 @@ void TFormPrincipale::BuildTopBar() {
   auto* automatica = CommandButton(QStringLiteral("Creazione Automatica"), "CreazioneAutomatica",
                                    QStringLiteral("Creazione automatica cartoline AR"), bar);
   auto* altre = CommandButton(QStringLiteral("Altre Funzioni"), "AltreFunzioni", QString(), bar);
-  destinatari->setEnabled(false);
+  connect(destinatari, &QPushButton::clicked, this,
+          Guarded(this, &TFormPrincipale::DestinatariClick));
   connect(automatica, &QPushButton::clicked, this,
           Guarded(this, &TFormPrincipale::CreazioneAutomaticaClick));
   connect(azienda, &QPushButton::clicked, this,

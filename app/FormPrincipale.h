@@ -70,6 +70,9 @@ class TFormPrincipale : public QWidget {
   // ---- handlers; each raises what its dataset operations raise (the window runs them
   // through the error guard) ----
 
+  // "Destinatari": the automatic creation's copy of the recipients is out of date from now on;
+  // a new address book, shown modally; it frees itself when closed.
+  void DestinatariClick();
   // "Anagrafica azienda": a new company window, shown modally; it frees itself when closed.
   void AnagraficaAziendaClick();
   // "Uffici postali": shows the post-office window modally (nothing before it exists).

@@ -1,9 +1,11 @@
-// The main window's commands: the company and post-office windows, the number-field rule, the
-// post-office list, "Nuova", "Azzera tutto", the postage switch and the batch file.
+// The main window's commands: the address book, the company and post-office windows, the
+// number-field rule, the post-office list, "Nuova", "Azzera tutto", the postage switch and the
+// batch file.
 #include <QAction>
 #include <QLabel>
 #include <QMenu>
 
+#include "app/AnagaClienti.h"
 #include "app/AnagraAzienda.h"
 #include "app/CardNumber.h"
 #include "app/FormCreaAutomatico.h"
@@ -18,6 +20,13 @@
 #include "widgets/TextConversion.h"
 
 namespace vz {
+
+void TFormPrincipale::DestinatariClick() {
+  destinatariCaricati_ = false;
+  auto* window = new TAnagaClienti(this);
+  window->SetProgramFolder(prints_.ProgramFolder());
+  window->exec();
+}
 
 void TFormPrincipale::AnagraficaAziendaClick() {
   (new TAnagra_Azienda(this))->exec();

@@ -4,7 +4,9 @@
 #include <QLocale>
 #include <QTranslator>
 
+#include "app/AnagaClienti.h"
 #include "app/DataModule1.h"
+#include "app/FormComuni.h"
 #include "app/FormCreaAutomatico.h"
 #include "app/FormPrincipale.h"
 #include "app/UfficiPostali.h"
@@ -47,13 +49,18 @@ void PrepareApplication(QApplication& application) {
 Vorzano::Vorzano(const QString& programFolder) {
   SetMachineSettingsFolder(programFolder);
   formPrincipale_ = std::make_unique<TFormPrincipale>();
+  // The address book and the picker come before the data module; each binds to it when it is
+  // first shown. The main window owns them.
+  new TAnagaClienti(formPrincipale_.get());
+  FormComuni = new TFormComuni(formPrincipale_.get());
   dataModule_ = std::make_unique<TDataModule1>(programFolder.toStdString());
   formPrincipale_->SetUfficioSource(dataModule_->UfficioSou);
   formPrincipale_->Prints().SetProgramFolder(programFolder);
   formPrincipale_->Prints().SetAzienda(dataModule_->AnaAzienda);
-  // The post-office window comes after the data module it binds to; the main window owns it.
-  formPrincipale_->SetUfficiPostali(new TUffici_Postali(formPrincipale_.get()));
+  // The automatic-creation and post-office windows come after the data module they bind to;
+  // the main window owns them.
   formPrincipale_->SetFormCreaAutomatico(new TFormCreaAutomatico(*formPrincipale_));
+  formPrincipale_->SetUfficiPostali(new TUffici_Postali(formPrincipale_.get()));
 }
 
 Vorzano::~Vorzano() = default;

@@ -16,11 +16,12 @@ class TFormPrincipale;
 // program).
 class Vorzano {
  public:
-  // Makes `programFolder` the place of the machine-wide settings, creates the main window,
-  // then the data module over the tables of `programFolder`, gives the main window the post
-  // offices, and creates the post-office and automatic-creation windows, owned by the main
-  // window. Raises the table's EDatabaseError "<table>: Error opening file <path>" for the first
-  // table file that cannot be opened, with nothing left behind.
+  // Makes `programFolder` the place of the machine-wide settings, creates the main window, the
+  // address book and the municipality picker, then the data module over the tables of
+  // `programFolder`, gives the main window the post offices, and creates the automatic-creation
+  // and post-office windows; the main window owns the other windows. Raises the table's
+  // EDatabaseError "<table>: Error opening file <path>" for the first table file that cannot be
+  // opened, with nothing left behind.
   explicit Vorzano(const QString& programFolder);
   ~Vorzano();
   Vorzano(const Vorzano&) = delete;

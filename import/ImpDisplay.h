@@ -28,16 +28,16 @@ struct ImpProgressCounters {
 class ImpDisplay {
  public:
   virtual ~ImpDisplay() = default;
-  // Shows the progress window (closing one still shown first); answers whether it is shown.
-  // A window that cannot be made is reported to the operator here, and the run goes on
-  // without it.
+  // Opens the progress (closing one still open first); answers whether it is open. A display
+  // may hold its window back until the run has lasted a moment. A window that cannot be made is
+  // reported to the operator when it is made, and the run goes on without it.
   virtual bool OpenProgress(const ImpProgressCaptions& captions) = 0;
   // Sets the bar's range and position; the bar shows only when min or max is not 0.
   virtual void SetProgressRange(int min, int max, int position) = 0;
   // Writes the status line and counters and lets pending input through (a cancel is seen here);
   // answers whether a window was there.
   virtual bool UpdateProgress(const std::string& status, const ImpProgressCounters& counters) = 0;
-  // Closes the window; answers whether one was closed. Never raises.
+  // Closes the progress and its window; answers whether the progress was open. Never raises.
   virtual bool CloseProgress() = 0;
   // True once the operator asked the run to stop; false without a window.
   virtual bool ProgressCanceled() const = 0;

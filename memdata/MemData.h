@@ -207,6 +207,7 @@ class TCustomMemData : public TDataSet {
 
  private:
   friend class MemDataLoading;
+  friend class MemRowCopier;
   friend class TMemBlobStream;
   friend class TMemDataStreamReader;
 

@@ -171,9 +171,10 @@ QWidget* DBInspector::newRowWidget(Row& row, const InspectorRow& spec) {
   parts->setSpacing(1);
   row.label = new QLabel(spec.caption, line);
   row.label->setFixedWidth(divider_);
-  row.label->setIndent(kCaptionMargin + (row.category >= 0 ? kCategoryIndent : 0));
   row.label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  row.label->setContentsMargins(0, 2, 0, 0);
+  // A margin, not QLabel's indent: with top alignment the indent would push the text down too.
+  row.label->setContentsMargins(kCaptionMargin + (row.category >= 0 ? kCategoryIndent : 0), 2, 0,
+                                0);
   row.label->setToolTip(spec.hint);
   row.label->installEventFilter(this);
   row.editor = newEditor(spec);

@@ -12,7 +12,8 @@
 
 namespace vz {
 
-ImpProcessDisplay::ImpProcessDisplay(int processInterval) : processInterval_(processInterval) {}
+ImpProcessDisplay::ImpProcessDisplay(int processInterval, int showDelay)
+    : processInterval_(processInterval), showDelay_(showDelay) {}
 
 ImpProcessDisplay::~ImpProcessDisplay() {
   CloseProgress();
@@ -21,34 +22,46 @@ ImpProcessDisplay::~ImpProcessDisplay() {
 
 bool ImpProcessDisplay::OpenProgress(const ImpProgressCaptions& captions) {
   CloseProgress();
+  captions_ = captions;
+  rangeMin_ = rangeMax_ = rangePosition_ = 0;
+  status_ = captions.Status;
+  counters_ = {};
+  open_ = true;
+  sinceEvents_.start();
+  return showDelay_ > 0 || ShowWindow();
+}
+
+bool ImpProcessDisplay::ShowWindow() {
   try {
     window_ = new TfrmImpProcess(QApplication::activeWindow());
-    QApplication::processEvents();
     if (QWidget* grabber = QWidget::mouseGrabber()) grabber->releaseMouse();
-    if (captions.Counters) {
-      window_->lblProcessed->setText(ToQString(captions.Processed));
-      window_->lblErrors->setText(ToQString(captions.Errors));
-      window_->lblAdded->setText(ToQString(captions.Added));
-      window_->lblUpdated->setText(ToQString(captions.Updated));
-      window_->lblDeleted->setText(ToQString(captions.Deleted));
+    if (captions_.Counters) {
+      window_->lblProcessed->setText(ToQString(captions_.Processed));
+      window_->lblErrors->setText(ToQString(captions_.Errors));
+      window_->lblAdded->setText(ToQString(captions_.Added));
+      window_->lblUpdated->setText(ToQString(captions_.Updated));
+      window_->lblDeleted->setText(ToQString(captions_.Deleted));
     }
-    window_->Arrange(captions.Counters, captions.Animation);
-    window_->setWindowTitle(ToQString(captions.Caption));
-    window_->lblStatus->setText(ToQString(captions.Status));
-    window_->btnCancel->setText(ToQString(captions.Cancel));
+    window_->Arrange(captions_.Counters, captions_.Animation);
+    window_->setWindowTitle(ToQString(captions_.Caption));
+    window_->btnCancel->setText(ToQString(captions_.Cancel));
+    SetProgressRange(rangeMin_, rangeMax_, rangePosition_);
     window_->setWindowModality(Qt::ApplicationModal);
     window_->show();
-    QApplication::processEvents();
-    sinceEvents_.start();
+    ShowProgress();
     return true;
   } catch (const std::exception&) {
     delete window_;
+    open_ = false;
     ShowError(nullptr, ToQString(ImpMessage(kImpMsgNoProcessDialog)));
     return false;
   }
 }
 
 void ImpProcessDisplay::SetProgressRange(int min, int max, int position) {
+  rangeMin_ = min;
+  rangeMax_ = max;
+  rangePosition_ = position;
   if (!window_) return;
   window_->ProgressBar->setRange(min, max);
   window_->ProgressBar->setValue(position);
@@ -59,9 +72,10 @@ void ImpProcessDisplay::SetProgressRange(int min, int max, int position) {
 // would cost more than the import itself.
 bool ImpProcessDisplay::UpdateProgress(const std::string& status,
                                        const ImpProgressCounters& counters) {
-  if (!window_) return false;
+  if (!open_) return false;
   status_ = status;
   counters_ = counters;
+  if (!window_) return sinceEvents_.elapsed() >= showDelay_ && ShowWindow();
   if (sinceEvents_.elapsed() >= processInterval_) ShowProgress();
   return true;
 }
@@ -80,9 +94,12 @@ void ImpProcessDisplay::ShowProgress() {
 }
 
 bool ImpProcessDisplay::CloseProgress() {
-  if (!window_) return false;
-  delete window_;
-  QApplication::processEvents();
+  if (!open_) return false;
+  open_ = false;
+  if (window_) {
+    delete window_;
+    QApplication::processEvents();
+  }
   return true;
 }
 

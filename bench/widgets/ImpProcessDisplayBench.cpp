@@ -1,5 +1,6 @@
-// The import benchmark (5,000 rows × 13 mappings appended into the in-memory dataset) run
-// silently and with the progress window shown, so the window's cost reads as the difference.
+// The import benchmark (rows × 13 mappings appended into the in-memory dataset) run silently and
+// with the progress display, so the window's cost reads as the difference: 5,000 rows end before
+// the window would show, 100,000 rows run long enough to show it and let events through.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -24,11 +25,12 @@ void Import(benchmark::State& state, bool window) {
     if (window) return std::make_unique<vz::ImpProcessDisplay>();
     return std::make_unique<vz::NullImpDisplay>();
   });
-  const auto fields = vz::test::PrepareWideImport(importer, 5000, 13);
-  vz::test::TimeWideImport(state, importer, fields, 5000);
+  const int rows = static_cast<int>(state.range(0));
+  const auto fields = vz::test::PrepareWideImport(importer, rows, 13);
+  vz::test::TimeWideImport(state, importer, fields, rows);
 }
 
 }  // namespace
 
-BENCHMARK_CAPTURE(Import, Silent, false)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Import, WithWindow, true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Import, Silent, false)->Arg(5000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Import, WithWindow, true)->Arg(5000)->Arg(100000)->Unit(benchmark::kMillisecond);

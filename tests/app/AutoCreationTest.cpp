@@ -4,6 +4,7 @@
 
 #include "app/AutoCreation.h"
 #include "app/CardBatch.h"
+#include "db/DatabaseError.h"
 #include "db/Field.h"
 #include "layouts/TableLayouts.h"
 #include "memdata/MemData.h"
@@ -114,6 +115,25 @@ TEST_F(AutoCreationTest, RecipientGoneSinceTheCopyIsSkippedAndReported) {
   batch_.Raccomanda().First();
   EXPECT_EQ(batch_.Raccomanda().FieldByName("Destinatario")->AsString(), "Destinatario 3");
   EXPECT_EQ(batch_.Raccomanda().FieldByName("NumRaccomandata")->AsString(), "12345678901");
+}
+
+TEST_F(AutoCreationTest, FailureInTheMiddleKeepsTheCardsMadeAndCountsThem) {
+  auto copy = CopyRecipients(clienti_, [](int) {});
+  TMemData& cards = batch_.Raccomanda();
+  cards.BeforePost = [](TDataSet& card) {
+    if (card.FieldByName("Destinatario")->AsString() == "Destinatario 3") {
+      throw EDatabaseError("Ufficio chiuso");
+    }
+  };
+  const CreationResult result = CreaRaccomandate(*copy, clienti_, batch_, Settings());
+  EXPECT_EQ(result.created, 1);
+  EXPECT_EQ(result.failure, "Ufficio chiuso");
+  EXPECT_EQ(result.nextNumber, "12345678902");
+  EXPECT_EQ(cards.State(), dsBrowse);
+  EXPECT_EQ(cards.RecordCount(), 1);
+  cards.First();
+  EXPECT_EQ(cards.FieldByName("Destinatario")->AsString(), "Destinatario 7");
+  EXPECT_EQ(clienti_.FieldByName("Codice")->AsInteger(), 5);
 }
 
 }  // namespace

@@ -173,7 +173,7 @@ TEST_F(CardPrintsTest, TemplateInTheCurrentDirectoryComesFirst) {
   prints_.StampaIndirizzi();
   QDir::setCurrent(previous);
   EXPECT_TRUE(PdfText().contains(QStringLiteral("Proprio Bianchi")));
-  EXPECT_EQ(prints_.TemplatePath(QStringLiteral("Indirizzi.fr3")),
+  EXPECT_EQ(TemplatePath(QStringLiteral("Indirizzi.fr3"), prints_.ProgramFolder()),
             QStringLiteral(VZ_SOURCE_DIR "/app/reports/Indirizzi.fr3"));
 }
 

@@ -7,6 +7,7 @@
 
 #include "FormPrincipaleFixture.h"
 #include "app/FormCreaAutomatico.h"
+#include "db/DatabaseError.h"
 #include "memdata/MemData.h"
 #include "widgets/DBGrid.h"
 
@@ -132,6 +133,64 @@ TEST_F(FormCreaAutomaticoTest, SortedCopyStillGivesEveryRecipientItsOwnCard) {
   EXPECT_EQ(Cards(), (std::vector<std::string>{"12345678901-2 Bianchi Luca / Corso Italia",
                                                "12345678902-3 Rossi Mario / Piazza Duomo",
                                                "12345678903-4 Verdi Anna / Via Po"}));
+}
+
+TEST_F(FormCreaAutomaticoTest, FailureInTheMiddleStillSaysHowManyCardsWereMade) {
+  Batch().BeforePost = [this](TDataSet&) {
+    if (F("Destinatario").AsString() == "Rossi Mario") throw EDatabaseError("Ufficio chiuso");
+  };
+  QString next;
+  Open([&](TFormCreaAutomatico& window) {
+    Create(window);
+    next = window.findChild<QLineEdit*>("CodiceRaccomanda")->text();
+  });
+  EXPECT_EQ(Cards(), (std::vector<std::string>{"12345678901-2 Verdi Anna / Via Po",
+                                               "12345678902-3 Bianchi Luca / Corso Italia"}));
+  ASSERT_FALSE(boxes_.empty());
+  EXPECT_EQ(boxes_.back().kind, MessageKind::Error);
+  EXPECT_EQ(boxes_.back().text, QString::fromUtf8("Sono stati creati n° 2 raccomandate\n"
+                                                  "La creazione si è interrotta: Ufficio chiuso"));
+  EXPECT_EQ(next, QStringLiteral("12345678903"));
+}
+
+TEST_F(FormCreaAutomaticoTest, CopyIsRebuiltOnlyWhenTheRecipientsAreNoLongerLoaded) {
+  // The rows of the copy, and the values it holds for the last recipient of the table (the
+  // table's field, then the copy's).
+  const std::pair<const char*, const char*> kValues[] = {{"Descrizione", "Descrizione"},
+                                                         {"DataInserimento", "DataInserimento"},
+                                                         {"ImportoEsecutore", "ImportoEsecutore"},
+                                                         {"Seleziona", "Selezione"}};
+  std::string copiedLast;
+  auto copiedRows = [&] {
+    int rows = 0;
+    Open([&](TFormCreaAutomatico& window) {
+      TMemData& copy = *window.MemClienti();
+      rows = copy.RecordCount();
+      copy.Last();
+      copiedLast.clear();
+      for (const auto& [stored, copied] : kValues)
+        copiedLast += copy.FieldByName(copied)->AsString() + "|";
+    });
+    return rows;
+  };
+  EXPECT_EQ(copiedRows(), 4);
+  EXPECT_TRUE(Window().DestinatariCaricati());
+  TDataSet& clienti = *program_->DataModule().Clienti;
+  clienti.Append();
+  clienti.FieldByName("Descrizione")->SetAsString("Gialli Pia");
+  clienti.FieldByName("DataInserimento")->SetAsString("03/04/2025");
+  clienti.FieldByName("ImportoEsecutore")->SetAsFloat(6.35);
+  clienti.FieldByName("Seleziona")->SetAsBoolean(true);
+  clienti.Post();
+  EXPECT_EQ(copiedRows(), 4);
+  Window().SetDestinatariCaricati(false);
+  EXPECT_EQ(copiedRows(), 5);
+  EXPECT_TRUE(Window().DestinatariCaricati());
+  // The values arrive from the table engine as they are stored there.
+  std::string stored;
+  for (const auto& [name, copied] : kValues) stored += clienti.FieldByName(name)->AsString() + "|";
+  EXPECT_EQ(copiedLast, stored);
+  EXPECT_EQ(stored, "Gialli Pia|03/04/2025|6,35|True|");
 }
 
 }  // namespace

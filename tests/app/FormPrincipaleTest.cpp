@@ -31,10 +31,8 @@ TEST_F(FormPrincipaleTest, StartsWithTheFixedWindowAndItsCommands) {
   EXPECT_EQ(Window().minimumSize(), Window().maximumSize());
   EXPECT_NE(Window().findChild<QStatusBar*>()->findChild<QLabel*>(), nullptr);
   EXPECT_EQ(Window().findChild<QStatusBar*>()->findChild<QLabel*>()->text(), "Versione 1.6.0");
-  // The address book is there but waits for its window.
-  EXPECT_FALSE(Control<QPushButton>("Destinatari")->isEnabled());
-  for (const char* name :
-       {"AnagraficaAzienda", "UfficiPostali", "PulsanteStampe", "CreazioneAutomatica"}) {
+  for (const char* name : {"Destinatari", "AnagraficaAzienda", "UfficiPostali", "PulsanteStampe",
+                           "CreazioneAutomatica"}) {
     EXPECT_TRUE(Control<QPushButton>(name)->isEnabled()) << name;
   }
   EXPECT_TRUE(Batch().Active());

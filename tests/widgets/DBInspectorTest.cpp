@@ -88,6 +88,8 @@ TEST_F(DBInspectorTest, RowsShowTheirCaptionsLeftOfTheDividerAndFoldWithTheirCat
     EXPECT_EQ(inspector->caption(row), captions[row]);
     EXPECT_EQ(inspector->rowWidget(row)->height(), 20) << row;
     EXPECT_EQ(inspector->editor(row)->x(), 226) << row;  // the divider, then its line
+    // The caption's text fits its row, also where a category's rows stand in.
+    EXPECT_LE(inspector->rowWidget(row)->findChild<QLabel*>()->sizeHint().height(), 20) << row;
   }
   EXPECT_EQ(inspector->editor(kCodiceFiscale)->toolTip(), "Codice in maiuscolo");
   EXPECT_EQ(inspector->rowWidget(kCodiceFiscale)->findChild<QLabel*>()->toolTip(),

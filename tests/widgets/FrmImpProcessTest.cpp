@@ -63,26 +63,53 @@ class OwnerWindow : public QWidget {
   void mousePressEvent(QMouseEvent*) override { ++inputs; }
 };
 
+// An import of five numbers into an in-memory target, with the progress window letting
+// events through at every row and showing once the run has lasted `showDelay` ms.
+struct NumberImport {
+  std::unique_ptr<TDataSet> target = NewMemDataTarget({TargetField{"Numero", ftInteger}});
+  CellImporter importer;
+  ImpProcessDisplay* display = nullptr;
+
+  explicit NumberImport(int showDelay) {
+    importer.SetDataSet(target.get());
+    importer.SetDisplayFactory([this, showDelay] {
+      auto made = std::make_unique<ImpProcessDisplay>(0, showDelay);
+      display = made.get();
+      return made;
+    });
+    importer.SetRows({{"1"}, {"2"}, {"3"}, {"4"}, {"5"}});
+    importer.Mappings().Add("Numero='A'");
+  }
+};
+
+TEST(FrmImpProcessTest, AShortRunEndsBeforeAnyWindowShows) {
+  NumberImport run(250);
+  bool sawWindow = false;
+  run.importer.OnAfterRecordEvent = [&](TImportBaseComponent&, bool&) {
+    sawWindow = sawWindow || run.display->Window() != nullptr;
+  };
+  run.importer.Execute();
+  EXPECT_FALSE(sawWindow);
+  EXPECT_EQ(run.importer.Statistic().Result, irExecuted);
+  EXPECT_EQ(run.target->RecordCount(), 5);
+}
+
 TEST(FrmImpProcessTest, EscDuringARunStopsItAndTheOwnerGetsNoInput) {
   OwnerWindow owner;
   owner.resize(200, 100);
   owner.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&owner));
-  auto target = NewMemDataTarget({TargetField{"Numero", ftInteger}});
-  CellImporter importer;
-  importer.SetDataSet(target.get());
-  ImpProcessDisplay* display = nullptr;
-  importer.SetDisplayFactory([&] {
-    auto made = std::make_unique<ImpProcessDisplay>(0);
-    display = made.get();
-    return made;
-  });
-  importer.SetRows({{"1"}, {"2"}, {"3"}, {"4"}, {"5"}});
-  importer.Mappings().Add("Numero='A'");
+  NumberImport run(100);
+  CellImporter& importer = run.importer;
   bool sawWindow = false;
   importer.OnAfterRecordEvent = [&](TImportBaseComponent& sender, bool&) {
+    if (sender.Statistic().TotalImported == 1) {
+      EXPECT_EQ(run.display->Window(), nullptr) << "no window before the run lasts";
+      // The first row takes longer than the delay, so the window shows at the second.
+      QTest::qSleep(150);
+    }
     if (sender.Statistic().TotalImported != 2) return;
-    TfrmImpProcess* window = display->Window();
+    TfrmImpProcess* window = run.display->Window();
     ASSERT_NE(window, nullptr);
     sawWindow = window->isVisible() && QApplication::activeModalWidget() == window;
     QTest::keyClick(owner.windowHandle(), Qt::Key_A);

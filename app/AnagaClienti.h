@@ -1,0 +1,120 @@
+#pragma once
+// TAnagaClienti: the address book ("Inserisci in questa Anagrafica i destinatari da utilizzare
+// nelle Cartoline"), where the operator keeps the recipients of the cards, the data module's
+// Clienti: a read-only grid on the left, the record inspector of the current recipient on the
+// right, and a bottom bar with the commands, the import button and a navigator.
+//
+// What reaches "Clienti.d": the window's commands write the whole table and accept its changes
+// whenever they leave a recipient posted or deleted: "Conferma", "Cancella", "&Duplica" and
+// "Nuovo" (for the edit under way before them), "Stampa", and closing the window, which also
+// writes what the grid or the navigator posted while moving. "Annulla" drops only the pending
+// edit or new record. Writes are the window's, not the table's, so an import that appends
+// thousands of recipients writes once, through WriteClienti, at its end.
+//
+// A title click sorts the whole table by the clicked column's field; the order belongs to the
+// data module's table, so it lasts after the window closes. The window can be made before the
+// data module exists (at start-up); it binds to it when made later, or when first shown.
+//
+// Controls by object name: the grid "DBGridEh1", the inspector "DBInspector1", the command bar
+// "SpeedBar1" (buttons found by caption), the import button "Importa", the navigator
+// "Navigatore".
+#include <QDialog>
+
+#include "db/DataSource.h"
+#include "report/DataSetReportSource.h"
+#include "report/Report.h"
+
+class QMenu;
+class QToolButton;
+
+namespace vz {
+
+class DBGrid;
+class DBInspector;
+class DBNavigator;
+class SpeedBar;
+
+class TAnagaClienti : public QDialog {
+  Q_OBJECT
+
+ public:
+  // Frees itself when closed.
+  explicit TAnagaClienti(QWidget* parent = nullptr);
+  ~TAnagaClienti() override;
+
+  DBGrid& Grid() const { return *grid_; }
+  DBInspector& Inspector() const { return *inspector_; }
+  SpeedBar& Bar() const { return *bar_; }
+  DBNavigator& Navigator() const { return *navigator_; }
+  TDataSource& ClientiSou() { return clientiSou_; }
+  Report& repReport1() { return report_; }
+
+  // The recipients import hooks in here: "Importa" opens ImportaMenu; both stay shown, the
+  // button disabled until the import enables it.
+  QToolButton* ImportaButton() const { return importa_; }
+  QMenu* ImportaMenu() const { return importaMenu_; }
+
+  // Templates are looked up in the current directory, then in `folder` (empty: the folder of
+  // the program file).
+  void SetProgramFolder(QString folder) { programFolder_ = std::move(folder); }
+
+  // Posts the recipient being edited or inserted when it was changed (an untouched new one is
+  // dropped), then writes the whole table to "Clienti.d" and accepts its changes; nothing is
+  // written while the table holds no unwritten change. Raises the table's errors; after a
+  // failed write the changes stay in memory for the next one.
+  void WriteClienti();
+
+  // ---- handlers; each raises what its table operations raise (the controls run them through
+  // the error guard) ----
+
+  // "Nuovo": a new empty recipient in insert state, the focus on "Numero".
+  void SpeedItem7Click();
+  // "Cancella": after the operator's Yes, deletes the current recipient and writes the table;
+  // nothing, and no question, on an empty table.
+  void SpeedItem8Click();
+  // "Conferma": posts the recipient and writes the table.
+  void BotConfermaClick();
+  // "Annulla": drops the pending edit or new recipient.
+  void BotAnnullaClick();
+  // "&Duplica": after the operator's Yes, a copy of the current recipient in insert state, the
+  // focus on "Descrizione".
+  void SpeedItem11Click();
+  // "Stampa": the list of every recipient in the table's order, in the preview; the template
+  // "ElencoClienti.fr3" missing is an error naming it.
+  void SpeedItem12Click();
+  // A title click: the table sorted by the field of the column at `column` (from 0).
+  void DBGridEh1TitleBtnClick(int column);
+  // "Conferma" and "Annulla" enabled exactly while the table is being edited or inserted.
+  void ClientiSouStateChange();
+  // The "Località" row's button: the municipality picker, modal.
+  void DBInspector1Row4EditButtonClick();
+
+  // Ends the window as QDialog does, after the pending edit was posted (or an untouched new
+  // recipient dropped) and the table written. A post that fails keeps the window open; a write
+  // that fails is shown and the window closes, its changes kept in memory.
+  void done(int result) override;
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+
+ private:
+  void BuildInspector();
+  QWidget* BuildBottomBar();
+  // Binds the window to DataModule1 when it exists and the window is not bound yet.
+  void BindDataModule();
+
+  TDataSource clientiSou_;
+  DataSetReportSource repDBDestinatari_;
+  Report report_;
+  QString programFolder_;
+  DBGrid* grid_ = nullptr;
+  DBInspector* inspector_ = nullptr;
+  SpeedBar* bar_ = nullptr;
+  QToolButton* conferma_ = nullptr;
+  QToolButton* annulla_ = nullptr;
+  QToolButton* importa_ = nullptr;
+  QMenu* importaMenu_ = nullptr;
+  DBNavigator* navigator_ = nullptr;
+};
+
+}  // namespace vz

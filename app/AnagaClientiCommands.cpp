@@ -1,0 +1,101 @@
+// The address book's commands, its closing and its write of "Clienti.d".
+#include <QToolButton>
+
+#include "app/AnagaClienti.h"
+#include "app/CardPrints.h"
+#include "app/DataModule1.h"
+#include "app/FormComuni.h"
+#include "storage/ArnoDatabase.h"
+#include "storage/ArnoTable.h"
+#include "widgets/DBInspector.h"
+#include "widgets/ErrorGuard.h"
+#include "widgets/MessageBoxes.h"
+
+namespace vz {
+namespace {
+
+constexpr char kElencoClienti[] = "ElencoClienti.fr3";
+constexpr char kDatasetName[] = "repDBDataset1";
+
+TArnoTable& Clienti() {
+  return *DataModule1->Clienti;
+}
+
+bool Editing(TDataSetState state) {
+  return state == dsEdit || state == dsInsert;
+}
+
+}  // namespace
+
+void TAnagaClienti::WriteClienti() {
+  TArnoTable& clienti = Clienti();
+  clienti.CheckBrowseMode();
+  DataModule1->ArnoDatabase1->ApplyChanges({&clienti});
+}
+
+void TAnagaClienti::SpeedItem7Click() {
+  WriteClienti();
+  inspector_->setFocus(Qt::OtherFocusReason);
+  Clienti().Append();
+  inspector_->focusField("Numero");
+}
+
+void TAnagaClienti::SpeedItem8Click() {
+  if (Clienti().IsEmpty()) return;
+  if (!AskYesNo(this, QStringLiteral("Sei sicuro di cancella la voce?"))) return;
+  Clienti().Delete();
+  WriteClienti();
+}
+
+void TAnagaClienti::BotConfermaClick() {
+  if (Editing(Clienti().State())) Clienti().Post();
+  WriteClienti();
+}
+
+void TAnagaClienti::BotAnnullaClick() {
+  Clienti().Cancel();
+}
+
+void TAnagaClienti::SpeedItem11Click() {
+  if (!AskYesNo(this, QStringLiteral("Sicuro di duplicare la voce selezionata?"))) return;
+  WriteClienti();
+  Clienti().DuplicateRecord();
+  inspector_->setFocus(Qt::OtherFocusReason);
+  inspector_->focusField("Descrizione");
+}
+
+void TAnagaClienti::SpeedItem12Click() {
+  report_.LoadFromFile(TemplatePath(QString::fromLatin1(kElencoClienti), programFolder_));
+  report_.SetDataSet(QString::fromLatin1(kDatasetName), &repDBDestinatari_,
+                     ReportRange::AllRecords);
+  WriteClienti();
+  // The list walks the table; the grid comes back to the recipient it showed.
+  TArnoTable& clienti = Clienti();
+  const int current = clienti.RecNo();
+  report_.PrepareReport();
+  if (current > 0) clienti.SetRecNo(current);
+  report_.ShowPreparedReport(this);
+}
+
+void TAnagaClienti::ClientiSouStateChange() {
+  const bool editing = Editing(clientiSou_.State());
+  conferma_->setEnabled(editing);
+  annulla_->setEnabled(editing);
+}
+
+void TAnagaClienti::DBInspector1Row4EditButtonClick() {
+  auto* picker = new TFormComuni(this);
+  FormComuni = picker;
+  picker->exec();
+}
+
+void TAnagaClienti::done(int result) {
+  if (clientiSou_.DataSet() != nullptr) {
+    // A post that fails keeps the window open, so no edit stays pending behind it.
+    if (!RunGuarded(this, [] { Clienti().CheckBrowseMode(); })) return;
+    RunGuarded(this, [this] { WriteClienti(); });
+  }
+  QDialog::done(result);
+}
+
+}  // namespace vz
