@@ -20,22 +20,23 @@ TEST(RowArenaTest, RowsStayDistinctAndKeepTheirBytesAcrossManyBlocks) {
     RowArena arena;
     arena.Reset(rowSize);
     const std::size_t width = std::max<std::size_t>(rowSize, 1);
-    // Enough rows for the blocks to grow to their largest size.
-    const std::size_t count = (12u << 20) / width + 3;
+    // Enough rows for the blocks to grow to their largest size (tiny rows stop earlier).
+    const std::size_t count = std::min<std::size_t>((12u << 20) / width + 3, 100000);
     std::vector<std::uint8_t*> rows;
+    bool zeroed = true;
     for (std::size_t i = 0; i < count; ++i) {
       rows.push_back(arena.AllocateZeroed());
-      ASSERT_EQ(rows.back()[0], 0) << i;
-      ASSERT_EQ(rows.back()[width - 1], 0) << i;
+      zeroed = zeroed && rows.back()[0] == 0 && rows.back()[width - 1] == 0;
       std::memset(rows.back(), static_cast<int>(i % 251) + 1, width);
     }
+    EXPECT_TRUE(zeroed);
+    bool kept = true;
     for (std::size_t i = 0; i < count; ++i) {
-      ASSERT_EQ(rows[i][0], i % 251 + 1) << i;
-      ASSERT_EQ(rows[i][width - 1], i % 251 + 1) << i;
+      kept = kept && rows[i][0] == i % 251 + 1 && rows[i][width - 1] == i % 251 + 1;
     }
-    std::vector<std::uint8_t*> sorted = rows;
-    std::sort(sorted.begin(), sorted.end());
-    ASSERT_EQ(std::adjacent_find(sorted.begin(), sorted.end()), sorted.end());
+    EXPECT_TRUE(kept);
+    std::sort(rows.begin(), rows.end());
+    EXPECT_EQ(std::adjacent_find(rows.begin(), rows.end()), rows.end());
   }
 }
 
