@@ -366,8 +366,13 @@ void TArnoCursor::CopyEntryValues(const TArnoEntry& entry, uint8_t* target) cons
 const uint8_t* TArnoCursor::PeekEntryValues(const TArnoEntry& entry, uint8_t* scratch,
                                             std::span<const uint8_t> wanted) const {
   if (entry.data_ != nullptr || entry.stored_.empty()) return entry.data_;
-  FreeRecordValues(fields_, scratch);
-  std::fill_n(scratch, static_cast<size_t>(recordSize_), uint8_t{0});
+  // Only the slots a decode writes need clearing: a sort peeks at thousands of records.
+  for (size_t i = 0; i < fields_.size(); ++i) {
+    if (!wanted.empty() && wanted[i] == 0) continue;
+    uint8_t* slot = scratch + fields_[i].Offset;
+    FreeHeapValue(slot, fields_[i].TypeCode);
+    std::fill_n(slot, fields_[i].Width, uint8_t{0});
+  }
   ArnoTableReader::DecodeRecord(*this, entry.stored_, scratch, wanted);
   return scratch;
 }
