@@ -1,7 +1,8 @@
-// The address book's layout and binding: grid, inspector rows, command bar, import button and
-// navigator. Its commands are in AnagaClientiCommands.cpp.
+// The address book's layout and binding: grid, inspector rows, command bar, import button with
+// its menu and column panel, and navigator. Its commands are in AnagaClientiCommands.cpp.
 #include "app/AnagaClienti.h"
 
+#include <QAction>
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QSplitter>
@@ -9,11 +10,13 @@
 #include <QVBoxLayout>
 
 #include "app/DataModule1.h"
+#include "app/RecipientsImport.h"
 #include "storage/ArnoTable.h"
 #include "widgets/DBGrid.h"
 #include "widgets/DBInspector.h"
 #include "widgets/DBNavigator.h"
 #include "widgets/ErrorGuard.h"
+#include "widgets/FormStorage.h"
 #include "widgets/SpeedBar.h"
 
 namespace vz {
@@ -48,12 +51,19 @@ TAnagaClienti::TAnagaClienti(QWidget* parent) : QDialog(parent) {
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(2, 2, 2, 2);
   auto* panes = new QSplitter(Qt::Horizontal, this);
-  grid_ = new DBGrid(panes);
+  // The left pane: the grid, and under it the import's column panel when shown.
+  auto* left = new QWidget(panes);
+  auto* leftColumn = new QVBoxLayout(left);
+  leftColumn->setContentsMargins(0, 0, 0, 0);
+  grid_ = new DBGrid(left);
   grid_->setObjectName(QStringLiteral("DBGridEh1"));
   grid_->setReadOnly(true);
   grid_->setColumns({std::begin(kColumns), std::end(kColumns)});
+  importPanel_ = new RecipientsImport(left);
+  leftColumn->addWidget(grid_, 1);
+  leftColumn->addWidget(importPanel_);
   BuildInspector();
-  panes->addWidget(grid_);
+  panes->addWidget(left);
   panes->addWidget(inspector_);
   panes->setSizes({kGridPaneWidth, kInitialSize.width() - kGridPaneWidth});
   column->addWidget(panes, 1);
@@ -63,6 +73,8 @@ TAnagaClienti::TAnagaClienti(QWidget* parent) : QDialog(parent) {
     RunGuarded(this, [&] { DBGridEh1TitleBtnClick(position); });
   });
   clientiSou_.OnStateChange = [this](TDataSource&) { ClientiSouStateChange(); };
+  BuildImportMenu();
+  new FormStorage(this, SettingsScope::User, RecipientsImport::StoredSettings());
   BindDataModule();
 }
 
@@ -152,7 +164,6 @@ QWidget* TAnagaClienti::BuildBottomBar() {
       QStringLiteral("Importa"),
       QStringLiteral("Configura e importa le anagrafiche da foglio excel"), importaMenu_);
   importa_->setObjectName(QStringLiteral("Importa"));
-  importa_->setEnabled(false);
   row->addWidget(importBar);
   row->addStretch();
 
@@ -166,6 +177,28 @@ QWidget* TAnagaClienti::BuildBottomBar() {
   return bottom;
 }
 
+void TAnagaClienti::BuildImportMenu() {
+  const struct {
+    const char* text;
+    const char* name;
+    void (TAnagaClienti::*handler)();
+  } kEntries[] = {
+      {"Importa dati da excel", "Importadatidaexcel1", &TAnagaClienti::Importadatidaexcel1Click},
+      {nullptr, "", nullptr},
+      {"Configura colonne Excel", "ConfiguracolonneExcel1",
+       &TAnagaClienti::ConfiguracolonneExcel1Click},
+  };
+  for (const auto& entry : kEntries) {
+    if (!entry.text) {
+      importaMenu_->addSeparator();
+      continue;
+    }
+    QAction* action = importaMenu_->addAction(QString::fromLatin1(entry.text));
+    action->setObjectName(QLatin1String(entry.name));
+    connect(action, &QAction::triggered, this, Guarded(this, entry.handler));
+  }
+}
+
 void TAnagaClienti::BindDataModule() {
   if (DataModule1 == nullptr || clientiSou_.DataSet() != nullptr) return;
   TArnoTable* clienti = DataModule1->Clienti;
@@ -174,6 +207,7 @@ void TAnagaClienti::BindDataModule() {
   grid_->setDataSource(&clientiSou_);
   inspector_->setDataSource(&clientiSou_);
   navigator_->setDataSource(&clientiSou_);
+  importPanel_->SetClienti(*clienti, *DataModule1->ArnoDatabase1);
   // The order chosen at an earlier opening is still the table's: its title shows it.
   int sorted = -1;
   for (int position = 0; position < static_cast<int>(std::size(kColumns)); ++position)

@@ -16,8 +16,9 @@
 // data module exists (at start-up); it binds to it when made later, or when first shown.
 //
 // Controls by object name: the grid "DBGridEh1", the inspector "DBInspector1", the command bar
-// "SpeedBar1" (buttons found by caption), the import button "Importa", the navigator
-// "Navigatore".
+// "SpeedBar1" (buttons found by caption), the import button "Importa" with its entries
+// "Importadatidaexcel1" and "ConfiguracolonneExcel1", the import's panel "Panel2", the
+// navigator "Navigatore". The panel's letters and "Azzera anagrafiche" are kept per user.
 #include <QDialog>
 
 #include "db/DataSource.h"
@@ -32,6 +33,7 @@ namespace vz {
 class DBGrid;
 class DBInspector;
 class DBNavigator;
+class RecipientsImport;
 class SpeedBar;
 
 class TAnagaClienti : public QDialog {
@@ -49,10 +51,11 @@ class TAnagaClienti : public QDialog {
   TDataSource& ClientiSou() { return clientiSou_; }
   Report& repReport1() { return report_; }
 
-  // The recipients import hooks in here: "Importa" opens ImportaMenu; both stay shown, the
-  // button disabled until the import enables it.
+  // "Importa" opens ImportaMenu: "Importa dati da excel", a separator, "Configura colonne
+  // Excel". The import's column panel lies under the grid.
   QToolButton* ImportaButton() const { return importa_; }
   QMenu* ImportaMenu() const { return importaMenu_; }
+  RecipientsImport& ImportRecipients() const { return *importPanel_; }
 
   // Templates are looked up in the current directory, then in `folder` (empty: the folder of
   // the program file).
@@ -88,6 +91,11 @@ class TAnagaClienti : public QDialog {
   void ClientiSouStateChange();
   // The "Località" row's button: the municipality picker, modal.
   void DBInspector1Row4EditButtonClick();
+  // "Importa dati da excel": the recipients import of the column panel's letters; it writes
+  // the table itself.
+  void Importadatidaexcel1Click();
+  // "Configura colonne Excel": shows the column panel.
+  void ConfiguracolonneExcel1Click();
 
   // Ends the window as QDialog does, after the pending edit was posted (or an untouched new
   // recipient dropped) and the table written. A post that fails keeps the window open; a write
@@ -100,6 +108,7 @@ class TAnagaClienti : public QDialog {
  private:
   void BuildInspector();
   QWidget* BuildBottomBar();
+  void BuildImportMenu();
   // Binds the window to DataModule1 when it exists and the window is not bound yet.
   void BindDataModule();
 
@@ -114,6 +123,7 @@ class TAnagaClienti : public QDialog {
   QToolButton* annulla_ = nullptr;
   QToolButton* importa_ = nullptr;
   QMenu* importaMenu_ = nullptr;
+  RecipientsImport* importPanel_ = nullptr;
   DBNavigator* navigator_ = nullptr;
 };
 

@@ -5,6 +5,7 @@
 #include "app/CardPrints.h"
 #include "app/DataModule1.h"
 #include "app/FormComuni.h"
+#include "app/RecipientsImport.h"
 #include "storage/ArnoDatabase.h"
 #include "storage/ArnoTable.h"
 #include "widgets/DBInspector.h"
@@ -87,6 +88,14 @@ void TAnagaClienti::DBInspector1Row4EditButtonClick() {
   auto* picker = new TFormComuni(this);
   FormComuni = picker;
   picker->exec();
+}
+
+void TAnagaClienti::Importadatidaexcel1Click() {
+  importPanel_->Importadatidaexcel1Click();
+}
+
+void TAnagaClienti::ConfiguracolonneExcel1Click() {
+  importPanel_->ConfiguracolonneExcel1Click();
 }
 
 void TAnagaClienti::done(int result) {

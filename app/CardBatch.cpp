@@ -109,4 +109,9 @@ void CardBatch::EnterType(CardType type) {
   }
 }
 
+void CardBatch::SetType(CardType type) {
+  EnterType(type);
+  Field(kTypeFields[static_cast<int>(type)]).SetAsBoolean(true);
+}
+
 }  // namespace vz

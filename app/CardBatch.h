@@ -58,6 +58,8 @@ class CardBatch {
   // Entering the box of dispatch type `type`: puts the batch into editing (an empty batch
   // gets a new card) and clears the other two types; the box then sets its own.
   void EnterType(CardType type);
+  // Gives the current card the dispatch type `type` alone: EnterType, then the type's box set.
+  void SetType(CardType type);
 
  private:
   TField& Field(const char* name) const;

@@ -24,6 +24,11 @@ int DigitAt(std::string_view number, size_t position) {
 
 }  // namespace
 
+bool TakesCheckDigit(std::string_view number) {
+  return number.size() >= kCardNumberDigits &&
+         std::all_of(number.begin(), number.begin() + kCardNumberDigits, IsDecimalDigit);
+}
+
 int CalcolaCodice(std::string_view number) {
   int sum = 0;
   for (size_t position = 1; position <= kCardNumberDigits; ++position) {

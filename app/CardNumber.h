@@ -14,6 +14,9 @@ inline constexpr int kCardNumberDigits = 11;
 // counted on exactly.
 inline constexpr int kCardNumberLength = 12;
 
+// True when `number` can take a check digit: its first eleven characters are decimal digits.
+bool TakesCheckDigit(std::string_view number);
+
 // The check digit (0 to 9) of `number`: S is the sum of the odd positions 1..11 plus eleven
 // times the sum of the even positions 2..10, and the digit is the sum of S's decimal digits
 // modulo 10. Characters after the eleventh are ignored. Raises EConvertError "'%s' is not a

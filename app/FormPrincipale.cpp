@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QShortcut>
 #include <QStatusBar>
 #include <QStyle>
@@ -12,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include "app/AvvisoRicevimento.h"
+#include "app/CardImport.h"
 #include "app/CardNumber.h"
 #include "db/Field.h"
 #include "widgets/DBCheckBox.h"
@@ -95,9 +97,15 @@ TFormPrincipale::TFormPrincipale(QWidget* parent)
 
   BuildPrints();
   BindNumberRule();
-  new FormStorage(this, SettingsScope::Machine,
-                  {QStringLiteral("StoreUfficio.Text"), QStringLiteral("LabelAffrancatura.Visible"),
-                   QStringLiteral("PDJAffrancatura.Visible")});
+  cardImport_ = new CardImport(batch_, this);
+  cardImport_->setGeometry(kClientWidth - 390, 60, 380, 330);
+  QStringList stored = {
+      QStringLiteral("StoreUfficio.Text"), QStringLiteral("LabelAffrancatura.Visible"),
+      QStringLiteral("PDJAffrancatura.Visible"), QStringLiteral("NumPrimaRiga.Value")};
+  for (const QLineEdit* letters :
+       cardImport_->findChildren<QLineEdit*>(QRegularExpression(QStringLiteral("^IM_"))))
+    stored.append(letters->objectName() + QStringLiteral(".Text"));
+  new FormStorage(this, SettingsScope::Machine, stored);
 }
 
 TFormPrincipale::~TFormPrincipale() {
@@ -163,40 +171,46 @@ void TFormPrincipale::BuildTopBar() {
 void TFormPrincipale::BuildMenu(QWidget* button) {
   altreFunzioni_ = new QMenu(button);
   altreFunzioni_->setObjectName(QStringLiteral("MenuAltreFunzioni"));
+  // A null text is a separator. The card import's entries and their separator are there but
+  // not shown: the operator is not offered the import.
   const struct {
     const char* text;
     const char* name;
     void (TFormPrincipale::*handler)();
-  } kPrints[] = {
-      {"Stampa tutte le cartoline", "Duplicabollettino1",
-       &TFormPrincipale::Duplicabollettino1Click},
+    bool shown;
+  } kEntries[] = {
+      {"Importa bollettini da excel", "Importabollettinidaexcel1",
+       &TFormPrincipale::Importabollettinidaexcel1Click, false},
+      {"Configura colonne excel", "Configuracolonneexcel1",
+       &TFormPrincipale::Configuracolonneexcel1Click, false},
+      {nullptr, "SeparatoreImportazione", nullptr, false},
+      {"Stampa tutte le cartoline", "Duplicabollettino1", &TFormPrincipale::Duplicabollettino1Click,
+       true},
       {"Stampa Cartoline etichette A4", "StampaCartolinefoglioA41",
-       &TFormPrincipale::StampaCartolinefoglioA41Click},
-      {"Stampa distinta", "MenuItem1", &TFormPrincipale::MenuItem1Click},
-      {"Stampa Indirizzi", "StampaIndirizzi1", &TFormPrincipale::StampaIndirizzi1Click},
+       &TFormPrincipale::StampaCartolinefoglioA41Click, true},
+      {"Stampa distinta", "MenuItem1", &TFormPrincipale::MenuItem1Click, true},
+      {"Stampa Indirizzi", "StampaIndirizzi1", &TFormPrincipale::StampaIndirizzi1Click, true},
+      {nullptr, "", nullptr, true},
+      {"Salva tutti i bollettini in memoria", "Salvatuttiibollettiniinmemoria1",
+       &TFormPrincipale::Salvatuttiibollettiniinmemoria1Click, true},
+      {"Carica tutti i bollettini in memoria", "Caricatuttiibollettiniinmemoria1",
+       &TFormPrincipale::Caricatuttiibollettiniinmemoria1Click, true},
+      {nullptr, "", nullptr, true},
+      {"Abilita/Disabilita Campo Importo affrancatura", "CampoImportoaffrancatura1",
+       &TFormPrincipale::CampoImportoaffrancatura1Click, true},
   };
-  for (const auto& print : kPrints) {
-    QAction* action = altreFunzioni_->addAction(QString::fromUtf8(print.text));
-    action->setObjectName(QLatin1String(print.name));
-    connect(action, &QAction::triggered, this,
-            [this, handler = print.handler] { RunGuarded(this, [&] { (this->*handler)(); }); });
+  for (const auto& entry : kEntries) {
+    QAction* action = entry.text ? altreFunzioni_->addAction(QString::fromUtf8(entry.text))
+                                 : altreFunzioni_->addSeparator();
+    action->setObjectName(QLatin1String(entry.name));
+    action->setVisible(entry.shown);
+    if (entry.handler) {
+      connect(action, &QAction::triggered, this,
+              [this, handler = entry.handler] { RunGuarded(this, [&] { (this->*handler)(); }); });
+    }
   }
-  altreFunzioni_->addSeparator();
-  QAction* salva = altreFunzioni_->addAction(QStringLiteral("Salva tutti i bollettini in memoria"));
-  salva->setObjectName(QStringLiteral("Salvatuttiibollettiniinmemoria1"));
-  connect(salva, &QAction::triggered, this,
-          [this] { RunGuarded(this, [this] { Salvatuttiibollettiniinmemoria1Click(); }); });
-  QAction* carica =
-      altreFunzioni_->addAction(QStringLiteral("Carica tutti i bollettini in memoria"));
-  carica->setObjectName(QStringLiteral("Caricatuttiibollettiniinmemoria1"));
-  connect(carica, &QAction::triggered, this,
-          [this] { RunGuarded(this, [this] { Caricatuttiibollettiniinmemoria1Click(); }); });
-  altreFunzioni_->addSeparator();
   campoAffrancatura_ =
-      altreFunzioni_->addAction(QStringLiteral("Abilita/Disabilita Campo Importo affrancatura"));
-  campoAffrancatura_->setObjectName(QStringLiteral("CampoImportoaffrancatura1"));
-  connect(campoAffrancatura_, &QAction::triggered, this,
-          [this] { RunGuarded(this, [this] { CampoImportoaffrancatura1Click(); }); });
+      altreFunzioni_->findChild<QAction*>(QStringLiteral("CampoImportoaffrancatura1"));
   static_cast<QPushButton*>(button)->setMenu(altreFunzioni_);
 }
 
@@ -355,10 +369,7 @@ void TFormPrincipale::BindNumberRule() {
     if (Raccomanda().Loading()) return;
     TField& digit = *Raccomanda().FieldByName("CodiceControllo");
     const std::string text = number.AsString();
-    const bool complete = text.size() >= static_cast<size_t>(kCardNumberDigits) &&
-                          std::all_of(text.begin(), text.begin() + kCardNumberDigits,
-                                      [](char c) { return c >= '0' && c <= '9'; });
-    if (complete) {
+    if (TakesCheckDigit(text)) {
       digit.SetAsInteger(CalcolaCodice(text));
     } else if (!digit.IsNull()) {
       digit.Clear();

@@ -28,6 +28,7 @@ class QSpinBox;
 
 namespace vz {
 
+class CardImport;
 class DBLineEdit;
 class DBLookupComboBox;
 class TFormCreaAutomatico;
@@ -110,6 +111,11 @@ class TFormPrincipale : public QWidget {
   void StampaIndirizzi1Click();
   void Salvatuttiibollettiniinmemoria1Click();
   void Caricatuttiibollettiniinmemoria1Click();
+  // "Importa bollettini da excel" (not shown): the card import of the column panel's letters.
+  void Importabollettinidaexcel1Click();
+  // "Configura colonne excel" (not shown): shows the column panel.
+  void Configuracolonneexcel1Click();
+  CardImport& ImportCards() { return *cardImport_; }
 
  protected:
   bool event(QEvent* event) override;
@@ -144,6 +150,7 @@ class TFormPrincipale : public QWidget {
   QSpinBox* numeroBrelico_ = nullptr;
   TUffici_Postali* ufficiPostali_ = nullptr;
   TFormCreaAutomatico* formCreaAutomatico_ = nullptr;
+  CardImport* cardImport_ = nullptr;
 };
 
 }  // namespace vz

@@ -1,12 +1,13 @@
 // The main window's commands: the address book, the company and post-office windows, the
-// number-field rule, the post-office list, "Nuova", "Azzera tutto", the postage switch and the
-// batch file.
+// number-field rule, the post-office list, "Nuova", "Azzera tutto", the postage switch, the
+// batch file and the card import.
 #include <QAction>
 #include <QLabel>
 #include <QMenu>
 
 #include "app/AnagaClienti.h"
 #include "app/AnagraAzienda.h"
+#include "app/CardImport.h"
 #include "app/CardNumber.h"
 #include "app/FormCreaAutomatico.h"
 #include "app/FormPrincipale.h"
@@ -114,6 +115,15 @@ void TFormPrincipale::Salvatuttiibollettiniinmemoria1Click() {
 void TFormPrincipale::Caricatuttiibollettiniinmemoria1Click() {
   const QString file = RunOpenDialog(this, QStringLiteral("File Salvati|*.bck"), 0);
   if (!file.isEmpty()) Raccomanda().LoadFromDelimitedFile(file.toStdString());
+}
+
+void TFormPrincipale::Importabollettinidaexcel1Click() {
+  cardImport_->Importa();
+}
+
+void TFormPrincipale::Configuracolonneexcel1Click() {
+  cardImport_->show();
+  cardImport_->raise();
 }
 
 }  // namespace vz

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <memory>
 
+#include "BenchProgram.h"
 #include "RecipientsTable.h"
 #include "TempFolder.h"
 #include "app/AnagaClienti.h"
@@ -17,26 +18,12 @@ namespace {
 
 constexpr int kRecords = 100000;
 
-QApplication& Application() {
-  static int argc = 1;
-  static char name[] = "AnagaClientiBench";
-  static char* argv[] = {name, nullptr};
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  static QApplication application(argc, argv);
-  return application;
-}
-
 // A program folder whose "Clienti.d" holds kRecords recipients, opened by the data module.
 struct Program {
   Program() {
     Recipients(kRecords, "")->SaveTableFile(folder.File("Clienti.d"), 0, false, "");
-    for (const TableLayout* layout : PersistentTableLayouts()) {
-      if (layout == &ClientiLayout()) continue;
-      TArnoTable empty;
-      AddLayoutFieldDefs(*layout, empty.FieldDefs());
-      empty.Open();
-      empty.SaveToTableFile(folder.File(layout->TableName));
-    }
+    for (const TableLayout* layout : PersistentTableLayouts())
+      if (layout != &ClientiLayout()) WriteEmptyTable(*layout, folder.File(layout->TableName));
     dataModule = std::make_unique<TDataModule1>(folder.Path());
   }
   TempFolder folder;
@@ -44,7 +31,7 @@ struct Program {
 };
 
 Program& TheProgram() {
-  Application();
+  BenchApplication();
   static Program program;
   return program;
 }

@@ -98,7 +98,7 @@ TEST_F(AnagaClientiTest, ShowsTheColumnsRowsAndCommandsWithConfirmAndCancelFollo
       left = button->x();
     }
     EXPECT_TRUE(window.ImportaButton()->isVisibleTo(&window));
-    EXPECT_FALSE(window.ImportaButton()->isEnabled());
+    EXPECT_TRUE(window.ImportaButton()->isEnabled());
     EXPECT_EQ(window.ImportaButton()->menu(), window.ImportaMenu());
 
     EXPECT_FALSE(Command(window, "Conferma")->isEnabled());

@@ -3,7 +3,6 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSettings>
 
 #include "FormPrincipaleFixture.h"
 #include "app/FormCreaAutomatico.h"
@@ -32,7 +31,6 @@ const Recipient kRecipients[] = {
 class FormCreaAutomaticoTest : public FormPrincipaleFixture {
  protected:
   FormCreaAutomaticoTest() {
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, userFolder_.path());
     TDataSet& clienti = *program_->DataModule().Clienti;
     for (const Recipient& r : kRecipients) {
       clienti.Append();
@@ -71,7 +69,6 @@ class FormCreaAutomaticoTest : public FormPrincipaleFixture {
     return cards;
   }
 
-  QTemporaryDir userFolder_;
   int cardsBefore_ = 0;
 };
 

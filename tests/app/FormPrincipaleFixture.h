@@ -8,6 +8,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QDialog>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 #include <filesystem>
@@ -16,6 +17,7 @@
 #include <vector>
 
 #include "NextModal.h"
+#include "OperatorAnswers.h"
 #include "app/DataModule1.h"
 #include "app/FormPrincipale.h"
 #include "app/Vorzano.h"
@@ -30,9 +32,11 @@
 
 namespace vz::test {
 
-class FormPrincipaleFixture : public testing::Test {
+class FormPrincipaleFixture : public testing::Test, protected OperatorAnswers {
  protected:
   FormPrincipaleFixture() {
+    // Windows that keep settings per user keep them in the test's own folder.
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, userFolder_.path());
     for (const char* table : {"Clienti.d", "UfficioPostale.d", "AnagaAzienda.d"}) {
       std::filesystem::copy_file(std::filesystem::path(VZ_PROGRAM_DIR) / table, Folder() / table);
     }
@@ -45,10 +49,7 @@ class FormPrincipaleFixture : public testing::Test {
     }
     offices.First();
   }
-  ~FormPrincipaleFixture() override {
-    Stop();
-    SetFileDialogPresenter(previousDialogs_);
-  }
+  ~FormPrincipaleFixture() override { Stop(); }
 
   std::filesystem::path Folder() const { return folder_.path().toStdString(); }
 
@@ -128,19 +129,7 @@ class FormPrincipaleFixture : public testing::Test {
   }
 
   QTemporaryDir folder_;
-  std::vector<MessageRequest> boxes_;
-  bool answer_ = true;
-  ScopedMessagePresenter presenter_{[this](QWidget*, const MessageRequest& request) {
-    boxes_.push_back(request);
-    return answer_;
-  }};
-  std::vector<FileDialogRequest> dialogs_;
-  QString dialogAnswer_;
-  FileDialogPresenter previousDialogs_ =
-      SetFileDialogPresenter([this](QWidget*, const FileDialogRequest& request) {
-        dialogs_.push_back(request);
-        return dialogAnswer_;
-      });
+  QTemporaryDir userFolder_;
   std::unique_ptr<Vorzano> program_;
 };
 

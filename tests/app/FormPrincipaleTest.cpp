@@ -42,6 +42,7 @@ TEST_F(FormPrincipaleTest, StartsWithTheFixedWindowAndItsCommands) {
 TEST_F(FormPrincipaleTest, AltreFunzioniAndTheNavigatorOfferTheirCommands) {
   QStringList entries;
   for (const QAction* action : Control<QMenu>("MenuAltreFunzioni")->actions()) {
+    if (!action->isVisible()) continue;
     entries.append(action->isSeparator() ? QStringLiteral("-") : action->text());
   }
   const QStringList expected = {"Stampa tutte le cartoline",

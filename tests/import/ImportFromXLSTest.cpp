@@ -6,6 +6,7 @@
 #include "CompoundWriter.h"
 #include "ExcelFixture.h"
 #include "FileImportFixture.h"
+#include "SheetWorkbook.h"
 #include "XlsWriter.h"
 #include "import/ImportFromXLS.h"
 #include "rtl/Stream.h"
@@ -17,31 +18,9 @@ using test::Bytes;
 using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
 
-using SheetTexts = std::vector<std::vector<std::string>>;
-
-// The records of a sheet: a text of digits becomes a number cell, any other text a label, ""
-// no cell.
-Bytes SheetRecords(const SheetTexts& rows) {
-  Bytes records;
-  for (unsigned r = 0; r < rows.size(); ++r)
-    for (unsigned c = 0; c < rows[r].size(); ++c) {
-      const std::string& text = rows[r][c];
-      if (text.empty()) continue;
-      if (text.find_first_not_of("0123456789") == std::string::npos)
-        test::Append(records, test::Number(r, c, 0, std::stod(text)));
-      else
-        test::Append(records, test::Label(r, c, 0, std::u16string(text.begin(), text.end()), true));
-    }
-  return records;
-}
-
-std::string Book(const std::vector<SheetTexts>& sheets) {
-  std::vector<test::Sheet> parts;
-  for (size_t i = 0; i < sheets.size(); ++i)
-    parts.push_back({u"Foglio" + std::u16string(1, char16_t(u'1' + i)), SheetRecords(sheets[i])});
-  const Bytes bytes = test::CompoundFile({{u"Workbook", test::Workbook(8, {}, parts)}});
-  return std::string(bytes.begin(), bytes.end());
-}
+using test::SheetRecords;
+using test::SheetTexts;
+using test::SheetWorkbook;
 
 const SheetTexts kPeople = {
     {"Numero", "Nome"}, {"1", "Anna"}, {"2", "Bruno"}, {"3", "Carla"}, {"4", "Dario"}};
@@ -59,7 +38,7 @@ TEST_F(ImportFromXLSTest, RowRangesPickTheSheetRows) {
       {4, 3, {}},
       {9, INT_MAX, {}},
   };
-  UseSource(Book({kPeople}), "people.xls");
+  UseSource(SheetWorkbook({kPeople}), "people.xls");
   Map({"Numero='A'", "Nome='B'"});
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.first);
@@ -74,7 +53,7 @@ TEST_F(ImportFromXLSTest, RowRangesPickTheSheetRows) {
 }
 
 TEST_F(ImportFromXLSTest, RowFirstBelowOneStartsAtTheTop) {
-  UseSource(Book({{{"7", "Anna"}, {"8", "Bruno"}}}), "two.xls");
+  UseSource(SheetWorkbook({{{"7", "Anna"}, {"8", "Bruno"}}}), "two.xls");
   Map({"Numero='A'", "Nome='B'"});
   importer.SetRowFirst(-3);
   importer.Execute();
@@ -91,7 +70,7 @@ TEST_F(ImportFromXLSTest, ReferencesNameColumnsByLetters) {
       {"'IW'", "IW"},    {"'ABCD'", "ABCD"}, {"'Nome'", "Nome"}, {"'E'", "Ultima"},
   };
   // Row 1: A a number, B a text, C and D empty, E a text: the sheet has five columns.
-  UseSource(Book({{{"5", "Anna", "", "", "Ultima"}}}), "refs.xls");
+  UseSource(SheetWorkbook({{{"5", "Anna", "", "", "Ultima"}}}), "refs.xls");
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.expression);
     ResetTarget();
@@ -106,7 +85,7 @@ TEST_F(ImportFromXLSTest, SheetIndexChoosesTheSheetAndAStreamCanBeTheSource) {
     int sheet;
     std::vector<std::string> rows;
   } kCases[] = {{0, {"1|Uno"}}, {1, {"2|Due"}}, {-1, {"1|Uno"}}, {5, {}}};
-  const std::string book = Book({{{"1", "Uno"}}, {{"2", "Due"}}});
+  const std::string book = SheetWorkbook({{{"1", "Uno"}}, {{"2", "Due"}}});
   Map({"Numero='A'", "Nome='B'"});
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.sheet);
@@ -137,7 +116,7 @@ TEST_F(ImportFromXLSTest, HeaderRowMapsColumnsAutomatically) {
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.header);
     ResetTarget();
-    UseSource(Book({c.sheet}), "auto.xls");
+    UseSource(SheetWorkbook({c.sheet}), "auto.xls");
     Map({});
     importer.SetRowFieldNames(c.header);
     importer.SetRowFirst(c.first);
@@ -149,7 +128,7 @@ TEST_F(ImportFromXLSTest, HeaderRowMapsColumnsAutomatically) {
 }
 
 TEST_F(ImportFromXLSTest, ColumnsWithoutHeaderRowAreNamedByLetters) {
-  UseSource(Book({{{"1", "Anna", "x"}}}), "letters.xls");
+  UseSource(SheetWorkbook({{{"1", "Anna", "x"}}}), "letters.xls");
   Map({});
   importer.SetRowFieldNames(0);
   importer.Execute();
@@ -168,7 +147,7 @@ TEST_F(ImportFromXLSTest, AnUnloadableSourceFailsWithTheReadersMessage) {
   } kCases[] = {
       {"missing", ""},
       {"garbage", std::string(600, 'x')},
-      {"cut", Book({kPeople}).substr(0, 700)},
+      {"cut", SheetWorkbook({kPeople}).substr(0, 700)},
   };
   Map({"Numero='A'", "Nome='B'"});
   for (const auto& c : kCases) {
