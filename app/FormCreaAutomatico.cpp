@@ -1,7 +1,6 @@
 #include "app/FormCreaAutomatico.h"
 
 #include <QCheckBox>
-#include <QDateEdit>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QGuiApplication>
@@ -20,7 +19,10 @@
 #include "db/DataSetGuards.h"
 #include "db/Field.h"
 #include "memdata/MemData.h"
+#include "rtl/Clock.h"
+#include "rtl/DateTime.h"
 #include "storage/ArnoTable.h"
+#include "widgets/DBDateEdit.h"
 #include "widgets/DBGrid.h"
 #include "widgets/DBLookupComboBox.h"
 #include "widgets/ErrorGuard.h"
@@ -51,10 +53,6 @@ QPushButton* Button(const QString& caption, const char* name, const QString& hin
   button->setToolTip(hint);
   button->setAutoDefault(false);
   return button;
-}
-
-TDateTime ToDateTime(const QDate& date) {
-  return static_cast<TDateTime>(QDate(1899, 12, 30).daysTo(date));
 }
 
 }  // namespace
@@ -108,7 +106,7 @@ TFormCreaAutomatico::TFormCreaAutomatico(TFormPrincipale& principale)
   bottom->addWidget(chiudi);
   column->addLayout(bottom);
 
-  new FormStorage(
+  storage_ = new FormStorage(
       this, SettingsScope::User,
       {QStringLiteral("CodiceRaccomanda.Text"), QStringLiteral("PDJUfficio.Text"),
        QStringLiteral("PDJAffrancatura.Text"), QStringLiteral("CheckImportoEsecutori.Checked")},
@@ -192,10 +190,9 @@ QWidget* TFormCreaAutomatico::BuildSettings() {
   column->addWidget(types);
 
   column->addWidget(new QLabel(QStringLiteral("Data spedizione"), panel));
-  data_ = new QDateEdit(QDate::currentDate(), panel);
+  data_ = new DBDateEdit(panel);
   data_->setObjectName(QStringLiteral("DataSpedizione"));
-  data_->setCalendarPopup(true);
-  data_->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+  data_->setText(ToQString(DateToStr(vz::Date())));
   column->addWidget(data_);
   column->addWidget(new QLabel(QStringLiteral("Imp.affrancatura"), panel));
   affrancatura_ = NumericEdit("PDJAffrancatura", panel);
@@ -220,7 +217,9 @@ QWidget* TFormCreaAutomatico::BuildSettings() {
 
 void TFormCreaAutomatico::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
-  if (const QScreen* screen = QGuiApplication::primaryScreen())
+  // Centred until the operator's own placement was stored.
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  if (screen != nullptr && !storage_->placementRestored())
     move(screen->availableGeometry().center() - rect().center());
   RunGuarded(this, [this] { FormActivate(); });
 }
@@ -265,7 +264,8 @@ void TFormCreaAutomatico::Button3Click() {
   settings.pacco = pacco_->isChecked();
   settings.assicurata = assicurata_->isChecked();
   settings.assicurataEuro = ToAnsi(assicurataEuro_->text());
-  settings.dataSpedizione = ToDateTime(data_->date());
+  // A date that is no date stops the run before the first card.
+  settings.dataSpedizione = StrToDate(ToAnsi(data_->text()));
   settings.ufficio = ToAnsi(ufficio_->text());
   settings.affrancatura = ToAnsi(affrancatura_->text());
   settings.importoEsecutori = importoEsecutori_->isChecked();
@@ -290,12 +290,14 @@ void TFormCreaAutomatico::Button3Click() {
     notice += QStringLiteral("\n%1 destinatari selezionati non esistono pi\u00F9 in anagrafica")
                   .arg(result.skipped.size());
   }
-  if (result.failure.empty()) {
-    ShowInformation(this, notice);
-  } else {
+  if (!result.failure.empty()) {
+    // The window stays open, the number box on the next free number, so the operator can
+    // mend the cause and create the rest.
     ShowError(this, notice + QStringLiteral("\nLa creazione si \u00E8 interrotta: ") +
                         OperatorText(QString::fromUtf8(result.failure.c_str())));
+    return;
   }
+  ShowInformation(this, notice);
   principale_.Raccomanda().First();
   close();
 }

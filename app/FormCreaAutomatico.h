@@ -17,14 +17,15 @@
 #include "db/DataSource.h"
 
 class QCheckBox;
-class QDateEdit;
 class QLineEdit;
 class QProgressBar;
 
 namespace vz {
 
+class DBDateEdit;
 class DBGrid;
 class DBLookupComboBox;
+class FormStorage;
 class TFormPrincipale;
 class TMemData;
 
@@ -66,11 +67,12 @@ class TFormCreaAutomatico : public QDialog {
   QCheckBox* pacco_ = nullptr;
   QCheckBox* assicurata_ = nullptr;
   QLineEdit* assicurataEuro_ = nullptr;
-  QDateEdit* data_ = nullptr;
+  DBDateEdit* data_ = nullptr;
   QLineEdit* affrancatura_ = nullptr;
   QLineEdit* ufficio_ = nullptr;
   DBLookupComboBox* uffici_ = nullptr;
   QCheckBox* importoEsecutori_ = nullptr;
+  FormStorage* storage_ = nullptr;
 };
 
 }  // namespace vz

@@ -87,7 +87,7 @@ void FormStorage::restore() {
       WriteProperty(entry.control, entry.property, settings->value(entry.key));
   }
   if (storePlacement_ && settings->contains(kPlacementKey))
-    window_->restoreGeometry(settings->value(kPlacementKey).toByteArray());
+    placementRestored_ = window_->restoreGeometry(settings->value(kPlacementKey).toByteArray());
 }
 
 void FormStorage::save() {

@@ -39,6 +39,9 @@ class FormStorage : public QObject {
 
   // Applies the stored values now.
   void restore();
+  // True once a restore found a stored window placement and applied it; a window that places
+  // itself at its first showing leaves the operator's placement alone then.
+  bool placementRestored() const { return placementRestored_; }
   // Writes the current values now; raises EFCreateError when the file cannot be written (when
   // the window hides, the error box shows it instead).
   void save();
@@ -57,6 +60,7 @@ class FormStorage : public QObject {
   SettingsScope scope_;
   QList<Entry> entries_;
   bool storePlacement_;
+  bool placementRestored_ = false;
 };
 
 }  // namespace vz

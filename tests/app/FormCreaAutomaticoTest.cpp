@@ -1,6 +1,8 @@
 // The automatic creation driven as the operator does: recipients in the address book, the
 // window opened from the main window, the number and type typed, the creation pressed.
+#include <QCalendarWidget>
 #include <QCheckBox>
+#include <QFrame>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -8,6 +10,9 @@
 #include "app/FormCreaAutomatico.h"
 #include "db/DatabaseError.h"
 #include "memdata/MemData.h"
+#include "rtl/Clock.h"
+#include "rtl/DateTime.h"
+#include "widgets/DBDateEdit.h"
 #include "widgets/DBGrid.h"
 
 namespace vz::test {
@@ -139,6 +144,8 @@ TEST_F(FormCreaAutomaticoTest, FailureInTheMiddleStillSaysHowManyCardsWereMade) 
   QString next;
   Open([&](TFormCreaAutomatico& window) {
     Create(window);
+    // The window stays open for the operator to mend the cause and create the rest.
+    EXPECT_TRUE(window.isVisible());
     next = window.findChild<QLineEdit*>("CodiceRaccomanda")->text();
   });
   EXPECT_EQ(Cards(), (std::vector<std::string>{"12345678901-2 Verdi Anna / Via Po",
@@ -148,6 +155,68 @@ TEST_F(FormCreaAutomaticoTest, FailureInTheMiddleStillSaysHowManyCardsWereMade) 
   EXPECT_EQ(boxes_.back().text, QString::fromUtf8("Sono stati creati n° 2 raccomandate\n"
                                                   "La creazione si è interrotta: Ufficio chiuso"));
   EXPECT_EQ(next, QStringLiteral("12345678903"));
+}
+
+TEST_F(FormCreaAutomaticoTest, DispatchDateStartsTodayAndOneThatIsNoDateStopsBeforeAnyCard) {
+  Open([](TFormCreaAutomatico& window) {
+    auto* date = window.findChild<DBDateEdit*>("DataSpedizione");
+    ASSERT_NE(date, nullptr);
+    EXPECT_EQ(ToAnsi(date->text()), DateToStr(vz::Date()));
+    date->showCalendar();
+    EXPECT_EQ(date->calendar()->firstDayOfWeek(), Qt::Monday);
+    EXPECT_TRUE(date->todayButton()->text().startsWith(QStringLiteral("Oggi: ")));
+    date->calendarPopup()->hide();
+  });
+  const struct {
+    const char* typed;
+    const char* stored;  // null: no card, the window stays open with an error
+  } kCases[] = {{"05/03/2026", "05/03/2026"}, {"", nullptr}, {"31/02/2026", nullptr}};
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.typed);
+    boxes_.clear();
+    const int before = Batch().RecordCount();
+    bool open = false;
+    Open([&](TFormCreaAutomatico& window) {
+      window.findChild<DBDateEdit*>("DataSpedizione")->setText(QString::fromLatin1(c.typed));
+      Create(window);
+      open = window.isVisible();
+    });
+    ASSERT_FALSE(boxes_.empty());
+    if (c.stored == nullptr) {
+      EXPECT_EQ(boxes_.back().kind, MessageKind::Error);
+      EXPECT_TRUE(open);
+      EXPECT_EQ(Batch().RecordCount(), before);
+      continue;
+    }
+    EXPECT_FALSE(open);
+    Batch().Last();
+    EXPECT_EQ(F("DataSpedizione").AsString(), c.stored);
+  }
+}
+
+TEST_F(FormCreaAutomaticoTest, SettingsAndPlacementLastAcrossARestart) {
+  const std::pair<const char*, const char*> kTexts[] = {{"CodiceRaccomanda", "98765432101"},
+                                                        {"PDJUfficio", "Roma Centro"},
+                                                        {"PDJAffrancatura", "2,5"}};
+  QRect placed;
+  Open([&](TFormCreaAutomatico& window) {
+    EXPECT_EQ(window.findChild<QLineEdit*>("PDJAffrancatura")->text(), QStringLiteral("0"));
+    for (const auto& [name, text] : kTexts)
+      window.findChild<QLineEdit*>(name)->setText(QString::fromLatin1(text));
+    window.findChild<QCheckBox*>("CheckImportoEsecutori")->setChecked(true);
+    // A placement that fits the screen, which restoring would otherwise correct.
+    window.resize(600, 400);
+    window.move(40, 50);
+    placed = window.geometry();
+    window.close();
+  });
+  Restart();
+  Open([&](TFormCreaAutomatico& window) {
+    for (const auto& [name, text] : kTexts)
+      EXPECT_EQ(window.findChild<QLineEdit*>(name)->text(), QString::fromLatin1(text)) << name;
+    EXPECT_TRUE(window.findChild<QCheckBox*>("CheckImportoEsecutori")->isChecked());
+    EXPECT_EQ(window.geometry(), placed);
+  });
 }
 
 TEST_F(FormCreaAutomaticoTest, CopyIsRebuiltOnlyWhenTheRecipientsAreNoLongerLoaded) {
