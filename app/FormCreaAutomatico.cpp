@@ -22,6 +22,7 @@
 #include "rtl/Clock.h"
 #include "rtl/DateTime.h"
 #include "storage/ArnoTable.h"
+#include "widgets/DBCheckBox.h"
 #include "widgets/DBDateEdit.h"
 #include "widgets/DBGrid.h"
 #include "widgets/DBLookupComboBox.h"
@@ -144,11 +145,11 @@ void TFormCreaAutomatico::BuildGrid() {
 }
 
 QCheckBox* TFormCreaAutomatico::TypeBox(const QString& caption, const char* name) {
-  auto* box = new QCheckBox(caption);
+  auto* box = new DBCheckBox(caption);
   box->setObjectName(QLatin1String(name));
-  // One dispatch type per card: ticking a box clears the other two.
-  connect(box, &QCheckBox::toggled, this, [this, box](bool on) {
-    if (!on) return;
+  // One dispatch type per card: entering a box, by mouse or keyboard, unticks the other two;
+  // the box itself changes only when the operator ticks it.
+  connect(box, &DBCheckBox::entered, this, [this, box] {
     for (QCheckBox* other : {raccomandata_, pacco_, assicurata_})
       if (other != nullptr && other != box) other->setChecked(false);
   });

@@ -5,6 +5,7 @@
 #include <QFrame>
 #include <QLineEdit>
 #include <QPushButton>
+#include <array>
 
 #include "FormPrincipaleFixture.h"
 #include "app/FormCreaAutomatico.h"
@@ -155,6 +156,30 @@ TEST_F(FormCreaAutomaticoTest, FailureInTheMiddleStillSaysHowManyCardsWereMade) 
   EXPECT_EQ(boxes_.back().text, QString::fromUtf8("Sono stati creati n° 2 raccomandate\n"
                                                   "La creazione si è interrotta: Ufficio chiuso"));
   EXPECT_EQ(next, QStringLiteral("12345678903"));
+}
+
+TEST_F(FormCreaAutomaticoTest, EnteringATypeBoxUnticksTheOtherTwo) {
+  const char* kBoxes[] = {"CheckRaccomandata", "CheckPacco", "CheckAssicurata"};
+  const struct {
+    std::array<bool, 3> ticked;
+    int entered;
+    std::array<bool, 3> after;
+  } kCases[] = {{{true, false, false}, 1, {false, false, false}},
+                {{true, true, true}, 0, {true, false, false}},
+                {{false, true, true}, 2, {false, false, true}}};
+  Open([&](TFormCreaAutomatico& window) {
+    for (const auto& c : kCases) {
+      SCOPED_TRACE(c.entered);
+      window.findChild<QLineEdit*>("CodiceRaccomanda")->setFocus(Qt::TabFocusReason);
+      for (size_t i = 0; i < 3; ++i)
+        window.findChild<QCheckBox*>(kBoxes[i])->setChecked(c.ticked[i]);
+      Settle();
+      window.findChild<QCheckBox*>(kBoxes[c.entered])->setFocus(Qt::TabFocusReason);
+      Settle();
+      for (size_t i = 0; i < 3; ++i)
+        EXPECT_EQ(window.findChild<QCheckBox*>(kBoxes[i])->isChecked(), c.after[i]) << kBoxes[i];
+    }
+  });
 }
 
 TEST_F(FormCreaAutomaticoTest, DispatchDateStartsTodayAndOneThatIsNoDateStopsBeforeAnyCard) {
