@@ -158,7 +158,9 @@ void RecipientsImport::Importadatidaexcel1Click() {
   const QString file = RunOpenDialog(window(), QLatin1String(kWorkbookFilter), 0);
   if (file.isEmpty()) return;
   importaExcel_.SetSourceFileName(file.toStdString());
-  importaExcel_.SetRowFirst(StrToInt(firstRow_->text().toStdString()));
+  // The edit holds a number, which may be written with decimals: a whole one ("2,00") is that
+  // row, one with a fractional part names none and fails the conversion.
+  importaExcel_.SetRowFirst(StrToInt(FloatToStr(StrToFloat(firstRow_->text().toStdString()))));
   // Changes the operator left unwritten reach the file first, as before every command of the
   // address book, so a run that fails can put the table back as the file holds it.
   clienti_->CheckBrowseMode();

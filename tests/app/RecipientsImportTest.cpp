@@ -130,6 +130,8 @@ TEST_F(RecipientsImportTest, AppendsTheRowsFromTheFirstRowAndWritesTheTable) {
   } kCases[] = {
       {"2", {"Esistente", "Anna Rossi", "Bruno Bianchi", "Carla Verdi"}},
       {"1", {"Esistente", "Nome", "Anna Rossi", "Bruno Bianchi", "Carla Verdi"}},
+      // A whole number written with decimals is still that row.
+      {"2,00", {"Esistente", "Anna Rossi", "Bruno Bianchi", "Carla Verdi"}},
   };
   SetLetters({{"IDDescrizione", "A"}, {"IDIndirizzo", "b"}, {"IDCitta", "C"}});
   Choose("destinatari.xls", SheetWorkbook({kSheet}));
@@ -151,9 +153,9 @@ TEST_F(RecipientsImportTest, AppendsTheRowsFromTheFirstRowAndWritesTheTable) {
     EXPECT_EQ(boxes_[0].text, "Importazione effettuata ");
   }
   // Trimmed on both sides; the recipient without a "DescriSuCC" takes its name.
-  EXPECT_EQ(Written("Indirizzo")[3], "Corso Italia 12");
-  EXPECT_EQ(Written("DescriSuCC")[3], "Bruno Bianchi");
-  ASSERT_EQ(dialogs_.size(), 2u);
+  EXPECT_EQ(Written("Indirizzo")[2], "Corso Italia 12");
+  EXPECT_EQ(Written("DescriSuCC")[2], "Bruno Bianchi");
+  ASSERT_EQ(dialogs_.size(), std::size(kCases));
   EXPECT_EQ(dialogs_[0].filters,
             ToQtFilters(QStringLiteral("Excel (xls)|*.xls|Excel (xlsx)|*.xlsx")));
   EXPECT_EQ(dialogs_[0].selectedFilter, 0);
