@@ -1,6 +1,5 @@
 #include "db/DateTimeFields.h"
 
-#include <climits>
 #include <cmath>
 #include <cstring>
 
@@ -11,6 +10,7 @@ namespace vz {
 namespace {
 
 constexpr double kMsPerDay = 86400000.0;
+constexpr const char* kInvalidValue = "Invalid date/time value";
 
 }  // namespace
 
@@ -27,30 +27,40 @@ void DateTimeToNative(TFieldType type, TDateTime value, void* data) {
 }
 
 TDateTime NativeToDateTime(TFieldType type, const void* data) {
-  TTimeStamp stamp{0, 0};
+  TTimeStamp stamp{0, DateDelta};
   if (type == ftDate) {
     std::memcpy(&stamp.Date, data, 4);
   } else if (type == ftTime) {
     std::memcpy(&stamp.Time, data, 4);
-    stamp.Date = DateDelta;
   } else {
     double ms = 0;
     std::memcpy(&ms, data, 8);
     const double days = std::floor(ms / kMsPerDay);
-    // Native bytes may come from outside (a data stream): NaN and day counts beyond the int
-    // range are no time stamp, and converting them would be undefined.
-    if (!(days >= INT32_MIN && days <= INT32_MAX)) throw EConvertError("Invalid date/time value");
+    // Native bytes may come from outside (a table or a data stream): NaN and day counts beyond
+    // the calendar are no time stamp, and converting them to int would be undefined.
+    if (!(days >= 1 && days <= MaxDayNumber)) throw EConvertError(kInvalidValue);
     stamp.Date = static_cast<int32_t>(days);
     stamp.Time = static_cast<int32_t>(ms - days * kMsPerDay);
   }
+  // A day past 9999 would make a value the calendar routines cannot split or show.
+  if (stamp.Date < 1 || stamp.Date > MaxDayNumber || stamp.Time < 0 || stamp.Time >= MSecsPerDay)
+    throw EConvertError(kInvalidValue);
   return TimeStampToDateTime(stamp);
 }
 
 TDateTimeField::TDateTimeField(TComponent* owner, TFieldType dataType) : TField(owner, dataType) {}
 
+TDateTime TDateTimeField::NativeValue(const void* data) const {
+  try {
+    return NativeToDateTime(DataType(), data);
+  } catch (const EConvertError&) {
+    throw EConvertError(std::string(kInvalidValue) + " for field '" + FieldName() + "'");
+  }
+}
+
 TDateTime TDateTimeField::AsDateTime() const {
   unsigned char data[8] = {};
-  return GetData(data) ? NativeToDateTime(DataType(), data) : 0.0;
+  return GetData(data) ? NativeValue(data) : 0.0;
 }
 
 void TDateTimeField::SetAsDateTime(TDateTime value) {
@@ -62,7 +72,7 @@ void TDateTimeField::SetAsDateTime(TDateTime value) {
 Variant TDateTimeField::AsVariant() const {
   unsigned char data[8] = {};
   if (!GetData(data)) return Variant::Null();
-  return Variant::FromDate(NativeToDateTime(DataType(), data));
+  return Variant::FromDate(NativeValue(data));
 }
 
 void TDateTimeField::SetVarValue(const Variant& value) {
@@ -84,7 +94,7 @@ void TDateTimeField::SetAsString(const std::string& value) {
 std::string TDateTimeField::GetText(bool displayText) const {
   unsigned char data[8] = {};
   if (!GetData(data)) return {};
-  const TDateTime value = NativeToDateTime(DataType(), data);
+  const TDateTime value = NativeValue(data);
   const TFormatSettings& fs = TFormatSettings::Italian();
   if (displayText && !displayFormat_.empty()) return FormatDateTime(displayFormat_, value, fs);
   if (DataType() == ftDate) return FormatDateTime(fs.ShortDateFormat, value, fs);

@@ -12,7 +12,8 @@ namespace vz {
 // `data`. Raises EConvertError for a date before 1 January of year 1.
 void DateTimeToNative(TFieldType type, TDateTime value, void* data);
 // TDateTime of a native value (the reverse; a time gets date 0, a date the time 0). Raises
-// EConvertError for native bytes that hold no time stamp (a NaN or out-of-range date-time).
+// EConvertError "Invalid date/time value" for native bytes that hold no time stamp: a NaN, a day
+// outside 1 January 0001 to 31 December 9999, a time outside the day.
 TDateTime NativeToDateTime(TFieldType type, const void* data);
 
 // ftDateTime, and the base of TDateField (ftDate) and TTimeField (ftTime).
@@ -42,6 +43,9 @@ class TDateTimeField : public TField {
   std::string GetText(bool displayText) const override;
 
  private:
+  // NativeToDateTime, whose error names this field.
+  TDateTime NativeValue(const void* data) const;
+
   std::string displayFormat_;
 };
 

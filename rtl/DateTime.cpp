@@ -9,7 +9,6 @@ namespace vz {
 namespace {
 
 constexpr int kDaysBeforeMonth[12] = {0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334};
-constexpr int32_t kMaxDayNumber = 3652059;  // 31 December 9999
 
 int32_t DayNumber(int year, int month, int day) {
   const int y = year - 1;
@@ -18,7 +17,7 @@ int32_t DayNumber(int year, int month, int day) {
   return days;
 }
 
-// Splits a day number of 1..kMaxDayNumber into year, month and day by whole 400-, 100-, 4- and
+// Splits a day number of 1..MaxDayNumber into year, month and day by whole 400-, 100-, 4- and
 // 1-year cycles; the last year of the 100- and 1-year cycles is one day longer, hence the caps.
 void SplitDayNumber(int32_t dayNumber, int& year, int& month, int& day) {
   int32_t t = dayNumber - 1;
@@ -67,7 +66,7 @@ TDateTime EncodeDate(int year, int month, int day) {
 
 void DecodeDate(TDateTime value, int& year, int& month, int& day) {
   TTimeStamp stamp;
-  if (!TryDateTimeToTimeStamp(value, stamp) || stamp.Date < 1 || stamp.Date > kMaxDayNumber) {
+  if (!TryDateTimeToTimeStamp(value, stamp) || stamp.Date < 1 || stamp.Date > MaxDayNumber) {
     year = month = day = 0;
     return;
   }
@@ -102,7 +101,7 @@ void DecodeTime(TDateTime value, int& hour, int& min, int& sec, int& msec) {
 
 int DayOfWeek(TDateTime value) {
   TTimeStamp stamp;
-  if (!TryDateTimeToTimeStamp(value, stamp) || stamp.Date < 1 || stamp.Date > kMaxDayNumber)
+  if (!TryDateTimeToTimeStamp(value, stamp) || stamp.Date < 1 || stamp.Date > MaxDayNumber)
     return 0;
   return stamp.Date % 7 + 1;  // day 1 was a Monday
 }

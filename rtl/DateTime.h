@@ -18,6 +18,8 @@ constexpr int32_t MSecsPerDay = 86400000;
 // TDateTime of 1 January 0001 and of 31 December 9999, the range the encoders accept.
 constexpr double MinDateTime = -693593.0;
 constexpr double MaxDateTime = 2958466.0;
+// Day number of 31 December 9999, the last day the calendar routines split.
+constexpr int32_t MaxDayNumber = 3652059;
 
 struct TTimeStamp {
   int32_t Time;  // milliseconds since midnight, 0..MSecsPerDay-1

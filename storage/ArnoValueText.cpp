@@ -49,7 +49,7 @@ std::string DateTimeText(double stored, bool fixedFormats, const TFormatSettings
   double rounded = std::round(stored);
   double day = std::floor(rounded / MSecsPerDay);
   // A value that cannot be split counts as 0, which has no text.
-  if (!std::isfinite(day) || day < 1 || day > INT32_MAX) return {};
+  if (!std::isfinite(day) || day < 1 || day > MaxDayNumber) return {};
   auto milliseconds = static_cast<int32_t>(rounded - day * MSecsPerDay);
   TDateTime value = StampToDateTime(static_cast<int32_t>(day), milliseconds);
   return fixedFormats ? FormatDateTime("yyyy/mm/dd hh:nn:ss", value, fs) : DateTimeToStr(value, fs);
@@ -117,13 +117,14 @@ std::string FieldValueToText(const uint8_t* record, const TArnoField& field, boo
       return FormatFloat("0.######", LoadSlot<double>(slot), fs);
     case TArnoFieldType::Date: {
       int32_t day = LoadSlot<int32_t>(slot);
-      if (day <= 0) return {};
+      // Days past the calendar (damaged bytes) have no text, as the empty day 0.
+      if (day <= 0 || day > MaxDayNumber) return {};
       TDateTime value = StampToDateTime(day, 0);
       return fixedFormats ? FormatDateTime("yyyy/mm/dd", value, fs) : DateToStr(value, fs);
     }
     case TArnoFieldType::Time: {
       int32_t milliseconds = LoadSlot<int32_t>(slot);
-      if (milliseconds <= 0) return {};
+      if (milliseconds <= 0 || milliseconds >= MSecsPerDay) return {};
       return TimeToStr(static_cast<double>(milliseconds) / MSecsPerDay, fs);
     }
     case TArnoFieldType::DateTime:

@@ -1,11 +1,15 @@
-// Feeds arbitrary bytes to the report template reader and lays out every template it accepts
-// over a few records: reading must give a template or raise its read error, and laying out
-// must end, whatever the sizes, columns and conditions say.
+// Feeds arbitrary bytes to the report template reader, lays out every template it accepts
+// over a few records and paints its first pages to images, barcodes included: reading must
+// give a template or raise its read error, and laying out and painting must end, whatever the
+// sizes, columns and conditions say.
 #include <QByteArray>
+#include <QGuiApplication>
 #include <QString>
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 
+#include "report/PageRenderer.h"
 #include "report/ReportBuilder.h"
 #include "report/TemplateReader.h"
 #include "rtl/Exception.h"
@@ -25,9 +29,20 @@ class Records : public vz::ReportDataSource {
   int32_t current_ = 0;
 };
 
+// Painting needs an application for its fonts; the offscreen platform needs no display.
+void EnsureApplication() {
+  static int argc = 1;
+  static char name[] = "TemplateReaderFuzz";
+  static char* argv[] = {name, nullptr};
+  if (QGuiApplication::instance()) return;
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  static QGuiApplication app(argc, argv);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  EnsureApplication();
   QByteArray bytes(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
   try {
     auto tmpl = std::make_shared<vz::ReportTemplate>(
@@ -38,7 +53,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       if (!band.DataSetName.isEmpty())
         bindings.push_back({band.DataSetName, &records, vz::ReportRange::AllRecords});
     }
-    vz::BuildReport(tmpl, bindings, {});
+    const vz::PreparedReport report = vz::BuildReport(tmpl, bindings, {});
+    // A low resolution keeps the largest paper a small image.
+    for (size_t page = 0; page < std::min<size_t>(report.Pages.size(), 2); ++page)
+      vz::RenderPage(report, page, 12);
   } catch (const vz::Exception&) {
   }
   return 0;

@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <limits>
 
+#include "ErrorOf.h"
 #include "VectorDataSet.h"
 #include "db/BooleanField.h"
 #include "db/DateTimeFields.h"
@@ -135,6 +137,55 @@ TEST(FieldConversionTest, TextThatDoesNotFitIsRefusedAndTheValueKept) {
       EXPECT_EQ(std::string(e.what()), c.message);
     }
     EXPECT_TRUE(one.field->IsNull());
+  }
+}
+
+struct NativeCase {
+  TFieldType type;
+  double native;     // the stored day number, milliseconds or date-time milliseconds
+  const char* text;  // nullptr: every read refuses the value
+};
+
+// Native bytes come from files: a day past 31 December 9999, a time outside the day, a NaN or
+// infinite date-time hold no value, and every read says so naming the field.
+const NativeCase kNativeCases[] = {
+    {ftDate, 3652059, "31/12/9999"},
+    {ftDate, 3652060, nullptr},
+    {ftDate, 2147483647, nullptr},
+    {ftDate, -1, nullptr},
+    {ftTime, 86399999, "23:59:59"},
+    {ftTime, 86400000, nullptr},
+    {ftTime, -1, nullptr},
+    {ftDateTime, 3652059.0 * 86400000 + 1000, "31/12/9999 00:00:01"},
+    {ftDateTime, 3652060.0 * 86400000, nullptr},
+    {ftDateTime, 2147483647.0 * 86400000, nullptr},
+    {ftDateTime, 1e300, nullptr},
+    {ftDateTime, -1, nullptr},
+    {ftDateTime, std::numeric_limits<double>::quiet_NaN(), nullptr},
+    {ftDateTime, std::numeric_limits<double>::infinity(), nullptr},
+};
+
+TEST(FieldConversionTest, NativeValuesOutsideTheCalendarAreRefusedNamingTheField) {
+  for (const NativeCase& c : kNativeCases) {
+    SCOPED_TRACE(std::string(FieldTypeName(c.type)) + " " + std::to_string(c.native));
+    OneField one(c.type, 0);
+    unsigned char native[8] = {};
+    if (c.type == ftDateTime) {
+      std::memcpy(native, &c.native, 8);
+    } else {
+      const auto whole = static_cast<int32_t>(c.native);
+      std::memcpy(native, &whole, 4);
+    }
+    one.field->SetData(native);
+    if (c.text) {
+      EXPECT_EQ(one.field->AsString(), c.text);
+      continue;
+    }
+    const std::string message = "Invalid date/time value for field 'F'";
+    EXPECT_EQ(ErrorOf<EConvertError>([&] { one.field->AsString(); }), message);
+    EXPECT_EQ(ErrorOf<EConvertError>([&] { one.field->DisplayText(); }), message);
+    EXPECT_EQ(ErrorOf<EConvertError>([&] { one.field->AsVariant(); }), message);
+    EXPECT_EQ(ErrorOf<EConvertError>([&] { one.field->AsDateTime(); }), message);
   }
 }
 

@@ -350,7 +350,8 @@ TEST(MemDataStreamReaderTest, DateTimeBytesThatAreNoTimeStampRaiseWhenRead) {
   LoadStream(data, writer.Stream());
   ASSERT_EQ(data.RecordCount(), 3);
   for (data.First(); !data.Eof(); data.Next()) {
-    EXPECT_EQ(ErrorOf<EConvertError>([&] { momento->AsString(); }), "Invalid date/time value");
+    EXPECT_EQ(ErrorOf<EConvertError>([&] { momento->AsString(); }),
+              "Invalid date/time value for field 'Momento'");
   }
 }
 

@@ -35,9 +35,11 @@ std::vector<std::string> Texts(const PreparedReport& r, size_t page) {
   return out;
 }
 
-std::string Labels(const std::string& fill) {
-  return R"(<report><page width="210" height="100" left="5" top="0" right="5" bottom="0" columns="2" column-width="100" fill=")" +
-         fill + R"("/>
+// Labels of 40 mm in two 100 mm columns, or in the columns `columns` names.
+std::string Labels(const std::string& fill,
+                   const std::string& columns = R"(columns="2" column-width="100")") {
+  return R"(<report><page width="210" height="100" left="5" top="0" right="5" bottom="0" )" +
+         columns + R"( fill=")" + fill + R"("/>
     <band kind="master-data" dataset="repDBDataset1" height="40">
       <text left="1" top="2" width="20" height="5">[repDBDataset1."N"]</text></band></report>)";
 }
@@ -45,15 +47,32 @@ std::string Labels(const std::string& fill) {
 TEST(ReportBuilderTest, ColumnsFillAcrossOrDown) {
   struct Case {
     const char* fill;
+    const char* columns;
+    int records;
     std::vector<std::string> page1, page2;
   };
   const Case kCases[] = {
-      {"across", {"1@6,2", "2@106,2", "3@6,42", "4@106,42"}, {"5@6,2"}},
-      {"down", {"1@6,2", "2@6,42", "3@106,2", "4@106,42"}, {"5@6,2"}},
+      {"across",
+       R"(columns="2" column-width="100")",
+       5,
+       {"1@6,2", "2@106,2", "3@6,42", "4@106,42"},
+       {"5@6,2"}},
+      {"down",
+       R"(columns="2" column-width="100")",
+       5,
+       {"1@6,2", "2@6,42", "3@106,2", "4@106,42"},
+       {"5@6,2"}},
+      // Without a width the 200 mm between the margins are shared: 66.67 mm each.
+      {"across",
+       R"(columns="3")",
+       7,
+       {"1@6,2", "2@73,2", "3@139,2", "4@6,42", "5@73,42", "6@139,42"},
+       {"7@6,2"}},
   };
   for (const Case& c : kCases) {
-    VectorSource source(Numbered(5));
-    PreparedReport r = Build(Labels(c.fill), source);
+    SCOPED_TRACE(c.columns);
+    VectorSource source(Numbered(c.records));
+    PreparedReport r = Build(Labels(c.fill, c.columns), source);
     ASSERT_EQ(r.Pages.size(), 2u) << c.fill;
     EXPECT_EQ(Texts(r, 0), c.page1) << c.fill;
     EXPECT_EQ(Texts(r, 1), c.page2) << c.fill;

@@ -87,6 +87,40 @@ TEST(ArnoValueTextTest, StoredFormsOfDatesAndTimes) {
   EXPECT_EQ(LoadSlot<double>(buffer.Data() + table->FindFieldDesc("DT")->Offset), 86400000.0 + 500);
 }
 
+struct StoredCase {
+  const char* field;
+  double stored;  // the day number, milliseconds or date-time milliseconds in the slot
+  const char* text;
+};
+
+// Damaged slots outside the calendar or the day have no text, as an empty value.
+const StoredCase kStoredCases[] = {
+    {"D", 3652059, "31/12/9999"},
+    {"D", 3652060, ""},
+    {"D", 2147483647, ""},
+    {"T", 86399999, "23:59:59"},
+    {"T", 86400000, ""},
+    {"DT", 3652059.0 * 86400000, "31/12/9999"},
+    {"DT", 3652060.0 * 86400000, ""},
+    {"DT", 2147483647.0 * 86400000, ""},
+};
+
+TEST(ArnoValueTextTest, StoredDatesOutsideTheCalendarHaveNoText) {
+  auto table = Table();
+  for (const StoredCase& c : kStoredCases) {
+    SCOPED_TRACE(std::string(c.field) + " " + std::to_string(c.stored));
+    testing::RecordBuffer buffer(*table);
+    const TArnoField& field = *table->FindFieldDesc(c.field);
+    uint8_t* slot = buffer.Data() + field.Offset;
+    if (field.TypeCode == TArnoFieldType::DateTime) {
+      StoreSlot<double>(slot, c.stored);
+    } else {
+      StoreSlot<int32_t>(slot, static_cast<int32_t>(c.stored));
+    }
+    EXPECT_EQ(FieldValueToText(buffer.Data(), field, false), c.text);
+  }
+}
+
 TEST(ArnoValueTextTest, OldValuesReadTheBackup) {
   auto table = Table();
   TArnoEntry* entry = testing::Insert(*table, {{"S", "old"}});
