@@ -13,6 +13,7 @@
 #include "rtl/Numbers.h"
 #include "storage/ArnoDatabase.h"
 #include "storage/ArnoTable.h"
+#include "widgets/ErrorGuard.h"
 #include "widgets/FileDialogs.h"
 #include "widgets/MessageBoxes.h"
 
@@ -121,6 +122,7 @@ void RecipientsImport::BuildPanel() {
   column->addWidget(chiudi, 0, Qt::AlignRight);
   auto* dbase = new QPushButton(QStringLiteral("Importa dati"), this);
   dbase->setObjectName(QStringLiteral("Button3"));
+  connect(dbase, &QPushButton::clicked, this, Guarded(this, &RecipientsImport::Button3Click));
   dbase->hide();
   hide();
 }

@@ -315,11 +315,13 @@ TEST_F(RecipientsImportTest, TheDBaseImportMergesByNumberBlanksHeadersAndDropsSt
       .Record({"   5", "Elena", "", "", "", ""})
       .Record({"   2", "Bruno Bis", "", "Via Po 2", "Torino", ""});
   Choose("anagrafe.dbf", dbf.Bytes());
+  // Through its never shown button, which is bound to the handler all the same.
+  auto* button = Control<QAbstractButton>("Button3");
   answer_ = false;
-  panel_->Button3Click();
+  button->click();
   EXPECT_TRUE(dialogs_.empty());
   answer_ = true;
-  panel_->Button3Click();
+  button->click();
   ASSERT_EQ(boxes_.size(), 2u);
   EXPECT_EQ(boxes_[1].text, "Sei sicuro di continuare ?");
   // Carla and Dario, next to each other in the order by name, both go.
