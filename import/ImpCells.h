@@ -124,11 +124,14 @@ class TSpreadSheetCols {
   std::uint32_t capacity_ = 0;
 };
 
-// A row of a sheet: its position and its cells (owned).
+// A row of a sheet: its position and its cells (owned). The index sits in the cells' tail
+// padding, so a row takes 24 bytes instead of 32: a sheet of many short rows holds one row
+// object per row.
 struct TSpreadSheetRow {
+  [[no_unique_address]] TSpreadSheetCols Cols;
   int Index = 0;
-  TSpreadSheetCols Cols;
 };
+static_assert(sizeof(TSpreadSheetRow) == 24);
 
 // The rows of one sheet, indexed by row, with the sheet's declared and grown extent.
 class TSpreadSheetCells {

@@ -22,6 +22,8 @@ class DelimitedText {
   // 'File "<sourceName>" is not a text file (zero byte at offset <n>)' when a zero byte occurs.
   // Characters of a UTF-8 file that Windows-1252 lacks, and invalid UTF-8, become '?'.
   DelimitedText(std::string_view bytes, const std::string& sourceName);
+  // The same, taking over `bytes` (no copy of a text without byte-order mark).
+  DelimitedText(std::string&& bytes, const std::string& sourceName);
   DelimitedText(const DelimitedText&) = delete;
   DelimitedText& operator=(const DelimitedText&) = delete;
 
@@ -29,6 +31,9 @@ class DelimitedText {
   const std::vector<std::string_view>& Lines() const { return lines_; }
 
  private:
+  bool DecodeUtf8(std::string_view bytes, const std::string& sourceName);
+  void SplitLines();
+
   std::string text_;
   std::vector<std::string_view> lines_;
 };

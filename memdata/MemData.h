@@ -34,6 +34,8 @@
 
 namespace vz {
 
+class DelimitedText;
+
 class TCustomMemData : public TDataSet {
  public:
   explicit TCustomMemData(TComponent* owner = nullptr);
@@ -210,6 +212,8 @@ class TCustomMemData : public TDataSet {
   friend class TMemDataStreamReader;
 
   void CreateRecIdField();
+  // The rows of a decoded batch file (LoadFromDelimitedFile).
+  void LoadDelimitedText(const DelimitedText& text, const std::string& sourceName);
   RowId BufferRowId(TRecordBuffer buffer) const;
   std::size_t RowCount() const { return store_.RowCount(); }
   // Bytes of a record buffer.

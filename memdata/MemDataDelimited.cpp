@@ -122,11 +122,15 @@ void TCustomMemData::SaveToDelimitedFile(const std::string& fileName) {
 }
 
 void TCustomMemData::LoadFromDelimitedFile(const std::string& fileName) {
-  LoadFromDelimitedBytes(ReadWholeFile(fileName), fileName);
+  // The text takes over the bytes read, so the file is held once.
+  LoadDelimitedText(DelimitedText(ReadWholeFile(fileName), fileName), fileName);
 }
 
 void TCustomMemData::LoadFromDelimitedBytes(std::string_view bytes, const std::string& sourceName) {
-  const DelimitedText text(bytes, sourceName);
+  LoadDelimitedText(DelimitedText(bytes, sourceName), sourceName);
+}
+
+void TCustomMemData::LoadDelimitedText(const DelimitedText& text, const std::string& sourceName) {
   const std::vector<std::string_view>& lines = text.Lines();
   if (lines.empty()) return;
 

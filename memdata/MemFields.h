@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "memdata/MemField.h"
-#include "memdata/RowArena.h"
 #include "memdata/RowBlobs.h"
 #include "memdata/RowIdList.h"
+#include "rtl/RowArena.h"
 
 namespace vz {
 

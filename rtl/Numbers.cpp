@@ -1,5 +1,6 @@
 #include "rtl/Numbers.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -141,18 +142,25 @@ double StrToFloat(const std::string& text, const TFormatSettings& fs) {
 }
 
 DecimalDigits ToDecimalDigits(double value, int precision) {
+  // Zero (of either sign) has no digits; numeric fields are often left at it.
+  if (value == 0) return {};
   char buffer[64];
   const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value),
                                           std::chars_format::scientific, precision - 1);
   (void)error;  // 64 bytes hold any double with 17 digits
   DecimalDigits number;
   number.Negative = std::signbit(value) && value != 0;
-  const std::string text(buffer, end);
-  const size_t e = text.find('e');
-  for (char c : text.substr(0, e)) {
-    if (c != '.') number.Digits += c;
+  // Read in place: every number formatted goes through here.
+  const char* const e = std::find(buffer, end, 'e');
+  for (const char* c = buffer; c != e; ++c) {
+    if (*c != '.') number.Digits += *c;
   }
-  number.Exponent = std::stoi(text.substr(e + 1)) + 1;
+  // The exponent is written with its sign, which from_chars takes only when it is '-'.
+  const char* exponent = e + 1;
+  if (exponent != end && *exponent == '+') ++exponent;
+  int power = 0;
+  std::from_chars(exponent, end, power);
+  number.Exponent = power + 1;
   RoundDigits(number, precision);
   return number;
 }

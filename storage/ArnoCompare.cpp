@@ -3,7 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <numeric>
+#include <string>
+#include <utility>
 
+#include "rtl/CollationKey.h"
 #include "rtl/Text.h"
 #include "storage/ArnoCursor.h"
 
@@ -103,8 +107,116 @@ int CompareEntries(const TArnoEntry& a, const TArnoEntry& b, const ArnoSortSpec&
   return 0;
 }
 
+namespace {
+
+bool IsTextType(TArnoFieldType code) {
+  return code == TArnoFieldType::SmallStr || code == TArnoFieldType::String ||
+         code == TArnoFieldType::Memo || code == TArnoFieldType::FmtMemo;
+}
+
+// Marks before a text's collation key, in the order CompareFieldValues gives them.
+constexpr char kNoText = 0;
+constexpr char kEmptyText = 1;
+constexpr char kSomeText = 2;
+
+// Appends the key of a text slot: two keys compare byte by byte (unsigned, a prefix first) as
+// CompareFieldValues compares their slots ignoring case.
+void AppendTextKey(const uint8_t* slot, const TArnoField& field, std::string& keys) {
+  std::string_view text;
+  bool present = true;
+  if (field.TypeCode == TArnoFieldType::SmallStr) {
+    text = SmallStrText(slot, field);
+    // Declared sizes stay below 256, so one byte holds any length.
+    if (field.RightAligned) keys.push_back(static_cast<char>(text.size()));
+  } else if (field.TypeCode == TArnoFieldType::String) {
+    present = LoadSlot<void*>(slot) != nullptr;
+    text = StrSlotText(slot);
+  } else {
+    present = !BlobSlotBytes(slot).empty();
+    text = MemoSlotText(slot);
+  }
+  if (!present || text.empty()) {
+    keys.push_back(present ? kEmptyText : kNoText);
+    return;
+  }
+  keys.push_back(kSomeText);
+  AppendCollationKey(AnsiToWide(text), true, keys);
+}
+
+// Frees a scratch record's heap values however the sort ends.
+struct ScratchRecord {
+  explicit ScratchRecord(const TArnoCursor& owner) : store(owner), record(owner.NewRecord()) {}
+  ~ScratchRecord() { store.DisposeRecord(record); }
+  const TArnoCursor& store;
+  ArnoRecordBytes record;
+};
+
+// A case-insensitive sort collates each text once, into its key, instead of on every
+// comparison; the other fields compare as CompareEntries does.
+void SortByTextKeys(std::vector<TArnoEntry*>& entries, const ArnoSortSpec& spec) {
+  const size_t textCount = static_cast<size_t>(
+      std::count_if(spec.fields.begin(), spec.fields.end(),
+                    [](const TArnoField* field) { return IsTextType(field->TypeCode); }));
+  std::string keys;
+  std::vector<std::pair<size_t, size_t>> spans;  // offset and length, textCount per entry
+  spans.reserve(entries.size() * textCount);
+  {
+    ScratchRecord scratch(entries.front()->Owner());
+    // Only the text fields of the sort are decoded from records not decoded yet.
+    std::vector<uint8_t> wanted;
+    for (const TArnoField& field : scratch.store.Fields()) {
+      wanted.push_back(
+          std::any_of(spec.fields.begin(), spec.fields.end(), [&](const TArnoField* f) {
+            return f->Offset == field.Offset && IsTextType(f->TypeCode);
+          }));
+    }
+    for (const TArnoEntry* entry : entries) {
+      const uint8_t* values = scratch.store.PeekEntryValues(*entry, scratch.record.get(), wanted);
+      for (const TArnoField* field : spec.fields) {
+        if (!IsTextType(field->TypeCode)) continue;
+        const size_t start = keys.size();
+        AppendTextKey(values + field->Offset, *field, keys);
+        spans.emplace_back(start, keys.size() - start);
+      }
+    }
+  }
+  const std::string_view all(keys);
+  auto compare = [&](size_t a, size_t b) {
+    size_t text = 0;
+    for (const TArnoField* field : spec.fields) {
+      int result = 0;
+      if (IsTextType(field->TypeCode)) {
+        const auto& [offsetA, lengthA] = spans[a * textCount + text];
+        const auto& [offsetB, lengthB] = spans[b * textCount + text];
+        result = all.substr(offsetA, lengthA).compare(all.substr(offsetB, lengthB));
+        ++text;
+      } else {
+        result = CompareFieldValues(entries[a]->Data() + field->Offset,
+                                    entries[b]->Data() + field->Offset, *field, true);
+      }
+      if (result != 0) return spec.descending ? result > 0 : result < 0;
+    }
+    return false;
+  };
+  std::vector<size_t> order(entries.size());
+  std::iota(order.begin(), order.end(), size_t{0});
+  std::sort(order.begin(), order.end(), compare);
+  std::vector<TArnoEntry*> sorted;
+  sorted.reserve(entries.size());
+  for (size_t index : order) sorted.push_back(entries[index]);
+  entries.swap(sorted);
+}
+
+}  // namespace
+
 void SortEntryList(std::vector<TArnoEntry*>& entries, const ArnoSortSpec& spec) {
   if (spec.fields.empty()) return;
+  if (spec.caseInsensitive && entries.size() > 1 &&
+      std::any_of(spec.fields.begin(), spec.fields.end(),
+                  [](const TArnoField* field) { return IsTextType(field->TypeCode); })) {
+    SortByTextKeys(entries, spec);
+    return;
+  }
   std::sort(entries.begin(), entries.end(), [&spec](const TArnoEntry* a, const TArnoEntry* b) {
     return CompareEntries(*a, *b, spec) < 0;
   });

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <utility>
 
 #include "rtl/Exception.h"
 #include "rtl/Guid.h"
@@ -45,7 +46,8 @@ void TArnoCursor::ReleaseUserData(TArnoEntry& entry) {
 
 void TArnoCursor::KillEntry(TArnoEntry& entry) {
   DisposeRecord(entry.backup_);
-  DisposeRecord(entry.data_);
+  if (entry.data_ != nullptr) DropRecord(std::exchange(entry.data_, nullptr));
+  entry.stored_ = {};
   ReleaseUserData(entry);
   entry.status_ = esDead;
 }
@@ -54,6 +56,8 @@ void TArnoCursor::ClearStore(bool withDescriptors) {
   for (auto it = order_.rbegin(); it != order_.rend(); ++it) KillEntry(**it);
   order_.clear();
   owned_.clear();
+  records_.Reset(static_cast<size_t>(recordSize_));
+  image_ = ByteBlock();
   firstId_ = nextId_;
   autoIncCounter_ = 0;
   if (!withDescriptors) return;
@@ -72,7 +76,8 @@ TArnoEntry* TArnoCursor::EntryAt(int index) const {
 
 TArnoEntry* TArnoCursor::FindEntry(TArnoEntryId id) const {
   if (id < firstId_ || id - firstId_ >= owned_.size()) return nullptr;
-  return owned_[id - firstId_].get();
+  // Look-ups hand out writable entries; the store's constness covers its lists only.
+  return const_cast<TArnoEntry*>(&owned_[id - firstId_]);
 }
 
 TArnoField* TArnoCursor::FieldDescAt(int index) {
@@ -98,15 +103,14 @@ void TArnoCursor::DisposeRecord(ArnoRecordBytes& record) const {
   record.reset();
 }
 
-TArnoEntry& TArnoCursor::AppendEntry(TArnoEntryStatus status, ArnoRecordBytes data) {
-  auto entry = std::make_unique<TArnoEntry>();
-  entry->id_ = nextId_++;
-  entry->status_ = status;
-  entry->data_ = std::move(data);
-  TArnoEntry& result = *entry;
-  owned_.push_back(std::move(entry));
-  order_.push_back(&result);
-  return result;
+TArnoEntry& TArnoCursor::AppendEntry(TArnoEntryStatus status, uint8_t* data) {
+  TArnoEntry& entry = owned_.emplace_back();
+  entry.owner_ = this;
+  entry.id_ = nextId_++;
+  entry.status_ = status;
+  entry.data_ = data;
+  order_.push_back(&entry);
+  return entry;
 }
 
 TArnoEntry& TArnoCursor::LiveEntry(TArnoEntryId id) const {
@@ -118,16 +122,16 @@ TArnoEntry& TArnoCursor::LiveEntry(TArnoEntryId id) const {
 
 TArnoEntry& TArnoCursor::StoreRecord(const uint8_t* buffer, TArnoEntryId id) {
   if (id == kNoEntry) {
-    TArnoEntry& entry = AppendEntry(esInserted, NewRecord());
-    CopyRecordValues(fields_, buffer, entry.data_.get());
+    TArnoEntry& entry = AppendEntry(esInserted, TakeRecord());
+    CopyRecordValues(fields_, buffer, entry.data_);
     if (autoIncIndex_ >= 0) {
-      StoreSlot<int32_t>(entry.data_.get() + fields_[autoIncIndex_].Offset, ++autoIncCounter_);
+      StoreSlot<int32_t>(entry.data_ + fields_[autoIncIndex_].Offset, ++autoIncCounter_);
     }
     return entry;
   }
   TArnoEntry& entry = LiveEntry(id);
   if (entry.status_ == esUnchanged) entry.status_ = esModified;
-  CopyRecordValues(fields_, buffer, entry.data_.get());
+  CopyRecordValues(fields_, buffer, entry.MutableData());
   return entry;
 }
 
@@ -145,7 +149,7 @@ bool TArnoCursor::MakeBackup(TArnoEntryId id) {
   if (entry == nullptr || IsGone(entry->status_)) return false;
   if (entry->backup_) return true;
   entry->backup_ = NewRecord();
-  CopyRecordValues(fields_, entry->data_.get(), entry->backup_.get());
+  CopyRecordValues(fields_, entry->Data(), entry->backup_.get());
   return true;
 }
 
@@ -153,7 +157,7 @@ void TArnoCursor::RestoreEntry(TArnoEntryId id) {
   TArnoEntry* entry = FindEntry(id);
   if (entry == nullptr || entry->status_ == esDead) return;
   if (entry->backup_) {
-    CopyRecordValues(fields_, entry->backup_.get(), entry->data_.get());
+    CopyRecordValues(fields_, entry->backup_.get(), entry->MutableData());
     DisposeRecord(entry->backup_);
   }
   entry->status_ = esUnchanged;
@@ -190,7 +194,7 @@ bool TArnoCursor::HasKeyDuplicate(const uint8_t* buffer, TArnoEntryId skip,
   }
   return std::any_of(order_.begin(), order_.end(), [&](const TArnoEntry* entry) {
     return entry->id_ != skip && !IsGone(entry->status_) &&
-           CompareKeys(buffer, entry->data_.get(), fields) == 0;
+           CompareKeys(buffer, entry->Data(), fields) == 0;
   });
 }
 
@@ -215,18 +219,30 @@ void TArnoCursor::SortLiveEntries(const ArnoSortSpec& spec) {
   for (size_t i = 0; i < places.size(); ++i) order_[places[i]] = live[i];
 }
 
+int32_t TArnoCursor::AutoIncValue(const TArnoEntry& entry) const {
+  const TArnoField& field = fields_[static_cast<size_t>(autoIncIndex_)];
+  if (entry.data_ != nullptr) return LoadSlot<int32_t>(entry.data_ + field.Offset);
+  std::array<uint8_t, sizeof(int32_t)> slot{};
+  ArnoTableReader::DecodeField(*this, entry.stored_, static_cast<size_t>(autoIncIndex_),
+                               slot.data());
+  return LoadSlot<int32_t>(slot.data());
+}
+
 void TArnoCursor::ComputeAutoIncCounter(int32_t minimum) {
   if (autoIncIndex_ < 0) return;
-  int32_t highest = 0;
-  ArnoSortSpec spec;
-  spec.fields.push_back(&fields_[autoIncIndex_]);
-  SortLiveEntries(spec);
-  auto last = std::find_if(order_.rbegin(), order_.rend(),
-                           [](const TArnoEntry* entry) { return entry->status_ != esDead; });
-  if (last != order_.rend()) {
-    highest = LoadSlot<int32_t>((*last)->data_.get() + fields_[autoIncIndex_].Offset);
+  // The sort by the counter's field reads that one value of each record, so a fresh load
+  // stays undecoded. Dead entries keep their places.
+  std::vector<size_t> places;
+  std::vector<std::pair<int32_t, TArnoEntry*>> live;
+  for (size_t i = 0; i < order_.size(); ++i) {
+    if (order_[i]->status_ == esDead) continue;
+    places.push_back(i);
+    live.emplace_back(AutoIncValue(*order_[i]), order_[i]);
   }
-  autoIncCounter_ = std::max(highest, minimum);
+  std::sort(live.begin(), live.end(),
+            [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (size_t i = 0; i < places.size(); ++i) order_[places[i]] = live[i].second;
+  autoIncCounter_ = std::max(live.empty() ? 0 : live.back().first, minimum);
 }
 
 void TArnoCursor::SetNote(std::string note) {
@@ -237,11 +253,16 @@ void TArnoCursor::SetNote(std::string note) {
 }
 
 std::string TArnoCursor::LoadTableStream(std::span<uint8_t> image) {
+  return LoadTableImage(ByteBlock::CopyOf(image));
+}
+
+std::string TArnoCursor::LoadTableImage(ByteBlock image) {
   ClearStore(true);
   note_.clear();
   protected_ = false;
   try {
-    std::string warning = ArnoTableReader(*this, image).Load();
+    image_ = std::move(image);
+    std::string warning = ArnoTableReader(*this, image_.Bytes()).Load();
     ComputeAutoIncCounter(0);
     return warning;
   } catch (...) {
@@ -300,6 +321,7 @@ void TArnoCursor::SetDescriptors(std::string text, int32_t fieldCount) {
     }
   }
   recordSize_ = static_cast<int>(recordSize);
+  records_.Reset(static_cast<size_t>(recordSize_));
 }
 
 bool TArnoCursor::UnlockPasswordBlock(const TPasswordBlock& stored) {
@@ -316,11 +338,55 @@ bool TArnoCursor::UnlockPasswordBlock(const TPasswordBlock& stored) {
 
 void TArnoCursor::ReserveEntries(size_t count) {
   order_.reserve(order_.size() + count);
-  owned_.reserve(owned_.size() + count);
 }
 
-void TArnoCursor::AppendStoredRecord(ArnoRecordBytes record) {
-  AppendEntry(esUnchanged, std::move(record));
+uint8_t* TArnoCursor::TakeRecord() {
+  return records_.AllocateZeroed();
+}
+
+void TArnoCursor::DropRecord(uint8_t* record) {
+  FreeRecordValues(fields_, record);
+  records_.Release(record);
+}
+
+void TArnoCursor::AppendStoredRecord(std::span<const uint8_t> stored) {
+  AppendEntry(esUnchanged, nullptr).stored_ = stored;
+}
+
+void TArnoCursor::CopyEntryValues(const TArnoEntry& entry, uint8_t* target) const {
+  if (entry.data_ != nullptr || entry.stored_.empty()) {
+    CopyRecordValues(fields_, entry.data_, target);
+    return;
+  }
+  FreeRecordValues(fields_, target);
+  std::fill_n(target, static_cast<size_t>(recordSize_), uint8_t{0});
+  ArnoTableReader::DecodeRecord(*this, entry.stored_, target);
+}
+
+const uint8_t* TArnoCursor::PeekEntryValues(const TArnoEntry& entry, uint8_t* scratch,
+                                            std::span<const uint8_t> wanted) const {
+  if (entry.data_ != nullptr || entry.stored_.empty()) return entry.data_;
+  // Only the slots a decode writes need clearing: a sort peeks at thousands of records.
+  for (size_t i = 0; i < fields_.size(); ++i) {
+    if (!wanted.empty() && wanted[i] == 0) continue;
+    uint8_t* slot = scratch + fields_[i].Offset;
+    FreeHeapValue(slot, fields_[i].TypeCode);
+    std::fill_n(slot, fields_[i].Width, uint8_t{0});
+  }
+  ArnoTableReader::DecodeRecord(*this, entry.stored_, scratch, wanted);
+  return scratch;
+}
+
+uint8_t* TArnoCursor::DecodeEntry(const TArnoEntry& entry) {
+  uint8_t* record = TakeRecord();
+  try {
+    ArnoTableReader::DecodeRecord(*this, entry.stored_, record);
+  } catch (...) {
+    DropRecord(record);
+    throw;
+  }
+  entry.data_ = record;
+  return record;
 }
 
 void TArnoCursor::ReportProgress(int percent) const {

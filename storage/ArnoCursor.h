@@ -20,6 +20,7 @@
 // EmptyTableImage (ArnoDescriptors.h).
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <span>
@@ -27,10 +28,13 @@
 #include <string_view>
 #include <vector>
 
+#include "rtl/ByteBlock.h"
+#include "rtl/RowArena.h"
 #include "storage/ArnoRecord.h"
 
 namespace vz {
 
+class TArnoCursor;
 class TStream;
 class TMemoryStream;
 struct ArnoSortSpec;
@@ -57,21 +61,26 @@ class TArnoEntry {
  public:
   TArnoEntryId Id() const { return id_; }
   TArnoEntryStatus Status() const { return status_; }
-  // The current record (RecordSize bytes); null once the entry is dead.
-  const uint8_t* Data() const { return data_.get(); }
+  // The current record (RecordSize bytes); null once the entry is dead. A loaded record is
+  // decoded from the table's bytes at its first use, so an open touches only what it shows.
+  const uint8_t* Data() const;
   // Writable access for the owner's field writes on the entry's own record (filter state).
-  uint8_t* MutableData() { return data_.get(); }
+  uint8_t* MutableData();
   // The values of the last load or accept, taken at the first edit since; null when none.
   const uint8_t* Backup() const { return backup_.get(); }
+  // The store holding the entry.
+  const TArnoCursor& Owner() const { return *owner_; }
   // An opaque reference of the owner, handed to the release handler when the entry is freed.
   void* UserData() const { return userData_; }
   void SetUserData(void* userData) { userData_ = userData; }
 
  private:
   friend class TArnoCursor;
+  TArnoCursor* owner_ = nullptr;
   TArnoEntryId id_ = kNoEntry;
   TArnoEntryStatus status_ = esUnchanged;
-  ArnoRecordBytes data_;
+  mutable uint8_t* data_ = nullptr;  // in the store's record arena, once decoded
+  std::span<const uint8_t> stored_;  // the loaded bytes, until the record is decoded
   ArnoRecordBytes backup_;
   void* userData_ = nullptr;
 };
@@ -116,6 +125,15 @@ class TArnoCursor {
   int32_t FieldCount() const { return fieldCount_; }
   const std::string& DescriptorText() const { return descriptorText_; }
 
+  // Puts the values of a live entry into `target` (a record of this layout), freeing the
+  // heap values it held. An entry not decoded yet decodes straight into `target` and stays
+  // as it is, so a walk over a table keeps no second copy of its records.
+  void CopyEntryValues(const TArnoEntry& entry, uint8_t* target) const;
+  // The record of a live entry for reading: its own when decoded, else the values of the
+  // fields flagged in `wanted` (one flag per field descriptor) decoded into `scratch` (a
+  // record of this layout; its heap values are freed first), the entry staying undecoded.
+  const uint8_t* PeekEntryValues(const TArnoEntry& entry, uint8_t* scratch,
+                                 std::span<const uint8_t> wanted) const;
   // A zero-filled record of RecordSize bytes; release with DisposeRecord.
   ArnoRecordBytes NewRecord() const;
   // Frees the record's heap values and the record; a null record is left alone.
@@ -173,11 +191,13 @@ class TArnoCursor {
   void SetPasswordChecker(PasswordChecker checker) { checkPassword_ = std::move(checker); }
 
   // ---- Files -------------------------------------------------------------------------
-  // Reads a table image (the whole of `image`) into the emptied store; a protected body is
-  // deciphered in place. Returns "" after a clean load and the warning after a partial open.
-  // A damaged image raises EArnoStoreError with the reader's message; whatever stops the load
-  // (a password checker may raise too) leaves the store emptied with its descriptors.
+  // Reads a table image (a copy of the whole of `image`) into the emptied store. Returns "" after a
+  // clean load and the warning after a partial open. A damaged image raises EArnoStoreError with
+  // the reader's message; whatever stops the load (a password checker may raise too) leaves the
+  // store emptied with its descriptors.
   std::string LoadTableStream(std::span<uint8_t> image);
+  // The same, keeping `image` for the records it holds (no copy of the bytes).
+  std::string LoadTableImage(ByteBlock image);
   // The same from a memory stream, from its position to its end.
   std::string LoadTableStream(TMemoryStream& stream);
   // Writes the image of the store at the stream's position and returns its TotalLength; the
@@ -205,21 +225,33 @@ class TArnoCursor {
   const TPasswordBlock& PasswordBlock() const { return passwordBlock_; }
   // Room for `count` more entries, so a load does not grow the lists record by record.
   void ReserveEntries(size_t count);
-  // Appends a record read from an image (RecordSize bytes) as an esUnchanged entry.
-  void AppendStoredRecord(ArnoRecordBytes record);
+  // Appends an esUnchanged entry for a record of the image the load has checked; the entry
+  // decodes it at its first use.
+  void AppendStoredRecord(std::span<const uint8_t> stored);
   // Hands a percentage to the progress handler, when there is one.
   void ReportProgress(int percent) const;
 
  private:
+  friend class TArnoEntry;
+  // Gives the entry its record, decoded from its stored bytes.
+  uint8_t* DecodeEntry(const TArnoEntry& entry);
+  uint8_t* TakeRecord();
+  void DropRecord(uint8_t* record);
+  int32_t AutoIncValue(const TArnoEntry& entry) const;
   TArnoEntry& LiveEntry(TArnoEntryId id) const;
-  TArnoEntry& AppendEntry(TArnoEntryStatus status, ArnoRecordBytes data);
+  TArnoEntry& AppendEntry(TArnoEntryStatus status, uint8_t* data);
   void KillEntry(TArnoEntry& entry);
   void ReleaseUserData(TArnoEntry& entry);
   void SortLiveEntries(const ArnoSortSpec& spec);
   bool DefaultPasswordCheck(TPasswordBlock& block, std::string& password) const;
 
-  std::vector<std::unique_ptr<TArnoEntry>> owned_;  // by id - firstId_
-  std::vector<TArnoEntry*> order_;                  // store order
+  // Entries by id - firstId_; a deque never moves them as it grows.
+  std::deque<TArnoEntry> owned_;
+  std::vector<TArnoEntry*> order_;  // store order
+  // The entries' records: a load of many thousand records costs a few hundred allocations,
+  // and a dead entry's place serves the next new one.
+  RowArena records_;
+  ByteBlock image_;  // of the last load, while entries keep stored bytes in it
   TArnoEntryId firstId_ = 1;
   TArnoEntryId nextId_ = 1;
 
@@ -239,5 +271,13 @@ class TArnoCursor {
   ReleaseHandler onRelease_;
   PasswordChecker checkPassword_;
 };
+
+inline const uint8_t* TArnoEntry::Data() const {
+  return data_ != nullptr || stored_.empty() ? data_ : owner_->DecodeEntry(*this);
+}
+
+inline uint8_t* TArnoEntry::MutableData() {
+  return data_ != nullptr || stored_.empty() ? data_ : owner_->DecodeEntry(*this);
+}
 
 }  // namespace vz

@@ -103,6 +103,14 @@ std::shared_ptr<ArnoSharedStore> TArnoDataset::MakeStore() {
 }
 
 void TArnoDataset::LoadStoreFromStream(TStream& stream, bool keepStream) {
+  if (!keepStream) stream.SetPosition(0);
+  const int64_t remaining = stream.Size() - stream.Position();
+  ByteBlock image(static_cast<size_t>(remaining > 0 ? remaining : 0));
+  stream.ReadBuffer(image.Data(), image.Size());
+  LoadStoreFromImage(std::move(image));
+}
+
+void TArnoDataset::LoadStoreFromImage(ByteBlock image) {
   std::shared_ptr<ArnoSharedStore> target;
   if (loadingAside_) {
     target = MakeStore();
@@ -115,15 +123,10 @@ void TArnoDataset::LoadStoreFromStream(TStream& stream, bool keepStream) {
   }
   target->cursor.SetPartialOpen(partialOpen_);
   if (!loadingAside_) list_.clear();
-  if (!keepStream) stream.SetPosition(0);
-  const int64_t remaining = stream.Size() - stream.Position();
-  std::string image = stream.ReadBytes(static_cast<size_t>(remaining > 0 ? remaining : 0));
   std::string warning;
   try {
-    warning = InStore("Error opening table: ", [&] {
-      return target->cursor.LoadTableStream(
-          std::span<uint8_t>(reinterpret_cast<uint8_t*>(image.data()), image.size()));
-    });
+    warning = InStore("Error opening table: ",
+                      [&] { return target->cursor.LoadTableImage(std::move(image)); });
   } catch (...) {
     if (!loadingAside_) {
       position_ = -1;
@@ -308,7 +311,7 @@ void TArnoDataset::ClearCalcFields(TRecordBuffer buffer) {
 TArnoEntry* TArnoDataset::EntryAtPosition(int position) const {
   if (!store_ || position < 0 || position >= static_cast<int>(list_.size())) return nullptr;
   TArnoEntry* entry = Cursor().FindEntry(list_[static_cast<size_t>(position)]);
-  return entry && entry->Data() ? entry : nullptr;
+  return entry && entry->Status() != esDead ? entry : nullptr;
 }
 
 int TArnoDataset::PositionOf(TArnoEntryId id) const {
@@ -333,7 +336,7 @@ TGetResult TArnoDataset::GetRecord(TRecordBuffer buffer, TGetMode mode, bool doC
     if (doCheck) DatabaseError("Number of records is equal to 0");
     return grError;
   }
-  CopyRecordValues(layout_, entry->Data(), buffer);
+  Cursor().CopyEntryValues(*entry, buffer);
   WriteTrailer(buffer, Trailer{entry->Id(), bfCurrent, position_ + 1});
   return grOK;
 }

@@ -253,6 +253,8 @@ class TArnoDataset : public TDataSet {
   // load drops the store and raises "Error opening table: " + the reader's message; any
   // other error of the load (a password prompt's) drops it too and passes unchanged.
   void LoadStoreFromStream(TStream& stream, bool keepStream);
+  // The same from the whole of an image already read (deciphered in place when protected).
+  void LoadStoreFromImage(ByteBlock image);
   // Shares `source`'s store (clones).
   void ShareStoreOf(const TArnoDataset& source) { store_ = source.store_; }
   // Called on every store this dataset creates, before anything is loaded into it (the binding

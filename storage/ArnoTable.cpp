@@ -1,6 +1,8 @@
 #include "storage/ArnoTable.h"
 
+#include <algorithm>
 #include <filesystem>
+#include <utility>
 
 #include "rtl/Exception.h"
 #include "rtl/Stream.h"
@@ -158,13 +160,16 @@ void TArnoTable::OpenTableFile() {
   const std::string path = TablePath(tableName_, arnoDatabase_);
   std::error_code ignored;
   if (!std::filesystem::is_regular_file(path, ignored)) DatabaseError("Error opening file " + path);
-  TMemoryStream stream;
+  // The file is read once, straight into the image the load parses.
+  ByteBlock image;
   try {
-    stream.LoadFromFile(path);
+    TFileStream file(path, fmOpenRead | fmShareDenyWrite);
+    image = ByteBlock(static_cast<size_t>(std::max<int64_t>(file.Size(), 0)));
+    file.ReadBuffer(image.Data(), image.Size());
   } catch (const Exception& error) {
     DatabaseError(error.Message());
   }
-  LoadStoreFromStream(stream, false);
+  LoadStoreFromImage(std::move(image));
 }
 
 void TArnoTable::OpenClone() {

@@ -19,12 +19,19 @@ std::string RecordMessage(const char* what, const TArnoField& field, int64_t val
          std::to_string(value) + " in record " + std::to_string(record);
 }
 
-// Length bytes a field may carry: up to the value width, up to the declared size of a
-// SmallStr, 0 or 4 for the types stored with an int32 length.
-bool LengthFits(const TArnoField& field, uint8_t length) {
-  if (IsFixedType(field.TypeCode)) return length <= FixedValueWidth(field.TypeCode);
-  if (field.TypeCode == TArnoFieldType::SmallStr) return length <= field.Size;
-  return length == 0 || length == 4;
+std::vector<ArnoTableReader::LengthLimit> LengthLimits(std::span<const TArnoField> fields) {
+  std::vector<ArnoTableReader::LengthLimit> limits;
+  limits.reserve(fields.size());
+  for (const TArnoField& field : fields) {
+    if (IsFixedType(field.TypeCode)) {
+      limits.push_back({static_cast<uint8_t>(FixedValueWidth(field.TypeCode)), false});
+    } else if (field.TypeCode == TArnoFieldType::SmallStr) {
+      limits.push_back({static_cast<uint8_t>(std::min<int>(field.Size, 255)), false});
+    } else {
+      limits.push_back({4, true});
+    }
+  }
+  return limits;
 }
 
 // Running out of image inside the header means the header itself is damaged.
@@ -37,12 +44,75 @@ auto ReadHeaderPart(Read read) {
   }
 }
 
-// A record being read: its heap values are freed unless it reaches the store.
-struct PendingRecord {
-  explicit PendingRecord(const TArnoCursor& owner) : cursor(owner), bytes(owner.NewRecord()) {}
-  ~PendingRecord() { cursor.DisposeRecord(bytes); }
-  const TArnoCursor& cursor;
-  ArnoRecordBytes bytes;
+// Walks the values of one stored record at the reader's position. With limits (a load) every
+// length byte is checked; values go into `record` (zero-filled, RecordSize bytes) when there
+// is one, so a load only checks and leaves the decoding to the first use of the record.
+// `recordNumber` is for messages.
+class StoredValues {
+ public:
+  using Limits = std::span<const ArnoTableReader::LengthLimit>;
+  StoredValues(ByteReader& in, std::span<const TArnoField> fields, size_t lengthCount,
+               int32_t recordNumber, Limits limits = {})
+      : in_(in),
+        fields_(fields),
+        limits_(limits),
+        lengthCount_(lengthCount),
+        recordNumber_(recordNumber) {}
+
+  // `wanted` (one flag per field; empty for all) limits the values that go into `record`.
+  void Read(uint8_t* record, std::span<const uint8_t> wanted = {}) {
+    std::string_view lengths = in_.Bytes(lengthCount_);
+    for (size_t i = 0; i < fields_.size(); ++i) {
+      auto length = static_cast<uint8_t>(lengths[i]);
+      if (!limits_.empty() && !Fits(limits_[i], length)) {
+        throw EArnoStoreError(RecordMessage("Field", fields_[i], length, recordNumber_));
+      }
+      if (length == 0) continue;
+      const bool keep = record != nullptr && (wanted.empty() || wanted[i] != 0);
+      Value(length, fields_[i], keep ? record + fields_[i].Offset : nullptr);
+    }
+  }
+
+  // Only the value of field `index` (of a fixed type or SmallStr), into `slot`.
+  void ReadField(size_t index, uint8_t* slot) {
+    std::string_view lengths = in_.Bytes(lengthCount_);
+    for (size_t i = 0; i <= index; ++i) {
+      auto length = static_cast<uint8_t>(lengths[i]);
+      if (length != 0) Value(length, fields_[i], i == index ? slot : nullptr);
+    }
+  }
+
+ private:
+  static bool Fits(const ArnoTableReader::LengthLimit& limit, uint8_t length) {
+    return limit.fourOrNone ? length == 0 || length == 4 : length <= limit.largest;
+  }
+
+  void Value(uint8_t length, const TArnoField& field, uint8_t* slot) {
+    if (field.TypeCode <= TArnoFieldType::SmallStr) {
+      std::string_view bytes = in_.Bytes(length);
+      if (slot) std::memcpy(slot, bytes.data(), bytes.size());
+      return;
+    }
+    int32_t n = in_.I32();
+    const bool isString = field.TypeCode == TArnoFieldType::String;
+    if (n < 0 || n > (isString ? kMaxStringLength : kMaxBlobLength)) {
+      throw EArnoStoreError(
+          RecordMessage(isString ? "String field" : "BLOB field", field, n, recordNumber_));
+    }
+    std::string_view bytes = in_.Bytes(static_cast<size_t>(n));
+    if (!slot) return;
+    if (isString) {
+      SetStrSlotText(slot, bytes);
+    } else {
+      SetBlobSlotBytes(slot, {reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()});
+    }
+  }
+
+  ByteReader& in_;
+  std::span<const TArnoField> fields_;
+  Limits limits_;
+  size_t lengthCount_;
+  int32_t recordNumber_;
 };
 
 }  // namespace
@@ -110,48 +180,16 @@ void ArnoTableReader::ReadNote() {
   cursor_.SetNote(std::string(in_.Bytes(static_cast<size_t>(length))));
 }
 
-void ArnoTableReader::ReadValue(uint8_t length, const TArnoField& field, uint8_t* record) {
-  uint8_t* slot = record + field.Offset;
-  if (field.TypeCode <= TArnoFieldType::SmallStr) {
-    std::string_view bytes = in_.Bytes(length);
-    std::memcpy(slot, bytes.data(), bytes.size());
-    return;
-  }
-  int32_t n = in_.I32();
-  if (field.TypeCode == TArnoFieldType::String) {
-    if (n < 0 || n > kMaxStringLength) {
-      throw EArnoStoreError(RecordMessage("String field", field, n, recordsRead_ + 1));
-    }
-    SetStrSlotText(slot, in_.Bytes(static_cast<size_t>(n)));
-    return;
-  }
-  if (n < 0 || n > kMaxBlobLength) {
-    throw EArnoStoreError(RecordMessage("BLOB field", field, n, recordsRead_ + 1));
-  }
-  std::string_view bytes = in_.Bytes(static_cast<size_t>(n));
-  SetBlobSlotBytes(slot, {reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()});
-}
-
-void ArnoTableReader::ReadFieldValues(uint8_t* record) {
-  std::span<const TArnoField> fields = cursor_.Fields();
-  std::string_view lengths = in_.Bytes(static_cast<size_t>(cursor_.FieldCount()));
-  for (size_t i = 0; i < fields.size(); ++i) {
-    auto length = static_cast<uint8_t>(lengths[i]);
-    if (!LengthFits(fields[i], length)) {
-      throw EArnoStoreError(RecordMessage("Field", fields[i], length, recordsRead_ + 1));
-    }
-    if (length != 0) ReadValue(length, fields[i], record);
-  }
-}
-
 void ArnoTableReader::ReadStoredRecord() {
-  PendingRecord record(cursor_);
+  const size_t start = in_.Position();
   try {
-    ReadFieldValues(record.bytes.get());
+    StoredValues(in_, cursor_.Fields(), static_cast<size_t>(cursor_.FieldCount()), recordsRead_ + 1,
+                 limits_)
+        .Read(nullptr);
   } catch (const EReadError&) {
     throw EArnoStoreError(kMsgUnexpectedEnd);
   }
-  cursor_.AppendStoredRecord(std::move(record.bytes));
+  cursor_.AppendStoredRecord(image_.subspan(start, in_.Position() - start));
   ++recordsRead_;
 }
 
@@ -159,6 +197,7 @@ std::string ArnoTableReader::ReadRecords(int32_t recordCount) {
   size_t fieldCount = static_cast<size_t>(cursor_.FieldCount());
   size_t fitting = fieldCount == 0 ? 0 : in_.Remaining() / fieldCount;
   cursor_.ReserveEntries(std::min(fitting, static_cast<size_t>(recordCount)));
+  limits_ = LengthLimits(cursor_.Fields());
   int lastPercent = 0;
   try {
     while (in_.Remaining() >= fieldCount && recordsRead_ < recordCount) {
@@ -185,6 +224,20 @@ std::string ArnoTableReader::Load() {
   if (cursor_.IsProtected()) DecipherBody();
   ReadNote();
   return ReadRecords(recordCount);
+}
+
+void ArnoTableReader::DecodeRecord(const TArnoCursor& cursor, std::span<const uint8_t> stored,
+                                   uint8_t* record, std::span<const uint8_t> wanted) {
+  ByteReader in(stored);
+  StoredValues(in, cursor.Fields(), static_cast<size_t>(cursor.FieldCount()), 0)
+      .Read(record, wanted);
+}
+
+void ArnoTableReader::DecodeField(const TArnoCursor& cursor, std::span<const uint8_t> stored,
+                                  size_t index, uint8_t* slot) {
+  ByteReader in(stored);
+  StoredValues(in, cursor.Fields(), static_cast<size_t>(cursor.FieldCount()), 0)
+      .ReadField(index, slot);
 }
 
 }  // namespace vz

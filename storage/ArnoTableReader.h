@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "rtl/ByteReader.h"
 
@@ -15,6 +16,14 @@ struct TArnoField;
 
 class ArnoTableReader {
  public:
+  // Length bytes a field may carry: up to the value width, up to the declared size of a
+  // SmallStr, 0 or 4 for the types stored with an int32 length. Worked out once per load, as
+  // every length byte of the table is checked against it.
+  struct LengthLimit {
+    uint8_t largest;
+    bool fourOrNone;
+  };
+
   // `image` is the whole table image; a protected body is deciphered in place. `cursor` is
   // emptied with its descriptors, its note and its protection (TArnoCursor::LoadTableStream).
   ArnoTableReader(TArnoCursor& cursor, std::span<uint8_t> image);
@@ -23,6 +32,16 @@ class ArnoTableReader {
   // partial open. Damage raises EArnoStoreError with the message the table's open shows;
   // emptying the store after a failure is the caller's.
   std::string Load();
+
+  // Fills `record` (zero-filled, RecordSize bytes of the store's layout) from a stored record
+  // that a load of the same store has checked and kept; with `wanted` (a flag per field) only
+  // the fields flagged.
+  static void DecodeRecord(const TArnoCursor& cursor, std::span<const uint8_t> stored,
+                           uint8_t* record, std::span<const uint8_t> wanted = {});
+  // Only the value of field `index` (a fixed type or SmallStr) of such a record, into `slot`
+  // (zero-filled, the field's Width bytes).
+  static void DecodeField(const TArnoCursor& cursor, std::span<const uint8_t> stored, size_t index,
+                          uint8_t* slot);
 
  private:
   // The header up to the descriptor text, which goes to the store; returns the record count.
@@ -33,16 +52,15 @@ class ArnoTableReader {
   // Reads records until the declared count or the image's end. Damage found inside the
   // records is the warning of a partial open when the store allows one.
   std::string ReadRecords(int32_t recordCount);
-  // Reads one record at the position and appends it as an esUnchanged entry; on failure
-  // nothing is appended.
+  // Checks one record at the position and appends it as an esUnchanged entry that keeps its
+  // stored bytes; on failure nothing is appended.
   void ReadStoredRecord();
-  void ReadFieldValues(uint8_t* record);
-  void ReadValue(uint8_t length, const TArnoField& field, uint8_t* record);
 
   TArnoCursor& cursor_;
   std::span<uint8_t> image_;
   ByteReader in_;
   int32_t recordsRead_ = 0;
+  std::vector<LengthLimit> limits_;
 };
 
 }  // namespace vz

@@ -105,7 +105,7 @@ void BM_SortByTextIgnoringCase(benchmark::State& state) {
     SortEntryList(entries, spec);
   }
 }
-BENCHMARK(BM_SortByTextIgnoringCase)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SortByTextIgnoringCase)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 void BM_Cipher(benchmark::State& state) {
   std::vector<uint8_t> buffer(static_cast<size_t>(state.range(0)), 0x5A);

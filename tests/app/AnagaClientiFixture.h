@@ -124,7 +124,12 @@ class AnagaClientiFixture : public FormPrincipaleFixture {
     bool picked = false;
     OnNextModal([&](QWidget* modal) {
       auto* picker = qobject_cast<TFormComuni*>(modal);
-      ASSERT_NE(picker, nullptr);
+      if (picker == nullptr) {
+        ADD_FAILURE() << "no picker opened";
+        modal->close();
+        return;
+      }
+      EXPECT_EQ(FormComuni.data(), picker);  // the program's reference follows the new picker
       for (int i = 0; i < steps; ++i) QTest::keyClick(picker->Grid().view(), Qt::Key_Down);
       picker->findChild<QPushButton*>(QStringLiteral("SpeedButton1"))->click();
       picked = true;

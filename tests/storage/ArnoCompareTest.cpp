@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <string>
+#include <vector>
 
 #include "ArnoCursorFixture.h"
 #include "storage/ArnoCompare.h"
@@ -46,6 +48,8 @@ const Case kCases[] = {
     {"S", "\xE0", "b", false, false, 1},
     {"S", "10", "9", false, false, -1},
     {"S", "10", "9", false, true, 1},  // right-aligned: shorter first
+    {"S", "10", "9", true, true, 1},
+    {"S", "B", "a", true, false, 1},
     {"L", "", "a", false, false, -1},  // no text sorts before a text
     {"L", "Abc", "abc", true, false, 0},
     {"M", "x", "", false, false, 1},
@@ -75,6 +79,52 @@ TEST(ArnoCompareTest, FieldValuesByType) {
                                       c.caseInsensitive)),
               -c.expected);
   }
+}
+
+// A sort ignoring case collates each text once into a key: its order must be the one the
+// field comparison gives, on records just loaded (not decoded yet) as on posted ones.
+TEST(ArnoCompareTest, SortEntryListOrdersAsTheFieldComparison) {
+  for (const Case& c : kCases) {
+    for (bool descending : {false, true}) {
+      SCOPED_TRACE(std::string(c.field) + " '" + c.a + "' '" + c.b + "'" +
+                   (descending ? " descending" : ""));
+      auto posted = Table();
+      testing::Insert(*posted, {{c.field, c.a}});
+      testing::Insert(*posted, {{c.field, c.b}});
+      auto loaded = Table();
+      testing::LoadImage(*loaded, testing::SaveImage(*posted));
+      for (TArnoCursor* store : {posted.get(), loaded.get()}) {
+        ArnoSortSpec spec;
+        TArnoField* field = store->FindFieldDesc(c.field);
+        field->RightAligned = c.rightAligned;
+        spec.fields = {field};
+        spec.caseInsensitive = c.caseInsensitive;
+        spec.descending = descending;
+        TArnoEntry* const a = store->EntryAt(0);
+        TArnoEntry* const b = store->EntryAt(1);
+        std::vector<TArnoEntry*> entries = {a, b};
+        SortEntryList(entries, spec);
+        const int expected = descending ? -c.expected : c.expected;
+        if (expected == 0) continue;
+        EXPECT_EQ(entries[0], expected < 0 ? a : b);
+      }
+    }
+  }
+}
+
+TEST(ArnoCompareTest, SortEntryListIgnoringCaseKeepsTheOtherKeyFieldsInOrder) {
+  auto table = Table();
+  const char* const kRows[][2] = {{"b", "2"}, {"B", "1"}, {"", "5"}, {"a", "9"}, {"\xE0", "3"}};
+  for (const auto& row : kRows) testing::Insert(*table, {{"L", row[0]}, {"I", row[1]}});
+  ArnoSortSpec spec;
+  spec.fields = {table->FindFieldDesc("L"), table->FindFieldDesc("I")};
+  spec.caseInsensitive = true;
+  std::vector<TArnoEntry*> entries;
+  for (int i = 0; i < table->EntryCount(); ++i) entries.push_back(table->EntryAt(i));
+  SortEntryList(entries, spec);
+  std::string order;
+  for (const TArnoEntry* entry : entries) order += testing::Text(*table, *entry, "I");
+  EXPECT_EQ(order, "59312");
 }
 
 TEST(ArnoCompareTest, FloatsIncludingNaNFormATotalOrder) {
