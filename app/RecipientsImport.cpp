@@ -13,6 +13,7 @@
 #include "rtl/Numbers.h"
 #include "storage/ArnoDatabase.h"
 #include "storage/ArnoTable.h"
+#include "widgets/ErrorGuard.h"
 #include "widgets/FileDialogs.h"
 #include "widgets/MessageBoxes.h"
 
@@ -121,6 +122,7 @@ void RecipientsImport::BuildPanel() {
   column->addWidget(chiudi, 0, Qt::AlignRight);
   auto* dbase = new QPushButton(QStringLiteral("Importa dati"), this);
   dbase->setObjectName(QStringLiteral("Button3"));
+  connect(dbase, &QPushButton::clicked, this, Guarded(this, &RecipientsImport::Button3Click));
   dbase->hide();
   hide();
 }
@@ -158,7 +160,9 @@ void RecipientsImport::Importadatidaexcel1Click() {
   const QString file = RunOpenDialog(window(), QLatin1String(kWorkbookFilter), 0);
   if (file.isEmpty()) return;
   importaExcel_.SetSourceFileName(file.toStdString());
-  importaExcel_.SetRowFirst(StrToInt(firstRow_->text().toStdString()));
+  // The edit holds a number, which may be written with decimals: a whole one ("2,00") is that
+  // row, one with a fractional part names none and fails the conversion.
+  importaExcel_.SetRowFirst(StrToInt(FloatToStr(StrToFloat(firstRow_->text().toStdString()))));
   // Changes the operator left unwritten reach the file first, as before every command of the
   // address book, so a run that fails can put the table back as the file holds it.
   clienti_->CheckBrowseMode();

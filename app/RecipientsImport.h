@@ -49,9 +49,9 @@ class RecipientsImport : public QFrame {
   // "Importa dati da excel" (precondition: SetClienti was called): refuses letters that name no
   // column, builds the mapping lines (none when every edit is empty: the importer then maps the
   // header row's columns), asks for the workbook (a cancelled dialog ends the command), reads the
-  // first row (a number with decimals raises the conversion error before anything changes), runs
-  // the import and tells the operator how it went. Raises what the checks and the importer's start
-  // raise, and a failed write of the table.
+  // first row (a number with a fractional part raises the conversion error before anything
+  // changes), runs the import and tells the operator how it went. Raises what the checks and the
+  // importer's start raise, and a failed write of the table.
   void Importadatidaexcel1Click();
   // "Configura colonne Excel": shows the panel; its "Chiudi" hides it.
   void ConfiguracolonneExcel1Click() { show(); }

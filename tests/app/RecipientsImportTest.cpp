@@ -130,6 +130,8 @@ TEST_F(RecipientsImportTest, AppendsTheRowsFromTheFirstRowAndWritesTheTable) {
   } kCases[] = {
       {"2", {"Esistente", "Anna Rossi", "Bruno Bianchi", "Carla Verdi"}},
       {"1", {"Esistente", "Nome", "Anna Rossi", "Bruno Bianchi", "Carla Verdi"}},
+      // A whole number written with decimals is still that row.
+      {"2,00", {"Esistente", "Anna Rossi", "Bruno Bianchi", "Carla Verdi"}},
   };
   SetLetters({{"IDDescrizione", "A"}, {"IDIndirizzo", "b"}, {"IDCitta", "C"}});
   Choose("destinatari.xls", SheetWorkbook({kSheet}));
@@ -151,9 +153,9 @@ TEST_F(RecipientsImportTest, AppendsTheRowsFromTheFirstRowAndWritesTheTable) {
     EXPECT_EQ(boxes_[0].text, "Importazione effettuata ");
   }
   // Trimmed on both sides; the recipient without a "DescriSuCC" takes its name.
-  EXPECT_EQ(Written("Indirizzo")[3], "Corso Italia 12");
-  EXPECT_EQ(Written("DescriSuCC")[3], "Bruno Bianchi");
-  ASSERT_EQ(dialogs_.size(), 2u);
+  EXPECT_EQ(Written("Indirizzo")[2], "Corso Italia 12");
+  EXPECT_EQ(Written("DescriSuCC")[2], "Bruno Bianchi");
+  ASSERT_EQ(dialogs_.size(), std::size(kCases));
   EXPECT_EQ(dialogs_[0].filters,
             ToQtFilters(QStringLiteral("Excel (xls)|*.xls|Excel (xlsx)|*.xlsx")));
   EXPECT_EQ(dialogs_[0].selectedFilter, 0);
@@ -313,11 +315,13 @@ TEST_F(RecipientsImportTest, TheDBaseImportMergesByNumberBlanksHeadersAndDropsSt
       .Record({"   5", "Elena", "", "", "", ""})
       .Record({"   2", "Bruno Bis", "", "Via Po 2", "Torino", ""});
   Choose("anagrafe.dbf", dbf.Bytes());
+  // Through its never shown button, which is bound to the handler all the same.
+  auto* button = Control<QAbstractButton>("Button3");
   answer_ = false;
-  panel_->Button3Click();
+  button->click();
   EXPECT_TRUE(dialogs_.empty());
   answer_ = true;
-  panel_->Button3Click();
+  button->click();
   ASSERT_EQ(boxes_.size(), 2u);
   EXPECT_EQ(boxes_[1].text, "Sei sicuro di continuare ?");
   // Carla and Dario, next to each other in the order by name, both go.
