@@ -10,7 +10,6 @@
 #include "CardBatch.h"
 #include "RecipientsTable.h"
 #include "db/Field.h"
-#include "import/ImpXLS.h"
 #include "storage/ArnoTable.h"
 
 namespace vz {
@@ -58,11 +57,6 @@ long ReadEveryField(TDataSet& table) {
 }
 
 long Run(const std::string& command, const std::string& file) {
-  if (command == "xls") {
-    TMSExcel reader;
-    reader.LoadFromFile(file);
-    return reader.Sheets().Items(0).Cells().RowCount;
-  }
   if (command == "batch") {
     bench::CardBatch cards;
     cards.data.LoadFromDelimitedFile(file);
@@ -84,7 +78,7 @@ long Run(const std::string& command, const std::string& file) {
 
 int main(int argc, char** argv) {
   if (argc != 3) {
-    std::fprintf(stderr, "usage: %s make FOLDER | open|read|index|xls|batch FILE\n", argv[0]);
+    std::fprintf(stderr, "usage: %s make FOLDER | open|read|index|batch FILE\n", argv[0]);
     return 2;
   }
   try {
