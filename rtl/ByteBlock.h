@@ -1,7 +1,8 @@
 #pragma once
 // An owned block of bytes of a size fixed at creation. Unlike a string or vector it is not
-// zero-filled first, and a large block has all its pages in place from the start, so a file
-// read straight into it costs one pass over the bytes instead of a page fault every 4 KiB.
+// zero-filled first, and a large block has all its pages in place from the start (huge pages
+// where the system gives them), so a file read straight into it costs one pass over the bytes
+// instead of a page fault every 4 KiB.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
