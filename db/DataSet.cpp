@@ -2,6 +2,7 @@
 #include "db/DataSet.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "db/DataSetGuards.h"
 #include "db/DataSource.h"
@@ -38,11 +39,8 @@ void TDataSet::CheckInactive() const {
   if (Active()) DatabaseError("Cannot perform this operation on an open dataset");
 }
 
-TField* TDataSet::Fields(int index) const {
-  if (index < 0 || index >= FieldCount()) {
-    throw EListError("List index out of bounds (" + std::to_string(index) + ")");
-  }
-  return fields_[static_cast<std::size_t>(index)];
+void TDataSet::FieldIndexError(int index) {
+  throw EListError("List index out of bounds (" + std::to_string(index) + ")");
 }
 
 TField* TDataSet::FieldByNumber(int fieldNo) const {
@@ -152,6 +150,15 @@ void TDataSet::BindFields(bool binding) {
 
 std::unique_ptr<TStream> TDataSet::CreateBlobStream(TField*, TBlobStreamMode) {
   DatabaseError("Capability not supported");
+}
+
+std::string TDataSet::GetFieldText(TField* field) {
+  // The value is read straight into the text (its own terminator follows the data), then cut at
+  // the value's end.
+  std::string text(static_cast<std::size_t>(std::max(field->DataSize(), 0)), '\0');
+  if (!GetFieldData(field, text.data())) return {};
+  text.resize(std::strlen(text.c_str()));
+  return text;
 }
 
 Variant TDataSet::GetStateFieldValue(TDataSetState state, TField* field) {

@@ -118,8 +118,12 @@ class TDataSet : public TComponent {
   TFieldDefs& FieldDefs() { return fieldDefs_; }
   const TFieldDefs& FieldDefs() const { return fieldDefs_; }
   int FieldCount() const { return static_cast<int>(fields_.size()); }
-  // index 0..FieldCount()-1; raises EListError otherwise.
-  TField* Fields(int index) const;
+  // index 0..FieldCount()-1; raises EListError otherwise. Inline: a walk over every field of
+  // every record calls it once per value.
+  TField* Fields(int index) const {
+    if (static_cast<std::size_t>(index) >= fields_.size()) FieldIndexError(index);
+    return fields_[static_cast<std::size_t>(index)];
+  }
   // The data field bound to definition number `fieldNo` (1-based), or nullptr.
   TField* FieldByNumber(int fieldNo) const;
   // The field named `name` without regard to case, or nullptr.
@@ -236,6 +240,10 @@ class TDataSet : public TComponent {
   // Answers whether `field` has a value in the record the state shows; when buffer is given and
   // it has, copies the value (DataSize() bytes, std::u16string* for ftWideString).
   virtual bool GetFieldData(TField* field, void* buffer) = 0;
+  // A text field's value (ftString, ftGuid): the native value GetFieldData gives, up to its zero
+  // byte; empty when the field has no value. The default reads through GetFieldData; an engine
+  // that keeps the characters in place may hand them over without the native copy.
+  virtual std::string GetFieldText(TField* field);
   // Writes the value in `buffer` (nullptr = null) into the record the state shows.
   virtual void SetFieldData(TField* field, const void* buffer) = 0;
   // A stream over a blob field's value; the value reaches the record when the stream is destroyed.
@@ -329,7 +337,9 @@ class TDataSet : public TComponent {
   virtual void DoOnCalcFields() { Raise(OnCalcFields); }
 
   // ---- Services for engines ----
-  TRecordBuffer ActiveBuffer() const;
+  TRecordBuffer ActiveBuffer() const {
+    return buffers_.empty() ? nullptr : buffers_[static_cast<std::size_t>(activeRecord_)];
+  }
   // The buffer whose calculated fields are being computed in dsCalcFields, or were computed last
   // (null until then); it is one of the ring's buffers or a buffer the engine passed in.
   TRecordBuffer CalcBuffer() const { return calcBuffer_; }
@@ -375,6 +385,7 @@ class TDataSet : public TComponent {
     if (handler) handler(*this);
   }
   bool SetFound(bool value) { return found_ = value; }
+  [[noreturn]] static void FieldIndexError(int index);
   void AttachField(TField* field);
   void DetachField(TField* field);
   void AddDataSource(TDataSource* source);

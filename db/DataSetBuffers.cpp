@@ -11,11 +11,6 @@
 
 namespace vz {
 
-TRecordBuffer TDataSet::ActiveBuffer() const {
-  if (buffers_.empty()) return nullptr;
-  return buffers_[static_cast<std::size_t>(activeRecord_)];
-}
-
 TRecordBuffer TDataSet::TempBuffer() const {
   if (buffers_.empty()) return nullptr;
   return buffers_[static_cast<std::size_t>(recordCount_)];

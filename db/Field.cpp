@@ -152,6 +152,13 @@ bool TField::GetData(void* buffer) const {
   return true;
 }
 
+std::string TField::GetDataText() const {
+  if (!inValidate_) return CheckedDataSet()->GetFieldText(const_cast<TField*>(this));
+  if (!validating_) return {};
+  const auto* chars = static_cast<const char*>(validating_);
+  return std::string(chars, strnlen(chars, static_cast<std::size_t>(std::max(DataSize(), 0))));
+}
+
 void TField::SetData(const void* buffer) {
   CheckedDataSet()->SetFieldData(this, buffer);
 }

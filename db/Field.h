@@ -128,6 +128,8 @@ class TField : public TComponent {
   // ---- Native access ----
   // True when the field has a value; copies it into buffer (DataSize() bytes) when given.
   bool GetData(void* buffer) const;
+  // Text fields: the native value's characters up to its zero byte ("" without a value).
+  std::string GetDataText() const;
   // Writes buffer (nullptr = null) through the dataset.
   void SetData(const void* buffer);
   // Runs OnValidate with `buffer` as the field's value seen by the handler (engines call it

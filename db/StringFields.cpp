@@ -1,7 +1,6 @@
 #include "db/StringFields.h"
 
 #include <algorithm>
-#include <cstring>
 #include <vector>
 
 #include "rtl/DateTime.h"
@@ -15,12 +14,7 @@ TStringField::TStringField(TComponent* owner, TFieldType dataType) : TField(owne
 }
 
 std::string TStringField::AsString() const {
-  // The value is read straight into the text returned (its own terminator follows the data),
-  // then cut at the value's end: one allocation at most instead of a buffer and a copy.
-  std::string text(static_cast<std::size_t>(DataSize()), '\0');
-  if (!GetData(text.data())) return {};
-  text.resize(std::strlen(text.c_str()));
-  return text;
+  return GetDataText();
 }
 
 void TStringField::SetAsString(const std::string& value) {

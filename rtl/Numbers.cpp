@@ -190,6 +190,10 @@ void RoundDigits(DecimalDigits& number, int count) {
 std::string FloatToStr(double value, const TFormatSettings& fs) {
   if (std::isnan(value)) return "NAN";
   if (std::isinf(value)) return value < 0 ? "-INF" : "INF";
+  // A whole number under 10^15 in size has 15 digits at most, which the rounding keeps exactly,
+  // and no decimal part: its text is the integer's (0 and -0 give "0").
+  if (std::fabs(value) < 1e15 && value == std::trunc(value))
+    return IntToStr(static_cast<int64_t>(value));
   const DecimalDigits number = ToDecimalDigits(value, 15);
   if (number.IsZero()) return "0";
   std::string out = number.Negative ? "-" : "";

@@ -225,6 +225,7 @@ class TArnoDataset : public TDataSet {
 
   // ---- Record-buffer protocol (public parts) ----
   bool GetFieldData(TField* field, void* buffer) override;
+  std::string GetFieldText(TField* field) override;
   void SetFieldData(TField* field, const void* buffer) override;
   bool BookmarkValid(const TBookmark& bookmark) override;
   int CompareBookmarks(const TBookmark& a, const TBookmark& b) override;
@@ -346,8 +347,16 @@ class TArnoDataset : public TDataSet {
   void NotifyCountReachedZero();
 
   // Field access (ArnoDatasetFields.cpp).
-  StateRecord RecordForState();
-  bool ReadDataField(TField* field, const uint8_t* record, void* buffer) const;
+  // Browsing, by far the most frequent state of a read, is answered inline.
+  StateRecord RecordForState() {
+    if (State() == dsBrowse) return {IsEmpty() ? nullptr : ActiveBuffer(), true};
+    return RecordForOtherState();
+  }
+  StateRecord RecordForOtherState();
+  // The record a data field's read sees; null when data fields read as having no value.
+  const uint8_t* RecordForDataRead(const StateRecord& state) const;
+  // Fills all `size` bytes of buffer (when given): the value, zeros after it.
+  bool ReadDataField(TField* field, const uint8_t* record, void* buffer, size_t size) const;
   void WriteDataField(TField* field, uint8_t* record, const void* buffer);
   void AssignDefaultValue(TField* field);
 

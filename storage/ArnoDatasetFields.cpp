@@ -39,10 +39,8 @@ bool IsLongString(const TArnoField& field) {
 
 // Only record buffers have a calculated-field area; key records, the store's records and
 // backups hold the record image alone.
-TArnoDataset::StateRecord TArnoDataset::RecordForState() {
+TArnoDataset::StateRecord TArnoDataset::RecordForOtherState() {
   switch (State()) {
-    case dsBrowse:
-      return {IsEmpty() ? nullptr : ActiveBuffer(), true};
     case dsEdit:
     case dsInsert:
     case dsNewValue:
@@ -65,48 +63,84 @@ TArnoDataset::StateRecord TArnoDataset::RecordForState() {
   }
 }
 
+const uint8_t* TArnoDataset::RecordForDataRead(const StateRecord& state) const {
+  if (list_.empty() && State() != dsInsert && State() != dsFilter) return nullptr;
+  return state.record;
+}
+
 bool TArnoDataset::GetFieldData(TField* field, void* buffer) {
   if (!store_) return false;
   const StateRecord state = RecordForState();
   if (!state.record) return false;
-  if (buffer) std::memset(buffer, 0, static_cast<size_t>(field->DataSize()));
+  const auto size = static_cast<size_t>(field->DataSize());
   if (field->FieldNo() <= 0) {
+    if (buffer) std::memset(buffer, 0, size);
     if (!state.hasCalcArea) return false;
     const uint8_t* slot = state.record + recordSize_ + field->Offset();
     if (slot[0] == 0) return false;
-    if (buffer) std::memcpy(buffer, slot + 1, static_cast<size_t>(field->DataSize()));
+    if (buffer) std::memcpy(buffer, slot + 1, size);
     return true;
   }
-  if (list_.empty() && State() != dsInsert && State() != dsFilter) return false;
-  return ReadDataField(field, state.record, buffer);
+  const uint8_t* record = RecordForDataRead(state);
+  if (!record) {
+    if (buffer) std::memset(buffer, 0, size);
+    return false;
+  }
+  return ReadDataField(field, record, buffer, size);
 }
 
-bool TArnoDataset::ReadDataField(TField* field, const uint8_t* record, void* buffer) const {
+bool TArnoDataset::ReadDataField(TField* field, const uint8_t* record, void* buffer,
+                                 size_t size) const {
+  auto* out = static_cast<uint8_t*>(buffer);
   const size_t index = static_cast<size_t>(field->FieldNo() - 1);
-  if (index >= layout_.size()) return false;
+  bool found = false;
+  size_t copied = 0;  // bytes of `out` that hold the value; the rest is zeroed below
+  if (index < layout_.size()) {
+    const TArnoField& desc = layout_[index];
+    const uint8_t* slot = record + desc.Offset;
+    if (IsBlobType(desc.TypeCode)) {
+      found = !BlobSlotBytes(slot).empty();
+    } else if (IsLongString(desc)) {
+      const std::string_view text = StrSlotText(slot);
+      found = !text.empty();
+      if (found && out) {
+        copied = std::min({text.size(), static_cast<size_t>(std::max(field->Size(), 0)), size});
+        std::memcpy(out, text.data(), copied);
+      }
+    } else if (ZeroIsValue(field->DataType()) || !IsAllZero(slot, desc.Width)) {
+      found = true;
+      if (out) {
+        copied = std::min(size, static_cast<size_t>(desc.Width));
+        std::memcpy(out, slot, copied);
+        // A short text keeps its terminator even when the field is wider than the slot.
+        if (field->DataType() == ftString && size > 0) copied = std::min(copied, size - 1);
+      }
+    }
+  }
+  if (out && copied < size) std::memset(out + copied, 0, size - copied);
+  return found;
+}
+
+std::string TArnoDataset::GetFieldText(TField* field) {
+  const size_t index = static_cast<size_t>(field->FieldNo() - 1);
+  const int dataSize = field->DataSize();
+  const bool plainText =
+      store_ && field->FieldNo() > 0 && field->DataType() == ftString && dataSize > 0 &&
+      index < layout_.size() &&
+      (layout_[index].TypeCode == TArnoFieldType::SmallStr || IsLongString(layout_[index]));
+  if (!plainText) return TDataSet::GetFieldText(field);
+  const StateRecord state = RecordForState();
+  const uint8_t* record = state.record ? RecordForDataRead(state) : nullptr;
+  if (!record) return {};
   const TArnoField& desc = layout_[index];
   const uint8_t* slot = record + desc.Offset;
-  if (IsBlobType(desc.TypeCode)) return !BlobSlotBytes(slot).empty();
-  if (IsLongString(desc)) {
-    const std::string_view text = StrSlotText(slot);
-    if (text.empty()) return false;
-    if (buffer) {
-      const size_t length = std::min(text.size(), static_cast<size_t>(std::max(field->Size(), 0)));
-      std::memcpy(buffer, text.data(), length);
-    }
-    return true;
-  }
-  if (!ZeroIsValue(field->DataType()) && IsAllZero(slot, desc.Width)) return false;
-  if (buffer) {
-    const size_t size =
-        std::min(static_cast<size_t>(field->DataSize()), static_cast<size_t>(desc.Width));
-    std::memcpy(buffer, slot, size);
-    // A short text keeps its terminator even when the field is wider than the slot.
-    if (field->DataType() == ftString && field->DataSize() > 0) {
-      static_cast<uint8_t*>(buffer)[std::min(size, static_cast<size_t>(field->DataSize() - 1))] = 0;
-    }
-  }
-  return true;
+  // The characters GetFieldData would copy, up to the zero byte that ends them there.
+  if (IsLongString(desc))
+    return std::string(
+        StrSlotText(slot).substr(0, static_cast<size_t>(std::max(field->Size(), 0))));
+  const auto* chars = reinterpret_cast<const char*>(slot);
+  return std::string(chars, strnlen(chars, std::min(static_cast<size_t>(desc.Width),
+                                                    static_cast<size_t>(dataSize - 1))));
 }
 
 void TArnoDataset::SetFieldData(TField* field, const void* buffer) {
