@@ -207,9 +207,8 @@ void TField::CheckRange(int64_t value, int64_t min, int64_t max) const {
       {std::to_string(value), DisplayName(), std::to_string(min), std::to_string(max)}));
 }
 
-TDataSet* TField::CheckedDataSet() const {
-  if (!dataSet_) DatabaseError(FormatMessage("Field '%s' has no dataset", {DisplayName()}));
-  return dataSet_;
+void TField::NoDataSetError() const {
+  DatabaseError(FormatMessage("Field '%s' has no dataset", {DisplayName()}));
 }
 
 }  // namespace vz

@@ -156,12 +156,17 @@ class TField : public TComponent {
   // Raises EDatabaseError "<value> is not a valid value for field '<name>'. The allowed range is
   // <min> to <max>" unless min <= value <= max.
   void CheckRange(int64_t value, int64_t min, int64_t max) const;
-  TDataSet* CheckedDataSet() const;
+  TDataSet* CheckedDataSet() const {
+    if (!dataSet_) NoDataSetError();
+    return dataSet_;
+  }
 
  private:
   friend class TDataSet;
 
   std::string TextFor(bool displayText) const;
+  // Raises EDatabaseError "Field '<name>' has no dataset".
+  [[noreturn]] void NoDataSetError() const;
 
   TDataSet* dataSet_ = nullptr;
   TDataSet* lookupDataSet_ = nullptr;

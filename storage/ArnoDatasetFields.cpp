@@ -35,6 +35,31 @@ bool IsLongString(const TArnoField& field) {
   return field.TypeCode == TArnoFieldType::String;
 }
 
+// Numbers and dates fill slots of 2, 4 or 8 bytes: a copy of a known size is a single move.
+void CopySlot(uint8_t* out, const uint8_t* slot, size_t count) {
+  switch (count) {
+    case 2:
+      std::memcpy(out, slot, 2);
+      break;
+    case 4:
+      std::memcpy(out, slot, 4);
+      break;
+    case 8:
+      std::memcpy(out, slot, 8);
+      break;
+    default:
+      std::memcpy(out, slot, count);
+  }
+}
+
+// The length of the text at `chars`, which ends at a zero byte or after `limit` bytes (short
+// slots: a plain loop beats a library call).
+size_t TextLength(const char* chars, size_t limit) {
+  size_t length = 0;
+  while (length < limit && chars[length] != 0) ++length;
+  return length;
+}
+
 }  // namespace
 
 // Only record buffers have a calculated-field area; key records, the store's records and
@@ -111,7 +136,7 @@ bool TArnoDataset::ReadDataField(TField* field, const uint8_t* record, void* buf
       found = true;
       if (out) {
         copied = std::min(size, static_cast<size_t>(desc.Width));
-        std::memcpy(out, slot, copied);
+        CopySlot(out, slot, copied);
         // A short text keeps its terminator even when the field is wider than the slot.
         if (field->DataType() == ftString && size > 0) copied = std::min(copied, size - 1);
       }
@@ -139,8 +164,8 @@ std::string TArnoDataset::GetFieldText(TField* field) {
     return std::string(
         StrSlotText(slot).substr(0, static_cast<size_t>(std::max(field->Size(), 0))));
   const auto* chars = reinterpret_cast<const char*>(slot);
-  return std::string(chars, strnlen(chars, std::min(static_cast<size_t>(desc.Width),
-                                                    static_cast<size_t>(dataSize - 1))));
+  return std::string(chars, TextLength(chars, std::min(static_cast<size_t>(desc.Width),
+                                                       static_cast<size_t>(dataSize - 1))));
 }
 
 void TArnoDataset::SetFieldData(TField* field, const void* buffer) {
