@@ -145,9 +145,20 @@ DecimalDigits ToDecimalDigits(double value, int precision) {
   // Zero (of either sign) has no digits; numeric fields are often left at it.
   if (value == 0) return {};
   char buffer[64];
-  const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value),
-                                          std::chars_format::scientific, precision - 1);
-  (void)error;  // 64 bytes hold any double with 17 digits
+  // The shortest digits that read back as `value` are far cheaper to find than a rounding of its
+  // exact binary value. When there are no more of them than asked for, at most 15, they are also
+  // that rounding: a normal double keeps 15 digits, so no other number of that many digits lies
+  // as near. Subnormal values keep fewer and always take the exact rounding.
+  std::to_chars_result written = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value),
+                                               std::chars_format::scientific);
+  const auto mantissa = static_cast<int>(std::find(buffer, written.ptr, 'e') - buffer);
+  const int shortestDigits = mantissa > 1 ? mantissa - 1 : mantissa;  // less the point
+  if (precision > 15 || shortestDigits > precision || !std::isnormal(value)) {
+    // 64 bytes hold any double with 17 digits.
+    written = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value),
+                            std::chars_format::scientific, precision - 1);
+  }
+  char* const end = written.ptr;
   DecimalDigits number;
   number.Negative = std::signbit(value) && value != 0;
   // Read in place: every number formatted goes through here.
