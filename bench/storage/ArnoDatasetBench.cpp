@@ -1,10 +1,11 @@
-// Table dataset: sorting by IndexFieldNames, Locate by halving and by scan, and appends with
-// key-violation checks.
+// Table dataset: sorting by IndexFieldNames, Locate by halving and by scan, appends with
+// key-violation checks, and reading every field of every record.
 #include <benchmark/benchmark.h>
 
 #include <memory>
 #include <string>
 
+#include "RecipientsTable.h"
 #include "db/Field.h"
 #include "db/FieldDefs.h"
 #include "rtl/Stream.h"
@@ -24,6 +25,8 @@ class TBenchTable : public TArnoDataset {
     defs.Add("Citta", ftString, 40);
     image_ = EmptyTableImage(defs);
   }
+  // A table over a whole image, as read from its file.
+  explicit TBenchTable(std::string image) : image_(std::move(image)) {}
   ~TBenchTable() override { Close(); }
 
   // Stores `count` records straight into the store and shows them.
@@ -77,6 +80,26 @@ BENCHMARK(BM_IndexFieldNamesCaseInsensitive)
     ->Arg(10000)
     ->Arg(100000)
     ->Unit(benchmark::kMillisecond);
+
+// Walks the recipients with First/Next and reads every field as text, as a report or an export
+// does (the open is not timed).
+void BM_ReadEveryField(benchmark::State& state) {
+  TMemoryStream image;
+  Recipients(static_cast<int>(state.range(0)), "")->WriteTableStream(image);
+  TBenchTable table{std::string(image.View())};
+  table.Open();
+  int64_t values = 0;
+  for (auto _ : state) {
+    for (table.First(); !table.Eof(); table.Next()) {
+      for (int i = 0; i < table.FieldCount(); ++i) {
+        benchmark::DoNotOptimize(table.Fields(i)->AsString());
+        ++values;
+      }
+    }
+  }
+  state.SetItemsProcessed(values);
+}
+BENCHMARK(BM_ReadEveryField)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 void BM_LocateSortedKey(benchmark::State& state) {
   TBenchTable table;
