@@ -62,6 +62,7 @@ void TArnoCursor::ClearStore(bool withDescriptors) {
   autoIncCounter_ = 0;
   if (!withDescriptors) return;
   fields_.clear();
+  heapFields_.clear();
   descriptorText_.clear();
   fieldCount_ = 0;
   recordSize_ = 0;
@@ -309,6 +310,11 @@ void TArnoCursor::SaveTableFile(const std::string& fileName, TArnoSaveOptions op
 void TArnoCursor::SetDescriptors(std::string text, int32_t fieldCount) {
   std::vector<TArnoField> fields = ParseDescriptorText(text, fieldCount);
   fields_ = std::move(fields);
+  heapFields_.clear();
+  std::copy_if(fields_.begin(), fields_.end(), std::back_inserter(heapFields_),
+               [](const TArnoField& field) {
+                 return field.TypeCode == TArnoFieldType::String || IsBlobType(field.TypeCode);
+               });
   descriptorText_ = std::move(text);
   fieldCount_ = fieldCount;
   autoIncIndex_ = -1;
@@ -358,7 +364,7 @@ void TArnoCursor::CopyEntryValues(const TArnoEntry& entry, uint8_t* target) cons
     CopyRecordValues(fields_, entry.data_, target);
     return;
   }
-  FreeRecordValues(fields_, target);
+  FreeRecordValues(heapFields_, target);
   std::fill_n(target, static_cast<size_t>(recordSize_), uint8_t{0});
   ArnoTableReader::DecodeRecord(*this, entry.stored_, target);
 }

@@ -256,6 +256,8 @@ class TArnoCursor {
   TArnoEntryId nextId_ = 1;
 
   std::vector<TArnoField> fields_;
+  // The String and blob fields: a decode into a used record frees only their heap values.
+  std::vector<TArnoField> heapFields_;
   std::string descriptorText_;
   int32_t fieldCount_ = 0;
   int recordSize_ = 0;
