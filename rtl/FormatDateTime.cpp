@@ -1,5 +1,5 @@
 // Writing dates and times by a format pattern under explicit format settings.
-#include <cctype>
+#include <charconv>
 #include <cmath>
 #include <string_view>
 
@@ -8,8 +8,10 @@
 namespace vz {
 namespace {
 
+// Tokens and markers are ASCII letters, whose case alone matters here: no call to the locale's
+// toupper per character (every date a table shows is formatted here).
 char Upper(char c) {
-  return static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
 }
 
 bool StartsWithNoCase(std::string_view text, size_t pos, std::string_view word) {
@@ -38,9 +40,11 @@ bool TwelveHourClockAfter(std::string_view format, size_t pos) {
 }
 
 void AppendNumber(std::string& out, int value, int width) {
-  std::string digits = std::to_string(value);
-  if (static_cast<int>(digits.size()) < width) out.append(width - digits.size(), '0');
-  out += digits;
+  char digits[16];
+  const auto count =
+      static_cast<int>(std::to_chars(digits, digits + sizeof digits, value).ptr - digits);
+  if (count < width) out.append(static_cast<size_t>(width - count), '0');
+  out.append(digits, static_cast<size_t>(count));
 }
 
 class DateFormatter {

@@ -40,8 +40,12 @@ struct TFormatSettings {
   // century.
   int TwoDigitYearCenturyWindow = 50;
 
-  // Returns the Italian conventions; the object lives for the whole program.
-  static const TFormatSettings& Italian();
+  // Returns the Italian conventions; the object lives for the whole program. Inline: every
+  // conversion without settings of its own asks for them.
+  static const TFormatSettings& Italian() {
+    static const TFormatSettings settings;
+    return settings;
+  }
 };
 
 }  // namespace vz
