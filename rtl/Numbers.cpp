@@ -199,10 +199,11 @@ void RoundDigits(DecimalDigits& number, int count) {
 }
 
 std::string FloatToStr(double value, const TFormatSettings& fs) {
+  if (value == 0) return "0";  // of either sign; numeric fields are mostly left at it
   if (std::isnan(value)) return "NAN";
   if (std::isinf(value)) return value < 0 ? "-INF" : "INF";
   // A whole number under 10^15 in size has 15 digits at most, which the rounding keeps exactly,
-  // and no decimal part: its text is the integer's (0 and -0 give "0").
+  // and no decimal part: its text is the integer's.
   if (std::fabs(value) < 1e15 && value == std::trunc(value))
     return IntToStr(static_cast<int64_t>(value));
   const DecimalDigits number = ToDecimalDigits(value, 15);
