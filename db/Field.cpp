@@ -139,8 +139,7 @@ Variant TField::NewValue() const {
   return CheckedDataSet()->GetStateFieldValue(dsNewValue, const_cast<TField*>(this));
 }
 
-bool TField::GetData(void* buffer) const {
-  if (!inValidate_) return CheckedDataSet()->GetFieldData(const_cast<TField*>(this), buffer);
+bool TField::GetValidatingData(void* buffer) const {
   if (!validating_) return false;
   if (buffer) {
     if (dataType_ == ftWideString) {
@@ -152,8 +151,7 @@ bool TField::GetData(void* buffer) const {
   return true;
 }
 
-std::string TField::GetDataText() const {
-  if (!inValidate_) return CheckedDataSet()->GetFieldText(const_cast<TField*>(this));
+std::string TField::GetValidatingText() const {
   if (!validating_) return {};
   const auto* chars = static_cast<const char*>(validating_);
   return std::string(chars, strnlen(chars, static_cast<std::size_t>(std::max(DataSize(), 0))));

@@ -18,6 +18,7 @@
 #include <functional>
 #include <string>
 
+#include "db/DataSet.h"
 #include "db/DataSetTypes.h"
 #include "db/FieldType.h"
 #include "rtl/Component.h"
@@ -127,9 +128,16 @@ class TField : public TComponent {
 
   // ---- Native access ----
   // True when the field has a value; copies it into buffer (DataSize() bytes) when given.
-  bool GetData(void* buffer) const;
+  // Inline, as every read of a value starts here.
+  bool GetData(void* buffer) const {
+    if (inValidate_) return GetValidatingData(buffer);
+    return CheckedDataSet()->GetFieldData(const_cast<TField*>(this), buffer);
+  }
   // Text fields: the native value's characters up to its zero byte ("" without a value).
-  std::string GetDataText() const;
+  std::string GetDataText() const {
+    if (inValidate_) return GetValidatingText();
+    return CheckedDataSet()->GetFieldText(const_cast<TField*>(this));
+  }
   // Writes buffer (nullptr = null) through the dataset.
   void SetData(const void* buffer);
   // Runs OnValidate with `buffer` as the field's value seen by the handler (engines call it
@@ -165,6 +173,9 @@ class TField : public TComponent {
   friend class TDataSet;
 
   std::string TextFor(bool displayText) const;
+  // GetData and GetDataText while OnValidate runs: the value being written.
+  bool GetValidatingData(void* buffer) const;
+  std::string GetValidatingText() const;
   // Raises EDatabaseError "Field '<name>' has no dataset".
   [[noreturn]] void NoDataSetError() const;
 
