@@ -21,8 +21,8 @@ constexpr size_t kHugePage = size_t(2) << 20;
 
 // Fresh anonymous pages are zero-filled by the system. A block of several megabytes starts on
 // a 2 MiB boundary and asks for huge pages, so filling it takes one fault per 2 MiB instead of
-// one per 4 KiB; every page is put in place at once.
-uint8_t* MapPages(size_t size) {
+// one per 4 KiB; every page is put in place at once unless the block is `lazy`.
+uint8_t* MapPages(size_t size, bool lazy) {
   const size_t mapped = size + (size >= kHugePage ? kHugePage : 0);
   void* start = mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
   if (start == MAP_FAILED) throw std::bad_alloc();
@@ -37,7 +37,7 @@ uint8_t* MapPages(size_t size) {
     madvise(bytes, size, MADV_HUGEPAGE);
   }
   // A system too old to populate on request faults the pages in as they are touched.
-  if (madvise(bytes, size, MADV_POPULATE_WRITE) != 0 && errno == ENOMEM) {
+  if (!lazy && madvise(bytes, size, MADV_POPULATE_WRITE) != 0 && errno == ENOMEM) {
     munmap(bytes, size);
     throw std::bad_alloc();
   }
@@ -46,19 +46,24 @@ uint8_t* MapPages(size_t size) {
 
 }  // namespace
 
-ByteBlock::ByteBlock(size_t size) : ByteBlock(size, false) {}
+ByteBlock::ByteBlock(size_t size) : ByteBlock(size, Pages::kUndefined) {}
 
 ByteBlock ByteBlock::Zeroed(size_t size) {
-  return ByteBlock(size, true);
+  return ByteBlock(size, Pages::kZeroed);
 }
 
-ByteBlock::ByteBlock(size_t size, bool zeroed) : size_(size) {
+ByteBlock ByteBlock::Lazy(size_t size) {
+  return ByteBlock(size, Pages::kLazy);
+}
+
+ByteBlock::ByteBlock(size_t size, Pages pages) : size_(size) {
   if (size == 0) return;
   if (size < kMapThreshold) {
-    bytes_.reset(zeroed ? new uint8_t[size]() : new uint8_t[size]);
+    bytes_.reset(pages == Pages::kUndefined ? new uint8_t[size] : new uint8_t[size]());
     return;
   }
-  bytes_ = std::unique_ptr<uint8_t[], Release>(MapPages(size), Release{size});
+  bytes_ =
+      std::unique_ptr<uint8_t[], Release>(MapPages(size, pages == Pages::kLazy), Release{size});
 }
 
 ByteBlock ByteBlock::CopyOf(std::span<const uint8_t> source) {
