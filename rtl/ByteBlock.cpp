@@ -1,10 +1,8 @@
 #include "rtl/ByteBlock.h"
 
-#include <sys/mman.h>
-
-#include <cerrno>
 #include <cstring>
-#include <new>
+
+#include "rtl/PageMapping.h"
 
 namespace vz {
 namespace {
@@ -12,37 +10,6 @@ namespace {
 // Below this a heap block is as cheap; above it, one call that maps every page beats one
 // fault per page.
 constexpr size_t kMapThreshold = size_t(1) << 20;
-
-constexpr size_t kHugePage = size_t(2) << 20;
-
-#ifndef MADV_POPULATE_WRITE
-#define MADV_POPULATE_WRITE 23
-#endif
-
-// Fresh anonymous pages are zero-filled by the system. A block of several megabytes starts on
-// a 2 MiB boundary and asks for huge pages, so filling it takes one fault per 2 MiB instead of
-// one per 4 KiB; every page is put in place at once unless the block is `lazy`.
-uint8_t* MapPages(size_t size, bool lazy) {
-  const size_t mapped = size + (size >= kHugePage ? kHugePage : 0);
-  void* start = mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-  if (start == MAP_FAILED) throw std::bad_alloc();
-  auto* base = static_cast<uint8_t*>(start);
-  auto* bytes = base;
-  if (mapped != size) {
-    bytes = reinterpret_cast<uint8_t*>((reinterpret_cast<uintptr_t>(base) + kHugePage - 1) &
-                                       ~(kHugePage - 1));
-    if (bytes != base) munmap(base, size_t(bytes - base));
-    const size_t tail = size_t(base + mapped - (bytes + size));
-    if (tail != 0) munmap(bytes + size, tail);
-    madvise(bytes, size, MADV_HUGEPAGE);
-  }
-  // A system too old to populate on request faults the pages in as they are touched.
-  if (!lazy && madvise(bytes, size, MADV_POPULATE_WRITE) != 0 && errno == ENOMEM) {
-    munmap(bytes, size);
-    throw std::bad_alloc();
-  }
-  return bytes;
-}
 
 }  // namespace
 
@@ -63,7 +30,7 @@ ByteBlock::ByteBlock(size_t size, Pages pages) : size_(size) {
     return;
   }
   bytes_ =
-      std::unique_ptr<uint8_t[], Release>(MapPages(size, pages == Pages::kLazy), Release{size});
+      std::unique_ptr<uint8_t[], Release>(MapPages(size, pages != Pages::kLazy), Release{size});
 }
 
 ByteBlock ByteBlock::CopyOf(std::span<const uint8_t> source) {
@@ -74,7 +41,7 @@ ByteBlock ByteBlock::CopyOf(std::span<const uint8_t> source) {
 
 void ByteBlock::Release::operator()(uint8_t* bytes) const {
   if (mapped != 0) {
-    munmap(bytes, mapped);
+    UnmapPages(bytes, mapped);
   } else {
     delete[] bytes;
   }

@@ -33,7 +33,7 @@ class ByteBlock {
   ByteBlock(size_t size, Pages pages);
 
   struct Release {
-    size_t mapped;  // bytes mapped for the block; 0 for a heap block (value-initialised)
+    size_t mapped;  // the size of a mapped block; 0 for a heap block (value-initialised)
     void operator()(uint8_t* bytes) const;
   };
   std::unique_ptr<uint8_t[], Release> bytes_;

@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "rtl/ByteBlock.h"
+#include "rtl/PagedAllocator.h"
 #include "rtl/RowArena.h"
 #include "rtl/StableList.h"
 #include "storage/ArnoRecord.h"
@@ -247,7 +248,7 @@ class TArnoCursor {
 
   // Entries by id - firstId_; the list never moves them as it grows.
   StableList<TArnoEntry> owned_;
-  std::vector<TArnoEntry*> order_;  // store order
+  std::vector<TArnoEntry*, PagedAllocator<TArnoEntry*>> order_;  // store order
   // The entries' records: a load of many thousand records costs a few hundred allocations,
   // and a dead entry's place serves the next new one.
   RowArena records_;

@@ -92,13 +92,13 @@ bool TArnoDataset::PassesFilter(TArnoEntry& entry, bool caseInsensitive) {
   return accept;
 }
 
-std::vector<TArnoEntryId> TArnoDataset::BuildVisibleList() {
+ArnoIdList TArnoDataset::BuildVisibleList() {
   TArnoCursor& store = Cursor();
   const ArnoKeyBuffer& index = keys_[kkIndex];
   const bool sorting = index.count > 0;
   // Unsorted, the ids are taken straight: no list of entries is built aside.
   std::vector<TArnoEntry*> entries;
-  std::vector<TArnoEntryId> ids;
+  ArnoIdList ids;
   if (sorting) {
     entries.reserve(static_cast<size_t>(store.EntryCount()));
   } else {
@@ -142,7 +142,7 @@ void TArnoDataset::RebuildRecordList(bool keepPosition) {
     DoBeforeScroll();
   }
   // Built aside: a failing filter or sort leaves the shown list as it was.
-  std::vector<TArnoEntryId> built = BuildVisibleList();
+  ArnoIdList built = BuildVisibleList();
   list_.swap(built);
   sorted_ = keys_[kkIndex].count > 0;
   position_ = -1;
