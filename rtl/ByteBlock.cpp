@@ -1,6 +1,7 @@
 #include "rtl/ByteBlock.h"
 
 #include <sys/mman.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
@@ -23,17 +24,19 @@ constexpr size_t kHugePage = size_t(2) << 20;
 // a 2 MiB boundary and asks for huge pages, so filling it takes one fault per 2 MiB instead of
 // one per 4 KiB; every page is put in place at once.
 uint8_t* MapPages(size_t size) {
-  const size_t mapped = size + (size >= kHugePage ? kHugePage : 0);
+  const size_t page = size_t(sysconf(_SC_PAGESIZE));
+  const size_t pages = (size + page - 1) / page * page;
+  const size_t mapped = pages + (size >= kHugePage ? kHugePage : 0);
   void* start = mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
   if (start == MAP_FAILED) throw std::bad_alloc();
   auto* base = static_cast<uint8_t*>(start);
   auto* bytes = base;
-  if (mapped != size) {
+  if (mapped != pages) {
     bytes = reinterpret_cast<uint8_t*>((reinterpret_cast<uintptr_t>(base) + kHugePage - 1) &
                                        ~(kHugePage - 1));
     if (bytes != base) munmap(base, size_t(bytes - base));
-    const size_t tail = size_t(base + mapped - (bytes + size));
-    if (tail != 0) munmap(bytes + size, tail);
+    const size_t tail = size_t(base + mapped - (bytes + pages));
+    if (tail != 0) munmap(bytes + pages, tail);
     madvise(bytes, size, MADV_HUGEPAGE);
   }
   // A system too old to populate on request faults the pages in as they are touched.
