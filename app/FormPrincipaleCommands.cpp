@@ -114,7 +114,17 @@ void TFormPrincipale::Salvatuttiibollettiniinmemoria1Click() {
 
 void TFormPrincipale::Caricatuttiibollettiniinmemoria1Click() {
   const QString file = RunOpenDialog(this, QStringLiteral("File Salvati|*.bck"), 0);
-  if (!file.isEmpty()) Raccomanda().LoadFromDelimitedFile(file.toStdString());
+  if (file.isEmpty()) return;
+  // The number rule leaves a loaded file as it is; with no handler on the number the dataset
+  // writes the file's rows straight into its store instead of editing them one by one.
+  Raccomanda().FieldByName("NumRaccomandata")->OnChange = nullptr;
+  try {
+    Raccomanda().LoadFromDelimitedFile(file.toStdString());
+  } catch (...) {
+    BindNumberRule();
+    throw;
+  }
+  BindNumberRule();
 }
 
 void TFormPrincipale::Importabollettinidaexcel1Click() {

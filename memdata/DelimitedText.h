@@ -13,6 +13,8 @@
 #include <string_view>
 #include <vector>
 
+#include "rtl/ByteBlock.h"
+
 namespace vz {
 
 // The decoded lines of a batch file. The views point into the text the object owns.
@@ -23,7 +25,7 @@ class DelimitedText {
   // Characters of a UTF-8 file that Windows-1252 lacks, and invalid UTF-8, become '?'.
   DelimitedText(std::string_view bytes, const std::string& sourceName);
   // The same, taking over `bytes` (no copy of a text without byte-order mark).
-  DelimitedText(std::string&& bytes, const std::string& sourceName);
+  DelimitedText(ByteBlock&& bytes, const std::string& sourceName);
   DelimitedText(const DelimitedText&) = delete;
   DelimitedText& operator=(const DelimitedText&) = delete;
 
@@ -32,9 +34,10 @@ class DelimitedText {
 
  private:
   bool DecodeUtf8(std::string_view bytes, const std::string& sourceName);
-  void SplitLines();
+  void SplitLines(std::string_view text);
 
-  std::string text_;
+  ByteBlock bytes_;    // the text when it is the bytes taken over
+  std::string owned_;  // else the text: a copy, or the conversion of a UTF-8 file
   std::vector<std::string_view> lines_;
 };
 
@@ -43,6 +46,9 @@ class DelimitedText {
 // empty one, and an empty line has no tokens.
 void SplitDelimitedLine(std::string_view line, char delimiter,
                         std::vector<std::string_view>& tokens);
+
+// The number of tokens SplitDelimitedLine gives for `line`, without making them.
+std::size_t DelimitedTokenCount(std::string_view line, char delimiter);
 
 // Appends `value` to `out` with every TAB, CR and LF replaced by a blank, so that a value can
 // neither split its line's columns nor its row.

@@ -24,6 +24,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "db/DataSet.h"
 #include "memdata/FilterList.h"
@@ -198,7 +199,8 @@ class TCustomMemData : public TDataSet {
   // The buffer field access works on in the current state: the active buffer while browsing
   // (none when the dataset is empty), editing or inserting, the calculation buffer while
   // calculating, the old-value buffer while it is read, the row being judged while the filter
-  // handler runs; none otherwise.
+  // handler runs; none otherwise. While a file load writes a row image directly
+  // (DelimitedRowWriter), that image whatever the state.
   TRecordBuffer GetActiveRecBuf();
   TMemFields& Store() { return store_; }
   // After a post or an added record has stored the active record at the cursor, with the
@@ -206,6 +208,7 @@ class TCustomMemData : public TDataSet {
   virtual void RecheckFilterRecord(bool accepted);
 
  private:
+  friend class DelimitedRowWriter;
   friend class MemDataLoading;
   friend class MemRowCopier;
   friend class TMemBlobStream;
@@ -214,6 +217,15 @@ class TCustomMemData : public TDataSet {
   void CreateRecIdField();
   // The rows of a decoded batch file (LoadFromDelimitedFile).
   void LoadDelimitedText(const DelimitedText& text, const std::string& sourceName);
+  // The rows of the lines after the header, each value (`lines`' tokens) to its target field:
+  // written straight into the row store (DelimitedRowWriter), or through Append, SetText and
+  // Post when something watches that editing cycle.
+  void WriteDelimitedRows(const std::vector<std::string_view>& lines,
+                          const std::vector<TField*>& targets);
+  void PostDelimitedRows(const std::vector<std::string_view>& lines,
+                         const std::vector<TField*>& targets);
+  // Gives the record in `buffer` the next record id (as a new record gets it).
+  void WriteNextRecId(TRecordBuffer buffer) const;
   RowId BufferRowId(TRecordBuffer buffer) const;
   std::size_t RowCount() const { return store_.RowCount(); }
   // Bytes of a record buffer.
@@ -273,6 +285,9 @@ class TCustomMemData : public TDataSet {
   TField* recIdField_ = nullptr;
   TRecordBuffer oldValueBuffer_ = nullptr;
   TRecordBuffer filterBuffer_ = nullptr;  // the row the filter handler judges (dsFilter)
+  // While set, the row image a file load writes straight into: the fields read and write it
+  // whatever the state, without field-change events (DelimitedRowWriter).
+  TRecordBuffer directRow_ = nullptr;
   FilterList filter_;
   std::string sortedField_;
   TSortOptions sortOptions_;

@@ -5,10 +5,12 @@
 #include "db/DataSetGuards.h"
 #include "db/DatabaseError.h"
 #include "db/Field.h"
+#include "memdata/DelimitedRowWriter.h"
 #include "memdata/DelimitedText.h"
 #include "memdata/MemData.h"
 #include "memdata/MemDataLoading.h"
 #include "rtl/AtomicFile.h"
+#include "rtl/ByteBlock.h"
 #include "rtl/Exception.h"
 #include "rtl/Stream.h"
 #include "rtl/Text.h"
@@ -68,21 +70,20 @@ std::vector<TField*> FileTargets(const TDataSet& dataSet,
     DatabaseError(FormatMessage("File \"%s\" has no column named after a field", {sourceName}),
                   dataSet.Name());
   }
-  std::vector<std::string_view> tokens;
   for (std::size_t i = 1; i < lines.size(); ++i) {
-    SplitDelimitedLine(lines[i], delimiter, tokens);
-    if (tokens.size() > names.size()) {
+    if (DelimitedTokenCount(lines[i], delimiter) > names.size()) {
       throw EListError("List index out of bounds (" + std::to_string(names.size()) + ")");
     }
   }
   return targets;
 }
 
-std::string ReadWholeFile(const std::string& fileName) {
+// Not zero-filled first: the read writes every byte.
+ByteBlock ReadWholeFile(const std::string& fileName) {
   TFileStream file(fileName, fmOpenRead | fmShareDenyWrite);
   const std::int64_t size = file.Size();
-  std::string bytes(static_cast<std::size_t>(size > 0 ? size : 0), '\0');
-  if (!bytes.empty()) file.ReadBuffer(bytes.data(), bytes.size());
+  ByteBlock bytes(static_cast<std::size_t>(size > 0 ? size : 0));
+  if (bytes.Size() > 0) file.ReadBuffer(bytes.Data(), bytes.Size());
   return bytes;
 }
 
@@ -135,20 +136,40 @@ void TCustomMemData::LoadDelimitedText(const DelimitedText& text, const std::str
   if (lines.empty()) return;
 
   const std::vector<TField*> targets = FileTargets(*this, lines, delimiter_, sourceName);
-  std::vector<std::string_view> tokens;
   ControlsDisabler controls(*this);
   MemDataLoading::ReplaceRows(*this, [&] {
-    for (std::size_t i = 1; i < lines.size(); ++i) {
-      SplitDelimitedLine(lines[i], delimiter_, tokens);
-      Append();
-      for (std::size_t k = 0; k < tokens.size(); ++k) {
-        if (targets[k] && !tokens[k].empty()) targets[k]->SetText(std::string(tokens[k]));
-      }
-      Post();
+    if (DelimitedRowWriter::Usable(*this, targets)) {
+      WriteDelimitedRows(lines, targets);
+    } else {
+      PostDelimitedRows(lines, targets);
     }
   });
   First();
   SortRows();
+}
+
+void TCustomMemData::WriteDelimitedRows(const std::vector<std::string_view>& lines,
+                                        const std::vector<TField*>& targets) {
+  DelimitedRowWriter writer(*this, targets);
+  std::vector<std::string_view> tokens;
+  for (std::size_t i = 1; i < lines.size(); ++i) {
+    SplitDelimitedLine(lines[i], delimiter_, tokens);
+    writer.AppendRow(tokens);
+  }
+  writer.Finish();
+}
+
+void TCustomMemData::PostDelimitedRows(const std::vector<std::string_view>& lines,
+                                       const std::vector<TField*>& targets) {
+  std::vector<std::string_view> tokens;
+  for (std::size_t i = 1; i < lines.size(); ++i) {
+    SplitDelimitedLine(lines[i], delimiter_, tokens);
+    Append();
+    for (std::size_t k = 0; k < tokens.size(); ++k) {
+      if (targets[k] && !tokens[k].empty()) targets[k]->SetText(std::string(tokens[k]));
+    }
+    Post();
+  }
 }
 
 }  // namespace vz

@@ -10,11 +10,15 @@
 namespace vz {
 
 void TCustomMemData::InternalInsert() {
+  WriteNextRecId(ActiveBuffer());
+}
+
+void TCustomMemData::WriteNextRecId(TRecordBuffer buffer) const {
   if (!recIdField_) return;
   const TMemField* column = store_.ColumnOf(recIdField_);
   if (!column || column->HighestAutoInc() == INT32_MAX) return;
   const std::int32_t id = column->HighestAutoInc() + 1;
-  column->WriteCell(ActiveBuffer(), &id);
+  column->WriteCell(buffer, &id);
 }
 
 void TCustomMemData::InternalPost() {
@@ -78,6 +82,7 @@ void TCustomMemData::ClearCalcFields(TRecordBuffer buffer) {
 }
 
 TRecordBuffer TCustomMemData::GetActiveRecBuf() {
+  if (directRow_) return directRow_;
   switch (State()) {
     case dsBrowse:
       return IsEmpty() ? nullptr : ActiveBuffer();
@@ -104,6 +109,14 @@ bool TCustomMemData::GetFieldData(TField* field, void* buffer) {
 }
 
 void TCustomMemData::SetFieldData(TField* field, const void* buffer) {
+  if (directRow_) {
+    // The load checked that no handler would see the change; the field is marked as the
+    // field-change event marks it.
+    field->Validate(buffer);
+    store_.WriteBufferCell(directRow_, buffer, field);
+    field->SetModified(true);
+    return;
+  }
   const TDataSetState state = State();
   switch (state) {
     case dsEdit:

@@ -132,6 +132,14 @@ void TMemField::WriteCell(std::uint8_t* row, const void* source) const {
   }
 }
 
+void TMemField::WriteText(std::uint8_t* row, std::string_view text) const {
+  std::uint8_t* cell = row + cellOffset_;
+  cell[0] = 1;
+  const std::size_t n = TextLength(text.data(), std::min(text.size(), sizeLimit_), dataType_);
+  std::memcpy(cell + 1, text.data(), n);
+  cell[1 + n] = 0;
+}
+
 const std::uint8_t* TMemField::ValueAt(std::size_t rowIndex) const {
   const std::uint8_t* cell = owner_->Row(rowIndex) + cellOffset_;
   return cell[0] != 0 ? cell + 1 : nullptr;

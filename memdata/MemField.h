@@ -17,6 +17,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <string_view>
 
 #include "db/FieldType.h"
 
@@ -73,6 +74,9 @@ class TMemField {
   // to the field's Size (ftWideString: `source` is a const std::u16string*), other types are
   // DataSize() raw bytes.
   void WriteCell(std::uint8_t* row, const void* source) const;
+  // WriteCell of a one-byte text (ftString, ftGuid) given as a view: the same cell as the
+  // zero-terminated copy of `text` would give.
+  void WriteText(std::uint8_t* row, std::string_view text) const;
   // The value area of the cell in stored row `rowIndex`, or nullptr when the cell is null.
   // rowIndex must be below the owner's RowCount().
   const std::uint8_t* ValueAt(std::size_t rowIndex) const;

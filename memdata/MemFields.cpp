@@ -75,13 +75,20 @@ std::size_t TMemFields::InsertRow(const std::uint8_t* buffer, std::size_t positi
                                   bool keepIncoming) {
   std::uint8_t* image = arena_.Allocate();
   std::memcpy(image, buffer, rowSize_);
+  return AddRowImage(image, append ? rows_.size() : std::min(position, rows_.size()), keepIncoming);
+}
+
+std::size_t TMemFields::AppendRowImage(std::uint8_t* image, bool keepIncoming) {
+  return AddRowImage(image, rows_.size(), keepIncoming);
+}
+
+std::size_t TMemFields::AddRowImage(std::uint8_t* image, std::size_t index, bool keepIncoming) {
   try {
     for (TMemField* column : autoIncColumns_) column->ApplyAutoIncrement(image, keepIncoming);
   } catch (...) {
     arena_.Release(image);
     throw;
   }
-  const std::size_t index = append ? rows_.size() : std::min(position, rows_.size());
   rows_.insert(rows_.begin() + static_cast<std::ptrdiff_t>(index), image);
   ids_.Insert(index, ++lastId_);
   return index;

@@ -84,6 +84,14 @@ class TMemFields {
   // Returns the new row's index.
   std::size_t InsertRow(const std::uint8_t* buffer, std::size_t position, bool append,
                         bool keepIncoming);
+  // A zero-filled row image of RowSize() bytes that is not a row yet, for a load to write its
+  // cells into; it becomes the last row through AppendRowImage or goes back through
+  // DiscardRowImage. Valid until the rows are taken, cleared or the store is destroyed.
+  std::uint8_t* NewRowImage() { return arena_.AllocateZeroed(); }
+  void DiscardRowImage(std::uint8_t* image) { arena_.Release(image); }
+  // Stores an image from NewRowImage as the last row, as InsertRow stores a copy (on failure
+  // the image is discarded). Returns the new row's index.
+  std::size_t AppendRowImage(std::uint8_t* image, bool keepIncoming);
   // Frees row `rowIndex` and its blob values and forgets its id.
   void DeleteRow(std::size_t rowIndex);
   // Puts the rows (with their ids) in the order `order` gives: the new row i is the old row
@@ -102,6 +110,9 @@ class TMemFields {
 
  private:
   friend class TMemField;
+
+  // Puts `image`, a place of the arena, into the rows at `index` with the next id.
+  std::size_t AddRowImage(std::uint8_t* image, std::size_t index, bool keepIncoming);
 
   std::vector<std::unique_ptr<TMemField>> columns_;
   std::unordered_map<const TField*, TMemField*> columnOf_;

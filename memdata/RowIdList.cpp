@@ -6,11 +6,7 @@ namespace vz {
 
 void RowIdList::Insert(std::size_t index, RowId id) {
   ids_.insert(ids_.begin() + static_cast<std::ptrdiff_t>(index), id);
-  if (index == indexed_ && index + 1 == ids_.size()) {
-    index_[id] = index;
-    indexed_ = ids_.size();
-    return;
-  }
+  // An id appended joins the map only when a look-up needs it (most never do, see Find).
   Invalidate(index);
 }
 
@@ -47,6 +43,12 @@ void RowIdList::Assign(std::vector<RowId> ids) {
 }
 
 std::optional<std::size_t> RowIdList::Find(RowId id) const {
+  // Rows loaded or appended one after another carry consecutive ids, so the place the id has
+  // in such a run is tried first; ids are unique, so a match there is the answer.
+  if (!ids_.empty() && id >= ids_.front() && id - ids_.front() < ids_.size() &&
+      ids_[id - ids_.front()] == id) {
+    return id - ids_.front();
+  }
   auto it = index_.find(id);
   if (it != index_.end() && it->second < indexed_) return it->second;
   if (indexed_ < ids_.size()) {

@@ -2,9 +2,10 @@
 // The ids of the stored rows, in row order. A row's id is its bookmark: it never changes while
 // the row exists and is never given to another row of the same open dataset.
 //
-// Finding the row of an id is constant time on average: a hash map from id to row index is
-// kept valid for a prefix of the list, and only the part behind an insertion or deletion is
-// re-indexed, once, on the next look-up. Appends (the common case) keep the whole map valid.
+// Finding the row of an id is constant time on average: an id standing where a run of
+// consecutive ids from the first one puts it (rows loaded or appended in order) is found there;
+// otherwise a hash map from id to row index is kept valid for a prefix of the list, and only
+// the part behind an insertion or deletion is indexed, once, on the next look-up that needs it.
 #include <cstddef>
 #include <cstdint>
 #include <optional>

@@ -18,6 +18,10 @@ class ByteBlock {
   explicit ByteBlock(size_t size);
   // `size` zero bytes.
   static ByteBlock Zeroed(size_t size);
+  // `size` zero bytes whose pages come only as they are first written (huge pages where the
+  // system gives them), for a reservation that may stay partly unused: its size is worked out
+  // from a count read from a file.
+  static ByteBlock Lazy(size_t size);
   static ByteBlock CopyOf(std::span<const uint8_t> source);
 
   uint8_t* Data() { return bytes_.get(); }
@@ -25,10 +29,11 @@ class ByteBlock {
   std::span<uint8_t> Bytes() { return {bytes_.get(), size_}; }
 
  private:
-  ByteBlock(size_t size, bool zeroed);
+  enum class Pages { kUndefined, kZeroed, kLazy };
+  ByteBlock(size_t size, Pages pages);
 
   struct Release {
-    size_t mapped;  // bytes mapped for the block; 0 for a heap block (value-initialised)
+    size_t mapped;  // the size of a mapped block; 0 for a heap block (value-initialised)
     void operator()(uint8_t* bytes) const;
   };
   std::unique_ptr<uint8_t[], Release> bytes_;

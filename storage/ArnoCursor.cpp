@@ -55,7 +55,7 @@ void TArnoCursor::KillEntry(TArnoEntry& entry) {
 void TArnoCursor::ClearStore(bool withDescriptors) {
   for (auto it = order_.rbegin(); it != order_.rend(); ++it) KillEntry(**it);
   order_.clear();
-  owned_.clear();
+  owned_.Clear();
   records_.Reset(static_cast<size_t>(recordSize_));
   image_ = ByteBlock();
   firstId_ = nextId_;
@@ -76,7 +76,7 @@ TArnoEntry* TArnoCursor::EntryAt(int index) const {
 }
 
 TArnoEntry* TArnoCursor::FindEntry(TArnoEntryId id) const {
-  if (id < firstId_ || id - firstId_ >= owned_.size()) return nullptr;
+  if (id < firstId_ || id - firstId_ >= owned_.Size()) return nullptr;
   // Look-ups hand out writable entries; the store's constness covers its lists only.
   return const_cast<TArnoEntry*>(&owned_[id - firstId_]);
 }
@@ -105,7 +105,7 @@ void TArnoCursor::DisposeRecord(ArnoRecordBytes& record) const {
 }
 
 TArnoEntry& TArnoCursor::AppendEntry(TArnoEntryStatus status, uint8_t* data) {
-  TArnoEntry& entry = owned_.emplace_back();
+  TArnoEntry& entry = owned_.EmplaceBack();
   entry.owner_ = this;
   entry.id_ = nextId_++;
   entry.status_ = status;
@@ -235,6 +235,8 @@ void TArnoCursor::ComputeAutoIncCounter(int32_t minimum) {
   // stays undecoded. Dead entries keep their places.
   std::vector<size_t> places;
   std::vector<std::pair<int32_t, TArnoEntry*>> live;
+  places.reserve(order_.size());
+  live.reserve(order_.size());
   for (size_t i = 0; i < order_.size(); ++i) {
     if (order_[i]->status_ == esDead) continue;
     places.push_back(i);
@@ -263,8 +265,13 @@ std::string TArnoCursor::LoadTableImage(ByteBlock image) {
   protected_ = false;
   try {
     image_ = std::move(image);
+    loadedCounters_ = {};
     std::string warning = ArnoTableReader(*this, image_.Bytes()).Load();
-    ComputeAutoIncCounter(0);
+    if (!loadedCounters_.rising) {
+      ComputeAutoIncCounter(0);
+    } else if (autoIncIndex_ >= 0) {
+      autoIncCounter_ = std::max(loadedCounters_.last, 0);
+    }
     return warning;
   } catch (...) {
     // No half-read table stays behind, whatever stopped the load.
@@ -344,6 +351,7 @@ bool TArnoCursor::UnlockPasswordBlock(const TPasswordBlock& stored) {
 
 void TArnoCursor::ReserveEntries(size_t count) {
   order_.reserve(order_.size() + count);
+  owned_.Reserve(count);
 }
 
 uint8_t* TArnoCursor::TakeRecord() {
@@ -356,7 +364,15 @@ void TArnoCursor::DropRecord(uint8_t* record) {
 }
 
 void TArnoCursor::AppendStoredRecord(std::span<const uint8_t> stored) {
-  AppendEntry(esUnchanged, nullptr).stored_ = stored;
+  TArnoEntry& entry = AppendEntry(esUnchanged, nullptr);
+  entry.stored_ = stored;
+  // The record's bytes are still in cache from its check; a sort after the load would fetch
+  // them again.
+  if (autoIncIndex_ < 0 || !loadedCounters_.rising) return;
+  const int32_t value = AutoIncValue(entry);
+  loadedCounters_.rising = !loadedCounters_.any || value > loadedCounters_.last;
+  loadedCounters_.last = value;
+  loadedCounters_.any = true;
 }
 
 void TArnoCursor::CopyEntryValues(const TArnoEntry& entry, uint8_t* target) const {

@@ -20,7 +20,6 @@
 // EmptyTableImage (ArnoDescriptors.h).
 #include <array>
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <memory>
 #include <span>
@@ -29,7 +28,9 @@
 #include <vector>
 
 #include "rtl/ByteBlock.h"
+#include "rtl/PagedAllocator.h"
 #include "rtl/RowArena.h"
+#include "rtl/StableList.h"
 #include "storage/ArnoRecord.h"
 
 namespace vz {
@@ -245,13 +246,21 @@ class TArnoCursor {
   void SortLiveEntries(const ArnoSortSpec& spec);
   bool DefaultPasswordCheck(TPasswordBlock& block, std::string& password) const;
 
-  // Entries by id - firstId_; a deque never moves them as it grows.
-  std::deque<TArnoEntry> owned_;
-  std::vector<TArnoEntry*> order_;  // store order
+  // Entries by id - firstId_; the list never moves them as it grows.
+  StableList<TArnoEntry> owned_;
+  std::vector<TArnoEntry*, PagedAllocator<TArnoEntry*>> order_;  // store order
   // The entries' records: a load of many thousand records costs a few hundred allocations,
   // and a dead entry's place serves the next new one.
   RowArena records_;
   ByteBlock image_;  // of the last load, while entries keep stored bytes in it
+  // The counter values of a load's records as long as they rise strictly: records written in
+  // counter order, as a table is unless saved sorted on an index, need no sort after the load.
+  struct CounterRun {
+    int32_t last = 0;
+    bool any = false;
+    bool rising = true;
+  };
+  CounterRun loadedCounters_;
   TArnoEntryId firstId_ = 1;
   TArnoEntryId nextId_ = 1;
 

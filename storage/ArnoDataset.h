@@ -29,6 +29,7 @@
 #include <vector>
 
 #include "db/DataSet.h"
+#include "rtl/PagedAllocator.h"
 #include "storage/ArnoCursor.h"
 #include "storage/ArnoDatasetRegistry.h"
 #include "storage/ArnoFilterConditions.h"
@@ -52,6 +53,9 @@ using TCallbackEvent = std::function<void(TArnoDataset&, int percent)>;
 using TDestroyRecDataEvent = std::function<void(TArnoDataset&, void*& userData)>;
 // A warning of a partial open (the reader's message); the application shows it in a box.
 using TArnoWarningEvent = std::function<void(TArnoDataset&, const std::string& message)>;
+// The entry ids of the visible records in their order; a large table's list lives in huge
+// pages.
+using ArnoIdList = std::vector<TArnoEntryId, PagedAllocator<TArnoEntryId>>;
 
 // Key buffers: the index key, the key of the last search, the two ends of a range.
 enum TArnoKeyKind : uint8_t { kkIndex, kkLocate, kkRangeStart, kkRangeEnd };
@@ -391,7 +395,7 @@ class TArnoDataset : public TDataSet {
   std::string WhereClause(const TArnoEntry& entry);
 
   // Visible list and search (ArnoDatasetList.cpp, ArnoDatasetSearch.cpp).
-  std::vector<TArnoEntryId> BuildVisibleList();
+  ArnoIdList BuildVisibleList();
   bool PassesFilter(TArnoEntry& entry, bool caseInsensitive);
   void PrepareFilter();
   bool HalvingApplies(const std::string& keyFields) const;
@@ -404,7 +408,7 @@ class TArnoDataset : public TDataSet {
   std::vector<TArnoField> layout_;  // the open store's descriptors: the buffers' layout
   int recordSize_ = 0;
   int bufferSize_ = 0;
-  std::vector<TArnoEntryId> list_;
+  ArnoIdList list_;
   int position_ = -1;
   int changeCount_ = 0;
   bool ready_ = false;

@@ -92,10 +92,18 @@ bool TArnoDataset::PassesFilter(TArnoEntry& entry, bool caseInsensitive) {
   return accept;
 }
 
-std::vector<TArnoEntryId> TArnoDataset::BuildVisibleList() {
+ArnoIdList TArnoDataset::BuildVisibleList() {
   TArnoCursor& store = Cursor();
+  const ArnoKeyBuffer& index = keys_[kkIndex];
+  const bool sorting = index.count > 0;
+  // Unsorted, the ids are taken straight: no list of entries is built aside.
   std::vector<TArnoEntry*> entries;
-  entries.reserve(static_cast<size_t>(store.EntryCount()));
+  ArnoIdList ids;
+  if (sorting) {
+    entries.reserve(static_cast<size_t>(store.EntryCount()));
+  } else {
+    ids.reserve(static_cast<size_t>(store.EntryCount()));
+  }
   {
     DataSetStateGuard filterState(*this, dsFilter);
     const bool caseInsensitive = FilterOptions().Contains(foCaseInsensitive);
@@ -104,18 +112,19 @@ std::vector<TArnoEntryId> TArnoDataset::BuildVisibleList() {
       if (entry->Status() == esDeleted || entry->Status() == esDead) continue;
       if (ranged_ && !IsInRange(*entry)) continue;
       if (Filtered() && !PassesFilter(*entry, caseInsensitive)) continue;
-      entries.push_back(entry);
+      if (sorting) {
+        entries.push_back(entry);
+      } else {
+        ids.push_back(entry->Id());
+      }
     }
   }
-  const ArnoKeyBuffer& index = keys_[kkIndex];
-  if (index.count > 0) {
-    ArnoSortSpec spec;
-    spec.fields = index.descriptors;
-    spec.caseInsensitive = sortOptions_.Contains(vsoCaseInsensitive);
-    spec.descending = sortOptions_.Contains(vsoDescendSort);
-    SortEntryList(entries, spec);
-  }
-  std::vector<TArnoEntryId> ids;
+  if (!sorting) return ids;
+  ArnoSortSpec spec;
+  spec.fields = index.descriptors;
+  spec.caseInsensitive = sortOptions_.Contains(vsoCaseInsensitive);
+  spec.descending = sortOptions_.Contains(vsoDescendSort);
+  SortEntryList(entries, spec);
   ids.reserve(entries.size());
   for (const TArnoEntry* entry : entries) ids.push_back(entry->Id());
   return ids;
@@ -133,7 +142,7 @@ void TArnoDataset::RebuildRecordList(bool keepPosition) {
     DoBeforeScroll();
   }
   // Built aside: a failing filter or sort leaves the shown list as it was.
-  std::vector<TArnoEntryId> built = BuildVisibleList();
+  ArnoIdList built = BuildVisibleList();
   list_.swap(built);
   sorted_ = keys_[kkIndex].count > 0;
   position_ = -1;

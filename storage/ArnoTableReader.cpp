@@ -19,19 +19,60 @@ std::string RecordMessage(const char* what, const TArnoField& field, int64_t val
          std::to_string(value) + " in record " + std::to_string(record);
 }
 
-std::vector<ArnoTableReader::LengthLimit> LengthLimits(std::span<const TArnoField> fields) {
-  std::vector<ArnoTableReader::LengthLimit> limits;
-  limits.reserve(fields.size());
-  for (const TArnoField& field : fields) {
-    if (IsFixedType(field.TypeCode)) {
-      limits.push_back({static_cast<uint8_t>(FixedValueWidth(field.TypeCode)), false});
-    } else if (field.TypeCode == TArnoFieldType::SmallStr) {
-      limits.push_back({static_cast<uint8_t>(std::min<int>(field.Size, 255)), false});
-    } else {
-      limits.push_back({4, true});
-    }
+ArnoTableReader::RecordLimits LimitsOf(std::span<const TArnoField> fields) {
+  ArnoTableReader::RecordLimits limits;
+  for (size_t i = 0; i < fields.size(); ++i) {
+    const TArnoFieldType code = fields[i].TypeCode;
+    const bool sized = code == TArnoFieldType::SmallStr;
+    const bool fourOrNone = !IsFixedType(code) && !sized;
+    const int largest = fourOrNone ? 4
+                        : sized    ? std::min<int>(fields[i].Size, 255)
+                                   : FixedValueWidth(code);
+    limits.largest.push_back(static_cast<uint8_t>(largest));
+    limits.lowBits.push_back(fourOrNone ? 3 : 0);
+    // The types after SmallStr store an int32 count and that many bytes.
+    if (code <= TArnoFieldType::SmallStr) continue;
+    const bool isString = code == TArnoFieldType::String;
+    limits.counted.push_back({i, isString ? kMaxStringLength : kMaxBlobLength});
   }
   return limits;
+}
+
+size_t SumOfLengths(const uint8_t* lengths, size_t from, size_t to) {
+  size_t sum = 0;
+  for (size_t i = from; i < to; ++i) sum += lengths[i];
+  return sum;
+}
+
+// The length of the stored record at `record` when it is sound: every length byte keeps its
+// limit, every count is in range and the record ends within the `available` bytes. Otherwise
+// 0 (a record has one length byte at least), and the field-by-field walk of StoredValues finds
+// the first fault and its message. The length bytes are checked without a branch per field,
+// which lets the compiler check many at once.
+size_t SoundRecordLength(const ArnoTableReader::RecordLimits& limits, const uint8_t* record,
+                         size_t available) {
+  const size_t fieldCount = limits.largest.size();
+  if (fieldCount == 0 || available < fieldCount) return 0;
+  const uint8_t* largest = limits.largest.data();
+  const uint8_t* lowBits = limits.lowBits.data();
+  unsigned faults = 0;
+  for (size_t i = 0; i < fieldCount; ++i) {
+    faults |= unsigned(record[i] > largest[i]) | unsigned(record[i] & lowBits[i]);
+  }
+  if (faults != 0) return 0;
+  size_t position = fieldCount;
+  size_t next = 0;
+  for (const ArnoTableReader::CountedField& field : limits.counted) {
+    position += SumOfLengths(record, next, field.index);
+    next = field.index + 1;
+    if (record[field.index] == 0) continue;
+    if (position > available || available - position < sizeof(int32_t)) return 0;
+    const int32_t count = LoadSlot<int32_t>(record + position);
+    if (count < 0 || count > field.largest) return 0;
+    position += sizeof(int32_t) + static_cast<size_t>(count);
+  }
+  position += SumOfLengths(record, next, fieldCount);
+  return position <= available ? position : 0;
 }
 
 // Running out of image inside the header means the header itself is damaged.
@@ -50,9 +91,8 @@ auto ReadHeaderPart(Read read) {
 // `recordNumber` is for messages.
 class StoredValues {
  public:
-  using Limits = std::span<const ArnoTableReader::LengthLimit>;
   StoredValues(ByteReader& in, std::span<const TArnoField> fields, size_t lengthCount,
-               int32_t recordNumber, Limits limits = {})
+               int32_t recordNumber, const ArnoTableReader::RecordLimits* limits = nullptr)
       : in_(in),
         fields_(fields),
         limits_(limits),
@@ -64,7 +104,7 @@ class StoredValues {
     std::string_view lengths = in_.Bytes(lengthCount_);
     for (size_t i = 0; i < fields_.size(); ++i) {
       auto length = static_cast<uint8_t>(lengths[i]);
-      if (!limits_.empty() && !Fits(limits_[i], length)) {
+      if (limits_ && !limits_->Fits(i, length)) {
         throw EArnoStoreError(RecordMessage("Field", fields_[i], length, recordNumber_));
       }
       if (length == 0) continue;
@@ -83,10 +123,6 @@ class StoredValues {
   }
 
  private:
-  static bool Fits(const ArnoTableReader::LengthLimit& limit, uint8_t length) {
-    return limit.fourOrNone ? length == 0 || length == 4 : length <= limit.largest;
-  }
-
   void Value(uint8_t length, const TArnoField& field, uint8_t* slot) {
     if (field.TypeCode <= TArnoFieldType::SmallStr) {
       std::string_view bytes = in_.Bytes(length);
@@ -110,7 +146,7 @@ class StoredValues {
 
   ByteReader& in_;
   std::span<const TArnoField> fields_;
-  Limits limits_;
+  const ArnoTableReader::RecordLimits* limits_;
   size_t lengthCount_;
   int32_t recordNumber_;
 };
@@ -182,12 +218,17 @@ void ArnoTableReader::ReadNote() {
 
 void ArnoTableReader::ReadStoredRecord() {
   const size_t start = in_.Position();
-  try {
-    StoredValues(in_, cursor_.Fields(), static_cast<size_t>(cursor_.FieldCount()), recordsRead_ + 1,
-                 limits_)
-        .Read(nullptr);
-  } catch (const EReadError&) {
-    throw EArnoStoreError(kMsgUnexpectedEnd);
+  const size_t length = SoundRecordLength(limits_, image_.data() + start, in_.Remaining());
+  if (length != 0) {
+    in_.Skip(length);
+  } else {
+    try {
+      StoredValues(in_, cursor_.Fields(), static_cast<size_t>(cursor_.FieldCount()),
+                   recordsRead_ + 1, &limits_)
+          .Read(nullptr);
+    } catch (const EReadError&) {
+      throw EArnoStoreError(kMsgUnexpectedEnd);
+    }
   }
   cursor_.AppendStoredRecord(image_.subspan(start, in_.Position() - start));
   ++recordsRead_;
@@ -197,7 +238,7 @@ std::string ArnoTableReader::ReadRecords(int32_t recordCount) {
   size_t fieldCount = static_cast<size_t>(cursor_.FieldCount());
   size_t fitting = fieldCount == 0 ? 0 : in_.Remaining() / fieldCount;
   cursor_.ReserveEntries(std::min(fitting, static_cast<size_t>(recordCount)));
-  limits_ = LengthLimits(cursor_.Fields());
+  limits_ = LimitsOf(cursor_.Fields());
   int lastPercent = 0;
   try {
     while (in_.Remaining() >= fieldCount && recordsRead_ < recordCount) {

@@ -16,12 +16,22 @@ struct TArnoField;
 
 class ArnoTableReader {
  public:
-  // Length bytes a field may carry: up to the value width, up to the declared size of a
-  // SmallStr, 0 or 4 for the types stored with an int32 length. Worked out once per load, as
-  // every length byte of the table is checked against it.
-  struct LengthLimit {
-    uint8_t largest;
-    bool fourOrNone;
+  // A field whose value is an int32 count and that many bytes, with the largest count allowed.
+  struct CountedField {
+    size_t index;
+    int32_t largest;
+  };
+  // What a load checks of every record, worked out once per load from the fields. A length
+  // byte may be up to the value width, up to the declared size of a SmallStr, and 0 or 4 for
+  // the types stored with an int32 count, whose counts have limits of their own.
+  struct RecordLimits {
+    std::vector<uint8_t> largest;  // per field: the largest length byte
+    std::vector<uint8_t> lowBits;  // per field: bits a length byte must not have (3: 0 or 4)
+    std::vector<CountedField> counted;
+
+    bool Fits(size_t field, uint8_t length) const {
+      return length <= largest[field] && (length & lowBits[field]) == 0;
+    }
   };
 
   // `image` is the whole table image; a protected body is deciphered in place. `cursor` is
@@ -60,7 +70,7 @@ class ArnoTableReader {
   std::span<uint8_t> image_;
   ByteReader in_;
   int32_t recordsRead_ = 0;
-  std::vector<LengthLimit> limits_;
+  RecordLimits limits_;
 };
 
 }  // namespace vz

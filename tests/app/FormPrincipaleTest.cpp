@@ -13,7 +13,9 @@
 #include <algorithm>
 
 #include "FormPrincipaleFixture.h"
+#include "TempFolder.h"
 #include "app/AvvisoRicevimento.h"
+#include "app/CardNumber.h"
 #include "rtl/Clock.h"
 #include "rtl/DateTime.h"
 #include "rtl/Exception.h"
@@ -314,6 +316,34 @@ TEST_F(FormPrincipaleTest, ABatchIsSavedAndLoadedByteForByte) {
   EXPECT_EQ(F("UfficioPostale").AsString(), "Roma Centro");
   EXPECT_EQ(F("CodiceControllo").AsInteger(), 2);
   EXPECT_EQ(F("AssicurataEuro").AsFloat(), 12.5);
+}
+
+TEST_F(FormPrincipaleTest, TheNumberRuleHoldsAgainAfterALoadWhetherItSucceedsOrFails) {
+  const std::string header = "NumRaccomandata\tCodiceControllo\r\n";
+  const struct {
+    const char* name;
+    std::string text;
+    bool fails;
+  } kFiles[] = {
+      {"good.bck", header + "12345678901\t7\r\n", false},
+      {"bad.bck", header + "12345678901\t7\textra\r\n", true},
+  };
+  for (const auto& file : kFiles) {
+    SCOPED_TRACE(file.name);
+    const std::filesystem::path path = Folder() / file.name;
+    WriteFile(path.string(), file.text);
+    dialogAnswer_ = QString::fromStdString(path.string());
+    boxes_.clear();
+    Control<QAction>("Caricatuttiibollettiniinmemoria1")->trigger();
+    EXPECT_EQ(boxes_.size(), file.fails ? 1u : 0u);
+    if (!file.fails) {
+      EXPECT_EQ(F("CodiceControllo").AsInteger(), 7) << "a loaded digit is kept";
+    }
+    Batch().Append();
+    F("NumRaccomandata").SetAsString("01234567891");
+    EXPECT_EQ(F("CodiceControllo").AsInteger(), CalcolaCodice("01234567891"));
+    Batch().Cancel();
+  }
 }
 
 TEST_F(FormPrincipaleTest, ACancelledFileDialogDoesNothing) {

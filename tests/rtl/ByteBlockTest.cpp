@@ -15,9 +15,12 @@ const std::size_t kSizes[] = {0, 1, 4096, (1u << 20) - 1, 1u << 20, (5u << 20) +
 TEST(ByteBlockTest, ZeroedBlocksHoldZerosAndEveryBlockHoldsWhatIsWritten) {
   for (std::size_t size : kSizes) {
     SCOPED_TRACE(size);
-    ByteBlock zeroed = ByteBlock::Zeroed(size);
-    ASSERT_EQ(zeroed.Size(), size);
-    EXPECT_TRUE(std::all_of(zeroed.Data(), zeroed.Data() + size, [](uint8_t b) { return b == 0; }));
+    ByteBlock zeroedBlocks[] = {ByteBlock::Zeroed(size), ByteBlock::Lazy(size)};
+    for (ByteBlock& zeroed : zeroedBlocks) {
+      ASSERT_EQ(zeroed.Size(), size);
+      EXPECT_TRUE(
+          std::all_of(zeroed.Data(), zeroed.Data() + size, [](uint8_t b) { return b == 0; }));
+    }
     ByteBlock block(size);
     std::fill_n(block.Data(), size, uint8_t{0x5A});
     EXPECT_EQ(std::count(block.Data(), block.Data() + size, uint8_t{0x5A}),

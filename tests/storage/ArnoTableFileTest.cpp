@@ -224,6 +224,42 @@ TEST(ArnoTableFileTest, LoadProgressAndAutoIncOrder) {
   EXPECT_EQ(testing::Text(cursor, *testing::Insert(cursor, {}), "Id"), "1");
 }
 
+// A load leaves the records in counter order and the counter at the highest value (never
+// below 0), whether the file held them in that order already or not.
+TEST(ArnoTableFileTest, ALoadOrdersByTheCounterAndContinuesAfterTheHighest) {
+  struct Case {
+    std::vector<int32_t> stored;
+    std::vector<std::string> loaded;
+    int32_t counter;
+  };
+  const Case kCases[] = {
+      {{}, {}, 0},
+      {{3, 5, 7}, {"3", "5", "7"}, 7},
+      {{9, 2}, {"2", "9"}, 9},
+      {{-4, -2}, {"-4", "-2"}, 0},
+      {{5, 5}, {"5", "5"}, 5},
+      {{1, 4, 4, 6}, {"1", "4", "4", "6"}, 6},
+      {{1, 8, 3, 9}, {"1", "3", "8", "9"}, 9},
+  };
+  auto table = testing::NewTable({{"Id", ftAutoInc}, {"N", ftString, 5}});
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(::testing::PrintToString(c.stored));
+    const auto count = static_cast<int32_t>(c.stored.size());
+    std::string image = ImageBuilder().Header(count, 2, table->DescriptorText()).Bytes();
+    for (int32_t id : c.stored) image += ImageBuilder().U8(4).U8(0).I32(id).Bytes();
+    TArnoCursor cursor;
+    ASSERT_TRUE(LoadImage(cursor, image).first);
+    std::vector<std::string> ids;
+    for (int i = 0; i < cursor.EntryCount(); ++i) {
+      ids.push_back(testing::Text(cursor, *cursor.EntryAt(i), "Id"));
+    }
+    EXPECT_EQ(ids, c.loaded);
+    EXPECT_EQ(cursor.AutoIncCounter(), c.counter);
+    EXPECT_EQ(testing::Text(cursor, *testing::Insert(cursor, {}), "Id"),
+              std::to_string(c.counter + 1));
+  }
+}
+
 }  // namespace
 }  // namespace vz
 
