@@ -1,6 +1,9 @@
 #include "import/ImpCells.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <memory>
+#include <new>
 #include <string>
 
 #include "rtl/Exception.h"
@@ -233,7 +236,7 @@ TImpCell* TSpreadSheetCols::Cell(int column) {
 
 const TSpreadSheetRow* TSpreadSheetCells::Row(int row) const {
   if (row < 0 || row >= Count()) return nullptr;
-  return &rows_[static_cast<std::size_t>(row)];
+  return &RowAt(static_cast<std::size_t>(row));
 }
 
 void TSpreadSheetCells::SetCellValue(int row, int column, const Variant& value,
@@ -250,11 +253,8 @@ void TSpreadSheetCells::SetCell(int row, int column, TImpCell cell) {
   if (!cell.HasValue()) return;
   if (row < 0) RaiseIndex(row);
   if (column < 0) RaiseIndex(column);
-  while (Count() <= row) {
-    rows_.emplace_back();
-    rows_.back().Index = Count() - 1;
-  }
-  TSpreadSheetCols& cols = rows_[static_cast<std::size_t>(row)].Cols;
+  while (Count() <= row) AppendRow();
+  TSpreadSheetCols& cols = RowAt(static_cast<std::size_t>(row)).Cols;
   const auto at = static_cast<std::uint32_t>(column);
   if (cols.count_ == 0) cols.first_ = at;
   const std::uint32_t first = std::min(cols.first_, at);
@@ -293,23 +293,44 @@ Variant TSpreadSheetCells::GetCellValue(int row, int column) const {
 }
 
 TImpCell* TSpreadSheetCells::AllocateCells(std::size_t count) {
-  constexpr std::size_t kBlockCells = 4096;
-  if (blocks_.empty() || blockUsed_ + count > blockSize_) {
-    blockSize_ = std::max(kBlockCells, count);
-    blocks_.push_back(std::make_unique<TImpCell[]>(blockSize_));
-    cellRoom_ += blockSize_;
-    blockUsed_ = 0;
-  }
-  TImpCell* cells = blocks_.back().get() + blockUsed_;
-  blockUsed_ += count;
+  if (count > PTRDIFF_MAX / sizeof(TImpCell)) throw std::bad_alloc();
+  auto* cells = static_cast<TImpCell*>(arena_.Allocate(count * sizeof(TImpCell)));
+  std::uninitialized_default_construct_n(cells, count);
+  cellRoom_ += count;
   return cells;
 }
 
+void TSpreadSheetCells::AppendRow() {
+  // The declared extent tells what a sheet will take, so a large one is served by huge pages;
+  // a file that declares more than it holds costs at most one huge page unused.
+  if (rowCount_ == 0) {
+    const auto rows = static_cast<std::size_t>(std::max(DimLastRow, 0));
+    const auto columns = static_cast<std::size_t>(std::max(DimLastColumn, 0));
+    const std::size_t perRow = columns * sizeof(TImpCell) + sizeof(TSpreadSheetRow);
+    arena_.Expect(rows > SIZE_MAX / perRow ? SIZE_MAX : rows * perRow);
+  }
+  if (rowCount_ % kRowsPerChunk == 0) {
+    rowChunks_.reserve(rowChunks_.size() + 1);
+    rowChunks_.push_back(
+        static_cast<TSpreadSheetRow*>(arena_.Allocate(kRowsPerChunk * sizeof(TSpreadSheetRow))));
+  }
+  new (&RowAt(rowCount_)) TSpreadSheetRow{.Cols = {}, .Index = static_cast<int>(rowCount_)};
+  ++rowCount_;
+}
+
+void TSpreadSheetCells::Release() {
+  for (std::size_t row = 0; row < rowCount_; ++row) {
+    const TSpreadSheetCols& cols = RowAt(row).Cols;
+    if (cols.cells_ != nullptr) std::destroy_n(cols.cells_, cols.capacity_);
+  }
+  rowChunks_.clear();
+  rowChunks_.shrink_to_fit();  // a cleared sheet gives its memory back
+  rowCount_ = cellRoom_ = 0;
+  arena_.Reset();
+}
+
 void TSpreadSheetCells::Clear() {
-  rows_.clear();
-  rows_.shrink_to_fit();  // a cleared sheet gives its memory back
-  blocks_.clear();
-  blockUsed_ = blockSize_ = cellRoom_ = 0;
+  Release();
   DimLastColumn = DimLastRow = ColCount = RowCount = 0;
 }
 

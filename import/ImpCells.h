@@ -7,13 +7,13 @@
 // a cell stores its value as a kind tag and an 8-byte payload, and texts live in reference-
 // counted blocks, so a shared string of a workbook is stored once however many cells show it.
 #include <cstdint>
-#include <deque>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "rtl/Alignment.h"
+#include "rtl/PageArena.h"
 #include "rtl/Variant.h"
 
 namespace vz {
@@ -139,6 +139,7 @@ class TSpreadSheetCells {
   TSpreadSheetCells() = default;
   TSpreadSheetCells(const TSpreadSheetCells&) = delete;
   TSpreadSheetCells& operator=(const TSpreadSheetCells&) = delete;
+  ~TSpreadSheetCells() { Release(); }
 
   int DimLastColumn = 0;
   int DimLastRow = 0;
@@ -149,7 +150,7 @@ class TSpreadSheetCells {
   bool AutoExtent = true;
 
   // Number of row objects (rows up to the highest row that ever received a value).
-  int Count() const { return static_cast<int>(rows_.size()); }
+  int Count() const { return static_cast<int>(rowCount_); }
   // The row object at `row`, or nullptr when out of range. Pointers stay valid until Clear
   // (rows are only ever appended).
   const TSpreadSheetRow* Row(int row) const;
@@ -173,16 +174,24 @@ class TSpreadSheetCells {
   void Clear();
 
  private:
-  // Room for `count` cells in the store.
-  TImpCell* AllocateCells(std::size_t count);
+  static constexpr std::size_t kRowsPerChunk = 1024;
 
-  // A deque grows in fixed blocks: no copying and no doubled peak when a sheet has many rows.
-  std::deque<TSpreadSheetRow> rows_;
-  // The rows' cells, carved from large blocks: one allocation serves thousands of rows, and a
-  // row's cells sit together.
-  std::vector<std::unique_ptr<TImpCell[]>> blocks_;
-  std::size_t blockUsed_ = 0;
-  std::size_t blockSize_ = 0;
+  // Room for `count` cells in the store, each without a value.
+  TImpCell* AllocateCells(std::size_t count);
+  TSpreadSheetRow& RowAt(std::size_t row) const {
+    return rowChunks_[row / kRowsPerChunk][row % kRowsPerChunk];
+  }
+  void AppendRow();
+  // Ends every cell and gives the store's memory back.
+  void Release();
+
+  // Rows live in fixed chunks (no copying and no doubled peak when a sheet has many rows) and
+  // cells in ranges; both are cut from the arena, so one block serves thousands of rows and a
+  // row's cells sit together. A row's cells are its range; a range a row has outgrown holds
+  // only cells without a value, which own nothing.
+  PageArena arena_;
+  std::vector<TSpreadSheetRow*> rowChunks_;
+  std::size_t rowCount_ = 0;
   std::size_t cellRoom_ = 0;
 };
 

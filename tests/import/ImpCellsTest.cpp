@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 
 #include "import/ImpCells.h"
 #include "rtl/Exception.h"
@@ -68,6 +69,53 @@ TEST(ImpCellsTest, RowsTakeRoomForTheirUsedColumnsOnly) {
         const bool used = std::count(c.columns.begin(), c.columns.end(), column) != 0;
         EXPECT_EQ(cells.Cell(row, column) != nullptr, used) << row << "," << column;
       }
+    }
+  }
+}
+
+TEST(ImpCellsTest, CellsKeepTheirValuesWhateverTheDeclaredExtent) {
+  // The declared extent only sizes the store's pages: one that matches the cells, one far
+  // larger than them, one far smaller and none.
+  const struct {
+    const char* what;
+    int declaredRows, declaredColumns;
+  } kCases[] = {
+      {"matching", 12000, 12},
+      {"far larger", 65536, 256},
+      {"far smaller", 10, 2},
+      {"none", 0, 0},
+  };
+  constexpr int kRows = 12000, kColumns = 12;
+  const auto text = [](int row, int column) {
+    return u"r" + std::u16string(1, static_cast<char16_t>(u'a' + column)) +
+           std::u16string(static_cast<std::size_t>(row % 7), u'x');
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.what);
+    TSpreadSheetCells cells;
+    for (int round = 0; round < 2; ++round) {  // a cleared store fills again
+      cells.DimLastRow = c.declaredRows;
+      cells.DimLastColumn = c.declaredColumns;
+      for (int row = 0; row < kRows; ++row) {
+        for (int column = 0; column < kColumns; ++column) {
+          const Variant value =
+              column != 1 ? Variant(row * 10.0 + column) : Variant(text(row, column));
+          cells.SetCellValue(row, column, value, taLeftJustify, row % 5);
+        }
+      }
+      ASSERT_EQ(cells.Count(), kRows);
+      bool same = true;
+      for (int row = 0; row < kRows; ++row) {
+        same = same && cells.Row(row)->Index == row;
+        for (int column = 0; column < kColumns; ++column) {
+          const Variant value = cells.GetCellValue(row, column);
+          same = same && cells.Cell(row, column)->FormatIndex() == row % 5 &&
+                 (column != 1 ? value.ToDouble() == row * 10.0 + column
+                              : value.ToUnicode() == text(row, column));
+        }
+      }
+      EXPECT_TRUE(same);
+      cells.Clear();
     }
   }
 }
