@@ -69,7 +69,7 @@ void ExtentStream::Fill() {
   windowStart_ = position_;
 }
 
-std::size_t ExtentStream::Read(std::span<std::uint8_t> out) {
+std::size_t ExtentStream::ReadThroughWindows(std::span<std::uint8_t> out) {
   std::size_t done = 0;
   while (done < out.size() && position_ < size_) {
     if (position_ < windowStart_ || position_ >= windowStart_ + window_.size()) Fill();

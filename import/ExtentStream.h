@@ -4,6 +4,7 @@
 // runs of neighbouring sectors merged); a plain file is one extent. Reading goes through a
 // window buffer, so a large workbook is never held in memory whole.
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <span>
 #include <vector>
@@ -65,13 +66,23 @@ class ExtentStream {
   // Moves to `position`, clamped to Size().
   void Seek(std::uint64_t position);
   // Reads up to out.size() bytes at the position and advances past them; returns how many were
-  // read (fewer only at the end of the stream).
-  std::size_t Read(std::span<std::uint8_t> out);
+  // read (fewer only at the end of the stream). Inline while the bytes are in the window, as
+  // nearly all of a workbook's small records are.
+  std::size_t Read(std::span<std::uint8_t> out) {
+    // A position before the window wraps round to a large offset.
+    const std::uint64_t offset = position_ - windowStart_;
+    if (out.empty() || offset >= window_.size() || out.size() > window_.size() - offset)
+      return ReadThroughWindows(out);
+    std::memcpy(out.data(), window_.data() + offset, out.size());
+    position_ += out.size();
+    return out.size();
+  }
   // Reads exactly out.size() bytes; raises EReadError naming the position when fewer remain.
   void ReadExact(std::span<std::uint8_t> out);
 
  private:
   void Fill();
+  std::size_t ReadThroughWindows(std::span<std::uint8_t> out);
 
   const ByteSource& source_;
   std::vector<Extent> extents_;

@@ -62,39 +62,13 @@ TImpCell& TImpCell::operator=(const TImpCell& other) {
   return *this;
 }
 
-TImpCell::TImpCell(TImpCell&& other) noexcept
-    : payload_(other.payload_),
-      formatIndex_(other.formatIndex_),
-      kind_(other.kind_),
-      alignment_(other.alignment_) {
-  other.kind_ = static_cast<std::uint8_t>(VarType::Empty);
-}
-
-TImpCell& TImpCell::operator=(TImpCell&& other) noexcept {
-  if (this != &other) {
-    Reset();
-    payload_ = other.payload_;
-    formatIndex_ = other.formatIndex_;
-    kind_ = other.kind_;
-    alignment_ = other.alignment_;
-    other.kind_ = static_cast<std::uint8_t>(VarType::Empty);
-  }
-  return *this;
-}
-
-TImpCell::~TImpCell() {
-  Reset();
-}
-
-void TImpCell::Reset() noexcept {
+void TImpCell::ReleasePayload() noexcept {
   const VarType kind = Kind();
   if (kind == VarType::AnsiString || kind == VarType::UnicodeString) {
     CellText::Release(payload_.text);
   } else if (kind == VarType::Array) {
     delete payload_.other;
   }
-  kind_ = static_cast<std::uint8_t>(VarType::Empty);
-  payload_.integer = 0;
 }
 
 void TImpCell::CopyFrom(const TImpCell& other) {
@@ -249,7 +223,7 @@ void TSpreadSheetCells::SetCellValue(int row, int column, const Variant& value,
   SetCell(row, column, std::move(cell));
 }
 
-void TSpreadSheetCells::SetCell(int row, int column, TImpCell cell) {
+void TSpreadSheetCells::SetCell(int row, int column, TImpCell&& cell) {
   if (!cell.HasValue()) return;
   if (row < 0) RaiseIndex(row);
   if (column < 0) RaiseIndex(column);

@@ -61,9 +61,26 @@ class TImpCell {
   TImpCell() = default;
   TImpCell(const TImpCell& other);
   TImpCell& operator=(const TImpCell& other);
-  TImpCell(TImpCell&& other) noexcept;
-  TImpCell& operator=(TImpCell&& other) noexcept;
-  ~TImpCell();
+  // Inline: a reader moves every cell it builds into the store.
+  TImpCell(TImpCell&& other) noexcept
+      : payload_(other.payload_),
+        formatIndex_(other.formatIndex_),
+        kind_(other.kind_),
+        alignment_(other.alignment_) {
+    other.kind_ = static_cast<std::uint8_t>(VarType::Empty);
+  }
+  TImpCell& operator=(TImpCell&& other) noexcept {
+    if (this != &other) {
+      Reset();
+      payload_ = other.payload_;
+      formatIndex_ = other.formatIndex_;
+      kind_ = other.kind_;
+      alignment_ = other.alignment_;
+      other.kind_ = static_cast<std::uint8_t>(VarType::Empty);
+    }
+    return *this;
+  }
+  ~TImpCell() { Reset(); }
 
   // Cells built straight by the readers, without a variant in between.
   static TImpCell Number(double value, int formatIndex, TAlignment alignment);
@@ -90,7 +107,16 @@ class TImpCell {
   void Assign(const TImpCell& source) { *this = source; }
 
  private:
-  void Reset() noexcept;
+  // Only texts and arrays own their payload, and they are the last kinds.
+  static_assert(VarType::UnicodeString > VarType::AnsiString &&
+                VarType::Array > VarType::AnsiString);
+  void Reset() noexcept {
+    if (kind_ >= static_cast<std::uint8_t>(VarType::AnsiString)) ReleasePayload();
+    kind_ = static_cast<std::uint8_t>(VarType::Empty);
+    payload_.integer = 0;
+  }
+  // Frees what a text or array payload owns.
+  void ReleasePayload() noexcept;
   void CopyFrom(const TImpCell& other);
 
   union Payload {
@@ -161,7 +187,7 @@ class TSpreadSheetCells {
   void SetCellValue(int row, int column, const Variant& value, TAlignment alignment,
                     int formatIndex);
   // As SetCellValue, for a cell already built; a cell without a value stores nothing.
-  void SetCell(int row, int column, TImpCell cell);
+  void SetCell(int row, int column, TImpCell&& cell);
   // A copy of the value at (row, column); Null when there is no row, no such column or no cell.
   Variant GetCellValue(int row, int column) const;
   // The cell at (row, column), or nullptr.

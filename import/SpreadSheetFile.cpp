@@ -83,12 +83,12 @@ void TSpreadSheetFile::LoadFromStream(TStream&) {
   PrepareLoad();
 }
 
-void TSpreadSheetFile::ReportProgress(std::int64_t position, std::int64_t totalSize) {
+void TSpreadSheetFile::NotifyProgress(std::int64_t position, std::int64_t totalSize) {
   if (ProgressProc) ProgressProc(position, totalSize);
   if (OnLoadProgress) OnLoadProgress(*this, position, totalSize);
 }
 
-void TSpreadSheetFile::DeliverCell(int sheetIndex, int row, int column, TImpCell cell) {
+void TSpreadSheetFile::DeliverCell(int sheetIndex, int row, int column, TImpCell&& cell) {
   if (cell.HasValue() && OnCellValue.target<StoreCellValue>() != nullptr) {
     sheets_.GetSheet(sheetIndex).Cells().SetCell(row, column, std::move(cell));
     return;

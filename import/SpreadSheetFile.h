@@ -112,14 +112,19 @@ class TSpreadSheetFile : public TCustomSpreadSheetFile {
   virtual void ReadRow(int row) { currentRow_ = row; }
 
  protected:
-  // Calls ProgressProc when set, then OnLoadProgress when assigned.
-  void ReportProgress(std::int64_t position, std::int64_t totalSize);
+  // Calls ProgressProc when set, then OnLoadProgress when assigned. Inline, as a reader reports
+  // at every record and mostly nobody listens.
+  void ReportProgress(std::int64_t position, std::int64_t totalSize) {
+    if (ProgressProc || OnLoadProgress) NotifyProgress(position, totalSize);
+  }
   // Delivers one cell read from the source: stored straight into the model while OnCellValue
   // is the default handler, otherwise handed to OnCellValue as a variant. A cell without a
   // value stands for a blank cell and is reported as Null.
-  void DeliverCell(int sheetIndex, int row, int column, TImpCell cell);
+  void DeliverCell(int sheetIndex, int row, int column, TImpCell&& cell);
 
  private:
+  void NotifyProgress(std::int64_t position, std::int64_t totalSize);
+
   TSpreadSheets sheets_;
   TImpColumnNameKind nameKind_ = nkAlphabet;
   int currentRow_ = -1;

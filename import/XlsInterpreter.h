@@ -59,7 +59,7 @@ struct XlsInterpreter {
   static void CodePage(Record& r);
 
   // Helpers shared by the handlers.
-  static void Deliver(TMSExcel& excel, int row, int column, TImpCell cell);
+  static void Deliver(TMSExcel& excel, int row, int column, TImpCell&& cell);
   static TImpCell NumberCell(TMSExcel& excel, double value, int formatIndex, TAlignment alignment);
   static bool IsDateFormat(TMSExcel& excel, int formatIndex);
   static CellText Text8(const TMSExcel& excel, std::string_view bytes);

@@ -83,7 +83,7 @@ int NormalizeCodePage(int codePage) {
 
 // ---- Shared helpers ---------------------------------------------------------------------
 
-void XlsInterpreter::Deliver(TMSExcel& excel, int row, int column, TImpCell cell) {
+void XlsInterpreter::Deliver(TMSExcel& excel, int row, int column, TImpCell&& cell) {
   // The format's largest sheet: cells outside are refused rather than allocated.
   if (row >= kMaxXlsRows || column >= kMaxXlsColumns) return;
   excel.highestRow_ = std::max(excel.highestRow_, row);
@@ -154,19 +154,26 @@ bool XlsInterpreter::Interpret(TMSExcel& excel, ExtentStream& stream) {
       {0x0243, Xf3},        {0x027E, Rk},       {0x0406, Formula},  {0x041E, Format},
       {0x0443, Xf4},
   };
-  // The binary search below finds a code only while the codes rise strictly.
-  static_assert(std::adjacent_find(std::begin(kHandlers), std::end(kHandlers),
-                                   [](const Entry& a, const Entry& b) {
-                                     return a.code >= b.code;
-                                   }) == std::end(kHandlers));
+  // Every code's entry by a direct look-up: the codes' high bytes stay below kHighBytes, and
+  // a code listed twice would hide its first entry.
+  constexpr std::size_t kHighBytes = 5;
+  static constexpr auto kSlots = [] {
+    std::array<std::uint8_t, kHighBytes * 256> slots{};
+    for (std::size_t i = 0; i < std::size(kHandlers); ++i)
+      slots[kHandlers[i].code] = static_cast<std::uint8_t>(i + 1);
+    return slots;
+  }();
+  static_assert(std::size(kHandlers) < 255);
+  static_assert(std::all_of(std::begin(kHandlers), std::end(kHandlers), [](const Entry& entry) {
+    return entry.code < kHighBytes * 256 && &kHandlers[kSlots[entry.code] - 1] == &entry;
+  }));
   const TBIFFRecordHeader header = excel.header_;
   const std::size_t length = header.Code == 0x00FC ? 0 : header.Length;
   const std::span<const std::uint8_t> body(excel.buffer_.data(), length);
   if (excel.OnRecord) excel.OnRecord(excel, header, body);
-  const auto it =
-      std::lower_bound(std::begin(kHandlers), std::end(kHandlers), header.Code,
-                       [](const Entry& entry, std::uint16_t code) { return entry.code < code; });
-  if (it == std::end(kHandlers) || it->code != header.Code) return false;
+  const std::uint8_t slot = header.Code < kSlots.size() ? kSlots[header.Code] : 0;
+  if (slot == 0) return false;
+  const Entry* it = &kHandlers[slot - 1];
   Record record{excel, stream, header.Code, ByteReader(body)};
   it->handler(record);
   return true;
