@@ -58,7 +58,7 @@ TEST(ImpCellsTest, RowsTakeRoomForTheirUsedColumnsOnly) {
     for (int row = 0; row < kRows; ++row)
       for (int column : c.columns)
         cells.SetCellValue(row, column, Variant(row * 1000.0 + column), taLeftJustify, 0);
-    // The store allocates in blocks of 4096 cells.
+    // Room goes to rows as they grow; the first rows grow before the column count is known.
     EXPECT_LE(cells.CellRoom(), kRows * c.maxRoomPerRow + 4096);
     for (int row : {0, kRows / 2, kRows - 1}) {
       for (int column : c.columns)
