@@ -10,6 +10,7 @@ namespace vz {
 
 // Below this, a heap block is as cheap as a mapped one; from it on, blocks are mapped.
 constexpr size_t kPagedBlockThreshold = size_t(512) << 10;
+constexpr size_t kHugePage = size_t(2) << 20;
 
 // `size` (not 0) zero bytes. With `populate` every page is put in place at once, in one call;
 // otherwise pages come as they are first written, so a block used in part holds only what is
@@ -17,5 +18,14 @@ constexpr size_t kPagedBlockThreshold = size_t(512) << 10;
 uint8_t* MapPages(size_t size, bool populate);
 // Gives back a block of MapPages of the same `size`.
 void UnmapPages(uint8_t* bytes, size_t size);
+
+// `size` (a multiple of kHugePage) zero bytes starting on a huge-page boundary, its first
+// `huge` bytes on huge pages where the system gives them; pages come as they are first
+// written. Given back with munmap.
+uint8_t* MapAlignedPages(size_t size, size_t huge);
+// Puts the pages of `size` bytes from `bytes` in place in one call; a system too old to do it
+// on request faults them in as they are touched. Raises std::bad_alloc when the memory is not
+// there.
+void PopulatePages(uint8_t* bytes, size_t size);
 
 }  // namespace vz
