@@ -60,15 +60,8 @@ DelimitedRowWriter::DelimitedRowWriter(TCustomMemData& dataSet, const std::vecto
 }
 
 void DelimitedRowWriter::AppendRow(const std::vector<std::string_view>& tokens) {
-  TMemFields& store = dataSet_.store_;
-  std::uint8_t* row = store.NewRowImage();
-  try {
-    WriteValues(row, tokens);
-  } catch (...) {
-    store.DiscardRowImage(row);
-    throw;
-  }
-  store.AppendRowImage(row, dataSet_.Loading());
+  dataSet_.store_.AppendWrittenRow([&](std::uint8_t* row) { WriteValues(row, tokens); },
+                                   dataSet_.Loading());
   // A posted record leaves every field unmodified.
   for (TField* field : fields_) field->SetModified(false);
 }

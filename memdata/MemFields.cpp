@@ -78,7 +78,15 @@ std::size_t TMemFields::InsertRow(const std::uint8_t* buffer, std::size_t positi
   return AddRowImage(image, append ? rows_.size() : std::min(position, rows_.size()), keepIncoming);
 }
 
-std::size_t TMemFields::AppendRowImage(std::uint8_t* image, bool keepIncoming) {
+std::size_t TMemFields::AppendWrittenRow(const std::function<void(std::uint8_t*)>& write,
+                                         bool keepIncoming) {
+  std::uint8_t* image = arena_.AllocateZeroed();
+  try {
+    write(image);
+  } catch (...) {
+    arena_.Release(image);
+    throw;
+  }
   return AddRowImage(image, rows_.size(), keepIncoming);
 }
 

@@ -5,6 +5,7 @@
 // join or leave a dataset only while it is closed, so row images never change layout under rows.
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -84,14 +85,10 @@ class TMemFields {
   // Returns the new row's index.
   std::size_t InsertRow(const std::uint8_t* buffer, std::size_t position, bool append,
                         bool keepIncoming);
-  // A zero-filled row image of RowSize() bytes that is not a row yet, for a load to write its
-  // cells into; it becomes the last row through AppendRowImage or goes back through
-  // DiscardRowImage. Valid until the rows are taken, cleared or the store is destroyed.
-  std::uint8_t* NewRowImage() { return arena_.AllocateZeroed(); }
-  void DiscardRowImage(std::uint8_t* image) { arena_.Release(image); }
-  // Stores an image from NewRowImage as the last row, as InsertRow stores a copy (on failure
-  // the image is discarded). Returns the new row's index.
-  std::size_t AppendRowImage(std::uint8_t* image, bool keepIncoming);
+  // Appends a row whose cells `write` puts straight into a zero-filled image (no buffer copied),
+  // numbered and stored as InsertRow stores a copy. When `write` or the numbering raises, no
+  // row is added. Returns the new row's index.
+  std::size_t AppendWrittenRow(const std::function<void(std::uint8_t*)>& write, bool keepIncoming);
   // Frees row `rowIndex` and its blob values and forgets its id.
   void DeleteRow(std::size_t rowIndex);
   // Puts the rows (with their ids) in the order `order` gives: the new row i is the old row

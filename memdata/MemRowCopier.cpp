@@ -40,8 +40,6 @@ MemRowCopier::MemRowCopier(TCustomMemData& dataSet, std::vector<FieldPair> pairs
     valueSize = std::max({valueSize, column->DataSize(),
                           static_cast<std::size_t>(std::max(pair.source->DataSize(), 0))});
   }
-  // One byte at least, so that the image has an address even without columns.
-  image_.resize(dataSet_.store_.RowSize() + 1);
   value_.resize(valueSize);
 }
 
@@ -55,13 +53,16 @@ MemRowCopier::~MemRowCopier() {
 }
 
 void MemRowCopier::AppendRow() {
-  std::fill(image_.begin(), image_.end(), 0);
-  for (const Column& column : columns_) {
-    void* value = column.source->DataType() == ftWideString ? static_cast<void*>(&wideValue_)
-                                                            : static_cast<void*>(value_.data());
-    column.target->WriteCell(image_.data(), column.source->GetData(value) ? value : nullptr);
-  }
-  dataSet_.store_.InsertRow(image_.data(), dataSet_.store_.RowCount(), true, false);
+  dataSet_.store_.AppendWrittenRow(
+      [this](std::uint8_t* row) {
+        for (const Column& column : columns_) {
+          void* value = column.source->DataType() == ftWideString
+                            ? static_cast<void*>(&wideValue_)
+                            : static_cast<void*>(value_.data());
+          column.target->WriteCell(row, column.source->GetData(value) ? value : nullptr);
+        }
+      },
+      false);
   pending_ = true;
 }
 

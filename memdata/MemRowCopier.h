@@ -49,7 +49,6 @@ class MemRowCopier {
 
   TCustomMemData& dataSet_;
   std::vector<Column> columns_;
-  std::vector<unsigned char> image_;  // the row being made
   std::vector<unsigned char> value_;  // one source value in its native form
   std::u16string wideValue_;          // the native form of a wide text
   bool pending_ = false;              // rows were appended since the last Finish
