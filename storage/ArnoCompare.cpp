@@ -143,14 +143,6 @@ void AppendTextKey(const uint8_t* slot, const TArnoField& field, std::string& ke
   AppendCollationKey(AnsiToWide(text), true, keys);
 }
 
-// Frees a scratch record's heap values however the sort ends.
-struct ScratchRecord {
-  explicit ScratchRecord(const TArnoCursor& owner) : store(owner), record(owner.NewRecord()) {}
-  ~ScratchRecord() { store.DisposeRecord(record); }
-  const TArnoCursor& store;
-  ArnoRecordBytes record;
-};
-
 // A case-insensitive sort collates each text once, into its key, instead of on every
 // comparison; the other fields compare as CompareEntries does.
 void SortByTextKeys(std::vector<TArnoEntry*>& entries, const ArnoSortSpec& spec) {

@@ -283,6 +283,17 @@ class TArnoCursor {
   PasswordChecker checkPassword_;
 };
 
+// A record of a store's layout to peek at undecoded entries with (PeekEntryValues), freed with
+// its heap values when it goes.
+struct ScratchRecord {
+  explicit ScratchRecord(const TArnoCursor& owner) : store(owner), record(owner.NewRecord()) {}
+  ~ScratchRecord() { store.DisposeRecord(record); }
+  ScratchRecord(const ScratchRecord&) = delete;
+  ScratchRecord& operator=(const ScratchRecord&) = delete;
+  const TArnoCursor& store;
+  ArnoRecordBytes record;
+};
+
 inline const uint8_t* TArnoEntry::Data() const {
   return data_ != nullptr || stored_.empty() ? data_ : owner_->DecodeEntry(*this);
 }

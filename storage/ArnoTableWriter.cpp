@@ -119,10 +119,12 @@ int32_t ArnoTableWriter::Write(TStream& stream) {
   int32_t written = 0;
   int lastPercent = 0;
   const int total = cursor_.EntryCount();
+  // Records not decoded since the load are decoded into one scratch record, not kept.
+  ScratchRecord scratch(cursor_);
   for (int i = 0; i < total; ++i) {
     const TArnoEntry& entry = *cursor_.EntryAt(i);
     if (entry.Status() == esDeleted || entry.Status() == esDead) continue;
-    AppendRecord(entry.Data());
+    AppendRecord(cursor_.PeekEntryValues(entry, scratch.record.get(), {}));
     ++written;
     Flush(stream, false);
     int percent = ProgressPercent(i + 1, total);
