@@ -8,7 +8,8 @@ namespace vz {
 namespace {
 
 // Below this a heap block is as cheap; above it, one call that maps every page beats one
-// fault per page.
+// fault per page. Higher than the threshold of lazily filled mappings (kPagedBlockThreshold):
+// a block here has all its pages put in place, its last huge page included.
 constexpr size_t kMapThreshold = size_t(1) << 20;
 
 }  // namespace

@@ -160,7 +160,7 @@ DecimalDigits ToDecimalDigits(double value, int precision) {
   }
   char* const end = written.ptr;
   DecimalDigits number;
-  number.Negative = std::signbit(value) && value != 0;
+  number.Negative = std::signbit(value);
   // Read in place: every number formatted goes through here.
   const char* const e = std::find(buffer, end, 'e');
   for (const char* c = buffer; c != e; ++c) {
@@ -207,7 +207,6 @@ std::string FloatToStr(double value, const TFormatSettings& fs) {
   if (std::fabs(value) < 1e15 && value == std::trunc(value))
     return IntToStr(static_cast<int64_t>(value));
   const DecimalDigits number = ToDecimalDigits(value, 15);
-  if (number.IsZero()) return "0";
   std::string out = number.Negative ? "-" : "";
   const std::string& digits = number.Digits;
   const int exponent = number.Exponent;
