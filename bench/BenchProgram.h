@@ -21,8 +21,9 @@ inline QApplication& BenchApplication() {
   return application;
 }
 
-// Writes the table file of `layout` at `path`, without records, through the table engine.
-inline void WriteEmptyTable(const TableLayout& layout, const std::string& path) {
+// Writes the table file of `layout` at `path`, without records, through the table engine
+// (the program folder tool writes by folder, and benchmarks of the windows may not see it).
+inline void WriteEmptyTableFile(const TableLayout& layout, const std::string& path) {
   TArnoTable empty;
   AddLayoutFieldDefs(layout, empty.FieldDefs());
   empty.Open();

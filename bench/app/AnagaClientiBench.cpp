@@ -23,7 +23,7 @@ struct Program {
   Program() {
     Recipients(kRecords, "")->SaveTableFile(folder.File("Clienti.d"), 0, false, "");
     for (const TableLayout* layout : PersistentTableLayouts())
-      if (layout != &ClientiLayout()) WriteEmptyTable(*layout, folder.File(layout->TableName));
+      if (layout != &ClientiLayout()) WriteEmptyTableFile(*layout, folder.File(layout->TableName));
     dataModule = std::make_unique<TDataModule1>(folder.Path());
   }
   TempFolder folder;

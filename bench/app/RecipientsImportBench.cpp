@@ -34,7 +34,7 @@ void BM_ImportRecipients(benchmark::State& state) {
   vz::BenchApplication();
   vz::TempFolder folder;
   for (const vz::TableLayout* layout : vz::PersistentTableLayouts())
-    vz::WriteEmptyTable(*layout, folder.File(layout->TableName));
+    vz::WriteEmptyTableFile(*layout, folder.File(layout->TableName));
   const std::string workbook = folder.Write("destinatari.xls", Workbook());
   vz::TDataModule1 module(folder.Path());
   QWidget window;

@@ -3,11 +3,11 @@
 // fetched for the grid, per iteration) and `rows` (the grid's window).
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <QKeyEvent>
 #include <memory>
 #include <string>
 
+#include "BenchProgram.h"
 #include "db/DataSource.h"
 #include "storage/ArnoTable.h"
 #include "widgets/DBGrid.h"
@@ -31,15 +31,6 @@ class CountingTable : public TArnoTable {
   }
 };
 
-QApplication& Application() {
-  static int argc = 1;
-  static char name[] = "DBGridBench";
-  static char* argv[] = {name, nullptr};
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  static QApplication application(argc, argv);
-  return application;
-}
-
 // An in-memory table of kRecords recipients, made once.
 CountingTable& Table() {
   static std::unique_ptr<CountingTable> table = [] {
@@ -59,7 +50,7 @@ CountingTable& Table() {
 }
 
 void BM_OpenAndGoToEnd(benchmark::State& state) {
-  Application();
+  BenchApplication();
   CountingTable& table = Table();
   TDataSource source;
   source.SetDataSet(&table);

@@ -3,23 +3,14 @@
 // the window would show, 100,000 rows run long enough to show it and let events through.
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
-
+#include "BenchProgram.h"
 #include "tests/import/CellImporterFixture.h"
 #include "widgets/ImpProcessDisplay.h"
 
 namespace {
 
-void StartApplication() {
-  static int argc = 1;
-  static char name[] = "ImpProcessDisplayBench";
-  static char* argv[] = {name, nullptr};
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  static QApplication application(argc, argv);
-}
-
 void Import(benchmark::State& state, bool window) {
-  StartApplication();
+  vz::BenchApplication();
   vz::test::CellImporter importer;
   importer.SetDisplayFactory([window]() -> std::unique_ptr<vz::ImpDisplay> {
     if (window) return std::make_unique<vz::ImpProcessDisplay>();
