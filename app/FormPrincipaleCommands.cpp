@@ -118,13 +118,11 @@ void TFormPrincipale::Caricatuttiibollettiniinmemoria1Click() {
   // The number rule leaves a loaded file as it is; with no handler on the number the dataset
   // writes the file's rows straight into its store instead of editing them one by one.
   Raccomanda().FieldByName("NumRaccomandata")->OnChange = nullptr;
-  try {
-    Raccomanda().LoadFromDelimitedFile(file.toStdString());
-  } catch (...) {
-    BindNumberRule();
-    throw;
-  }
-  BindNumberRule();
+  struct RuleBack {
+    TFormPrincipale& window;
+    ~RuleBack() { window.BindNumberRule(); }
+  } ruleBack{*this};
+  Raccomanda().LoadFromDelimitedFile(file.toStdString());
 }
 
 void TFormPrincipale::Importabollettinidaexcel1Click() {
