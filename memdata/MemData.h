@@ -83,7 +83,8 @@ class TCustomMemData : public TDataSet {
   // EMemDataError "The data is incorrect"; then, as on any other failure, the dataset is left
   // exactly as it was.
   void LoadFromDataStream(TStream& stream);
-  // The snapshot the dataset carries and when it loads it.
+  // The snapshot the dataset carries and when it loads it. An open whose snapshot cannot be read
+  // raises the load's error and leaves the dataset closed.
   TMemPersistent& Persistent() { return persistent_; }
   const TMemPersistent& Persistent() const { return persistent_; }
   void SetPersistent(const TMemPersistent& value) { persistent_.Assign(value); }
@@ -215,6 +216,9 @@ class TCustomMemData : public TDataSet {
   friend class TMemDataStreamReader;
 
   void CreateRecIdField();
+  // The snapshot load that completes an open; when it fails the dataset is closed again and the
+  // error goes on. The close events are raised only when `openAnnounced` (AfterOpen was).
+  void LoadSnapshotOfOpen(bool openAnnounced);
   // The rows of a decoded batch file (LoadFromDelimitedFile).
   void LoadDelimitedText(const DelimitedText& text, const std::string& sourceName);
   // The rows of the lines after the header, each value (`lines`' tokens) to its target field:
