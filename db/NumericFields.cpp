@@ -28,6 +28,12 @@ IntRange RangeOf(TFieldType type) {
   }
 }
 
+// Whether `value` has an int64_t near it. NaN compares false with everything, so a plain size
+// check would let it through to llround, whose answer for it is a meaningless number.
+bool RoundsToInt64(double value) {
+  return std::isfinite(value) && std::fabs(value) <= 9.2e18;
+}
+
 int64_t RoundHalfAway(double value) {
   return static_cast<int64_t>(std::llround(value));
 }
@@ -117,8 +123,7 @@ void TIntegerField::SetAsLargeInt(int64_t value) {
 }
 
 void TIntegerField::SetAsFloat(double value) {
-  if (!std::isfinite(value) || std::fabs(value) > 9.2e18)
-    InvalidValue(FloatToStr(value), "integer");
+  if (!RoundsToInt64(value)) InvalidValue(FloatToStr(value), "integer");
   SetAsLargeInt(RoundHalfAway(value));
 }
 
@@ -185,15 +190,18 @@ int32_t TFloatField::AsInteger() const {
 
 int64_t TFloatField::AsLargeInt() const {
   const double value = AsFloat();
-  if (std::fabs(value) > 9.2e18) InvalidValue(FloatToStr(value), "integer");
+  if (!RoundsToInt64(value)) InvalidValue(FloatToStr(value), "integer");
   return RoundHalfAway(value);
 }
 
 Variant TFloatField::AsVariant() const {
   double value = 0;
   if (!GetData(&value)) return Variant::Null();
-  if (DataType() == ftCurrency) return Variant::FromCurrency(std::llround(value * 10000.0));
-  return Variant(value);
+  if (DataType() != ftCurrency) return Variant(value);
+  // A currency variant counts ten-thousandths in 64 bits.
+  const double tenThousandths = value * 10000.0;
+  if (!RoundsToInt64(tenThousandths)) InvalidValue(FloatToStr(value), "currency");
+  return Variant::FromCurrency(RoundHalfAway(tenThousandths));
 }
 
 void TFloatField::SetVarValue(const Variant& value) {

@@ -41,6 +41,8 @@ TMemBlobStream::TMemBlobStream(TCustomMemData& dataSet, TField* field, TBlobStre
   } else {
     cached_ = buffer_ == dataSet_.ActiveBuffer();
   }
+  // The row the filter handler judges is not the cursor's: its values come with its buffer.
+  readsBuffer_ = cached_ || dataSet_.State() == dsFilter;
   opened_ = true;
   if (mode_ == bmWrite) {
     dataSet_.SetBufferBlob(buffer_, field_, {});
@@ -60,7 +62,7 @@ TMemBlobStream::~TMemBlobStream() {
 
 std::string_view TMemBlobStream::Value() const {
   if (!opened_) return {};
-  return cached_ ? dataSet_.GetBufferBlob(buffer_, field_) : dataSet_.CurrentRowBlob(field_);
+  return readsBuffer_ ? dataSet_.GetBufferBlob(buffer_, field_) : dataSet_.CurrentRowBlob(field_);
 }
 
 void TMemBlobStream::StoreValue(std::string_view value) {

@@ -2,8 +2,8 @@
 // TMemBlobStream: the stream through which a blob field of an in-memory dataset is read and
 // written. It lives for one read or write of one value. A stream that may write ("cached")
 // works on the value in the active record buffer, which the post copies into the row and a
-// cancel puts back; any other stream reads the value stored for the row at the cursor and
-// writes nothing.
+// cancel puts back; any other stream writes nothing and reads the value stored for the row at
+// the cursor, or, while the filter handler runs, that of the row it judges.
 //
 // Positions are 64-bit and never overflow: seeks saturate, a negative position reads and writes
 // nothing, and a value never grows beyond kMaxBlobSize bytes (a write or SetSize that would
@@ -62,6 +62,7 @@ class TMemBlobStream : public TStream {
   bool opened_ = false;
   bool modified_ = false;
   bool cached_ = false;
+  bool readsBuffer_ = false;  // reads the buffer's value rather than the cursor row's
 };
 
 }  // namespace vz

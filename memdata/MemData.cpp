@@ -196,7 +196,7 @@ TGetResult TCustomMemData::GetRecord(TRecordBuffer buffer, TGetMode mode, bool d
     const RowId id = store_.RowIdAt(row);
     SetBookmarkData(buffer, &id);
     SetBookmarkFlag(buffer, bfCurrent);
-    LoadRowBlobsToBuffer(buffer);
+    LoadRowBlobsToBuffer(buffer, row);
   } else if (result == grError && doCheck) {
     DatabaseError("No Records");
   }

@@ -83,7 +83,8 @@ class TCustomMemData : public TDataSet {
   // EMemDataError "The data is incorrect"; then, as on any other failure, the dataset is left
   // exactly as it was.
   void LoadFromDataStream(TStream& stream);
-  // The snapshot the dataset carries and when it loads it.
+  // The snapshot the dataset carries and when it loads it. An open whose snapshot cannot be read
+  // raises the load's error and leaves the dataset closed.
   TMemPersistent& Persistent() { return persistent_; }
   const TMemPersistent& Persistent() const { return persistent_; }
   void SetPersistent(const TMemPersistent& value) { persistent_.Assign(value); }
@@ -133,8 +134,9 @@ class TCustomMemData : public TDataSet {
               TLocateOptions options) override;
   // The values of `resultFields` in the first visible row whose key fields equal `keyValues`
   // exactly (with case): one value, or for a text containing ';' an array with one item per
-  // name (names are not trimmed; a name that is no field gives Null). Null when no row matches.
-  // The cursor does not move.
+  // name (names are not trimmed; a name that is no field gives Null). A blob field answers its
+  // value as 8-bit text, an empty one when it holds none. Null when no row matches. The cursor
+  // does not move.
   Variant Lookup(const std::string& keyFields, const Variant& keyValues,
                  const std::string& resultFields) override;
   // The record number (as RecNo counts) of the first visible row whose fields `fieldNames`
@@ -215,6 +217,9 @@ class TCustomMemData : public TDataSet {
   friend class TMemDataStreamReader;
 
   void CreateRecIdField();
+  // The snapshot load that completes an open; when it fails the dataset is closed again and the
+  // error goes on. The close events are raised only when `openAnnounced` (AfterOpen was).
+  void LoadSnapshotOfOpen(bool openAnnounced);
   // The rows of a decoded batch file (LoadFromDelimitedFile).
   void LoadDelimitedText(const DelimitedText& text, const std::string& sourceName);
   // The rows of the lines after the header, each value (`lines`' tokens) to its target field:
@@ -237,10 +242,13 @@ class TCustomMemData : public TDataSet {
   std::string_view GetBufferBlob(TRecordBuffer buffer, const TField* field) const;
   // Stores the value only into the active buffer, and not while filtering.
   void SetBufferBlob(TRecordBuffer buffer, const TField* field, std::string_view text);
-  // The values of the row at the cursor into the buffer's slots (at a fetch).
-  void LoadRowBlobsToBuffer(TRecordBuffer buffer);
+  // The values of stored row `row` into the buffer's slots (at a fetch, and for the filter
+  // handler's view of a row).
+  void LoadRowBlobsToBuffer(TRecordBuffer buffer, std::size_t row);
   // The buffer's values into the row at the cursor (brought into the stored rows) at a post.
   void SaveBufferBlobsToRow(TRecordBuffer buffer);
+  // The stored value of blob field `field` in stored row `row`.
+  std::string_view RowBlob(std::size_t row, const TField* field) const;
   // The stored value of `field` in the row at the cursor (brought into the stored rows).
   std::string_view CurrentRowBlob(const TField* field) const;
 

@@ -34,11 +34,10 @@ void TCustomMemData::SetBufferBlob(TRecordBuffer buffer, const TField* field,
   StoreBlobValue(*slots, field->Offset(), text);
 }
 
-void TCustomMemData::LoadRowBlobsToBuffer(TRecordBuffer buffer) {
+void TCustomMemData::LoadRowBlobsToBuffer(TRecordBuffer buffer, std::size_t row) {
   BlobSlots* slots = BufferSlots(buffer);
-  if (!slots || currentRow_ < 0 || static_cast<std::size_t>(currentRow_) >= RowCount()) return;
-  const BlobSlots* stored =
-      store_.Blobs().Find(store_.RowIdAt(static_cast<std::size_t>(currentRow_)));
+  if (!slots || row >= RowCount()) return;
+  const BlobSlots* stored = store_.Blobs().Find(store_.RowIdAt(row));
   if (stored && stored->size() == slots->size()) {
     *slots = *stored;
   } else {
@@ -54,11 +53,14 @@ void TCustomMemData::SaveBufferBlobsToRow(TRecordBuffer buffer) {
   store_.Blobs().Store(store_.RowIdAt(row), *slots);
 }
 
+std::string_view TCustomMemData::RowBlob(std::size_t row, const TField* field) const {
+  return ReadBlob(store_.Blobs().Find(store_.RowIdAt(row)), field->Offset());
+}
+
 std::string_view TCustomMemData::CurrentRowBlob(const TField* field) const {
   if (RowCount() == 0) return {};
   const auto last = static_cast<std::ptrdiff_t>(RowCount()) - 1;
-  const auto row = static_cast<std::size_t>(std::clamp<std::ptrdiff_t>(currentRow_, 0, last));
-  return ReadBlob(store_.Blobs().Find(store_.RowIdAt(row)), field->Offset());
+  return RowBlob(static_cast<std::size_t>(std::clamp<std::ptrdiff_t>(currentRow_, 0, last)), field);
 }
 
 void TCustomMemData::CloseBlob(TField* field) {
@@ -67,11 +69,8 @@ void TCustomMemData::CloseBlob(TField* field) {
   const TDataSetState state = State();
   const bool editing = state == dsEdit || state == dsInsert || state == dsSetKey;
   const bool onRow = currentRow_ >= 0 && static_cast<std::size_t>(currentRow_) < RowCount();
-  std::string_view stored;
-  if (editing && onRow) {
-    stored = ReadBlob(store_.Blobs().Find(store_.RowIdAt(static_cast<std::size_t>(currentRow_))),
-                      field->Offset());
-  }
+  const std::string_view stored =
+      editing && onRow ? RowBlob(static_cast<std::size_t>(currentRow_), field) : std::string_view();
   StoreBlobValue(*slots, field->Offset(), stored);
 }
 

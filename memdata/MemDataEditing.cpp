@@ -166,7 +166,7 @@ void TCustomMemData::DoBeforeOpen() {
 }
 void TCustomMemData::DoAfterOpen() {
   if (loading_) return;
-  if (persistent_.Option() == poActive) persistent_.LoadData();
+  if (persistent_.Option() == poActive) LoadSnapshotOfOpen(false);
   TDataSet::DoAfterOpen();
 }
 void TCustomMemData::DoBeforeClose() {

@@ -49,10 +49,12 @@ void TCustomMemData::SetOnFilterRecord(TFilterRecordEvent handler) {
 }
 
 TRecordBuffer TCustomMemData::FilterBufferFor(std::size_t row) {
-  // The fields read a row image directly; a buffer with blob slots needs the whole layout.
+  // The fields read a row image directly; a buffer with blob slots needs the whole layout, and
+  // the row's own blob values, as the handler judges rows the cursor does not stand on.
   if (BlobFieldCount() == 0) return store_.Row(row);
   TRecordBuffer buffer = TempBuffer();
   store_.CopyRowToBuffer(buffer, row);
+  LoadRowBlobsToBuffer(buffer, row);
   return buffer;
 }
 

@@ -147,7 +147,10 @@ Variant TCustomMemData::Lookup(const std::string& keyFields, const Variant& keyV
   const std::size_t row = VisibleRow(static_cast<std::size_t>(position));
   auto valueOf = [&](const std::string& name) {
     const TField* field = FindField(name);
-    const TMemField* column = field ? store_.ColumnOf(field) : nullptr;
+    if (!field) return Variant::Null();
+    // Blob fields have no cell: their values are kept per row, apart from the row image.
+    if (field->IsBlob()) return Variant::FromAnsi(std::string(RowBlob(row, field)));
+    const TMemField* column = store_.ColumnOf(field);
     return column ? ValueToVariant(CellAt(*column, row), column->DataType()) : Variant::Null();
   };
   if (resultFields.find(';') == std::string::npos) return valueOf(resultFields);

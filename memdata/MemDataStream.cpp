@@ -1,4 +1,6 @@
 // The snapshot in the binary data stream: loading it, and when the dataset does so by itself.
+#include <optional>
+
 #include "db/DataSetGuards.h"
 #include "memdata/MemData.h"
 #include "memdata/MemDataLoading.h"
@@ -22,7 +24,20 @@ void TCustomMemData::LoadFromDataStream(TStream& stream) {
 void TCustomMemData::Loaded() {
   TDataSet::Loaded();
   for (const auto& index : indexes_) index->ApplyPendingName();
-  if (Active() && persistent_.Option() == poLoad) persistent_.LoadData();
+  if (Active() && persistent_.Option() == poLoad) LoadSnapshotOfOpen(true);
+}
+
+void TCustomMemData::LoadSnapshotOfOpen(bool openAnnounced) {
+  try {
+    persistent_.LoadData();
+  } catch (...) {
+    // The open fails as a whole, as an engine's failing open does. Handlers that were not told
+    // of the open are not told of the close either.
+    std::optional<MemDataLoading> quiet;
+    if (!openAnnounced) quiet.emplace(*this);
+    Close();
+    throw;
+  }
 }
 
 }  // namespace vz

@@ -7,6 +7,7 @@
 #include "ErrorOf.h"
 #include "VectorDataSet.h"
 #include "db/BooleanField.h"
+#include "db/DatabaseError.h"
 #include "db/DateTimeFields.h"
 #include "db/FieldFactory.h"
 #include "db/NumericFields.h"
@@ -186,6 +187,65 @@ TEST(FieldConversionTest, NativeValuesOutsideTheCalendarAreRefusedNamingTheField
     EXPECT_EQ(ErrorOf<EConvertError>([&] { one.field->DisplayText(); }), message);
     EXPECT_EQ(ErrorOf<EConvertError>([&] { one.field->AsVariant(); }), message);
     EXPECT_EQ(ErrorOf<EConvertError>([&] { one.field->AsDateTime(); }), message);
+  }
+}
+
+struct IntegerReadCase {
+  TFieldType type;
+  double native;
+  // What AsLargeInt, AsInteger and AsVariant (as text) answer, or the message they raise.
+  std::string largeInt;
+  std::string integer;
+  std::string variant;
+};
+
+constexpr double kInfinity = std::numeric_limits<double>::infinity();
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+std::string NoInteger(const std::string& text) {
+  return "'" + text + "' is not a valid integer value for field 'F'";
+}
+
+std::string OutsideInteger(const std::string& text) {
+  return text +
+         " is not a valid value for field 'F'. The allowed range is -2147483648 to 2147483647";
+}
+
+std::string NoCurrency(const std::string& text) {
+  return "'" + text + "' is not a valid currency value for field 'F'";
+}
+
+// Float and currency bytes come from files too: a value with no integer near it is refused by
+// every read that makes an integer of it (a currency variant counts ten-thousandths), naming the
+// value as the field shows it.
+const IntegerReadCase kIntegerReadCases[] = {
+    {ftFloat, 2147483647.4, "2147483647", "2147483647", "2147483647,4"},
+    {ftFloat, 3e9, "3000000000", OutsideInteger("3000000000"), "3000000000"},
+    {ftFloat, 1e19, NoInteger("1E19"), NoInteger("1E19"), "1E19"},
+    {ftFloat, kInfinity, NoInteger("INF"), NoInteger("INF"), "INF"},
+    {ftFloat, -kInfinity, NoInteger("-INF"), NoInteger("-INF"), "-INF"},
+    {ftFloat, kNaN, NoInteger("NAN"), NoInteger("NAN"), "NAN"},
+    {ftCurrency, -2.5, "-3", "-3", "-2,5"},
+    {ftCurrency, 1e15, "1000000000000000", OutsideInteger("1000000000000000"), NoCurrency("1E15")},
+    {ftCurrency, -kInfinity, NoInteger("-INF"), NoInteger("-INF"), NoCurrency("-INF")},
+    {ftCurrency, -kNaN, NoInteger("NAN"), NoInteger("NAN"), NoCurrency("NAN")},
+};
+
+TEST(FieldConversionTest, FloatsWithoutANearbyIntegerAreRefusedByIntegerReads) {
+  const auto outcome = [](const auto& read) {
+    try {
+      return read();
+    } catch (const EDatabaseError& e) {
+      return std::string(e.what());
+    }
+  };
+  for (const IntegerReadCase& c : kIntegerReadCases) {
+    SCOPED_TRACE(std::string(FieldTypeName(c.type)) + " " + std::to_string(c.native));
+    OneField one(c.type, 0);
+    one.field->SetData(&c.native);
+    EXPECT_EQ(outcome([&] { return std::to_string(one.field->AsLargeInt()); }), c.largeInt);
+    EXPECT_EQ(outcome([&] { return std::to_string(one.field->AsInteger()); }), c.integer);
+    EXPECT_EQ(outcome([&] { return one.field->AsVariant().ToAnsi(); }), c.variant);
   }
 }
 

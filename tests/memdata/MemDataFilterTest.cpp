@@ -14,6 +14,7 @@ namespace vz {
 namespace {
 
 using test::Batch;
+using test::BlobRows;
 using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
 
@@ -258,6 +259,32 @@ TEST_F(MemDataFilterTest, TheBatchFileHoldsTheVisibleRowsAndALoadIsFilteredToo) 
   batch.data.LoadFromDelimitedFile(dir.File("visible.bck"));
   EXPECT_THAT(batch.Names(), ElementsAre("d"));
   EXPECT_THAT(StoredNames(), ElementsAre("b", "d"));
+}
+
+// The handler judges rows the cursor does not stand on: the blob values it reads must be those of
+// the row being judged, in a rebuild as after a post.
+TEST(MemDataFilterTest_Blobs, TheHandlerReadsTheBlobValuesOfTheRowItJudges) {
+  for (const TFieldType type : test::kBlobTypes) {
+    SCOPED_TRACE(FieldTypeName(type));
+    BlobRows rows(type);
+    rows.data.SetRecNo(2);
+    std::vector<std::string> seen;
+    rows.data.SetFiltered(true);
+    rows.data.SetOnFilterRecord([&](TDataSet&, bool& accept) {
+      seen.push_back(rows.m->IsNull() ? "-" : rows.m->AsString());
+      accept = !rows.m->IsNull();
+    });
+    EXPECT_THAT(seen, ElementsAre("abcdefg", "bb", "-", BlobRows::Binary()));
+    EXPECT_EQ(rows.data.RecordCount(), 3);
+
+    seen.clear();
+    rows.data.SetRecNo(3);
+    rows.data.Edit();
+    rows.m->Clear();
+    rows.data.Post();
+    EXPECT_THAT(seen, ElementsAre("-"));
+    EXPECT_EQ(rows.data.RecordCount(), 2);
+  }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "TempFolder.h"
 #include "db/BooleanField.h"
 #include "db/DateTimeFields.h"
+#include "db/FieldFactory.h"
 #include "db/NumericFields.h"
 #include "db/StringFields.h"
 #include "memdata/MemData.h"
@@ -68,6 +69,38 @@ struct Batch {
     std::vector<std::string> names;
     for (data.First(); !data.Eof(); data.Next()) names.push_back(nome->AsString());
     return names;
+  }
+};
+
+// The blob field types the blob tests run over.
+inline constexpr TFieldType kBlobTypes[] = {ftMemo, ftFmtMemo, ftBlob, ftGraphic};
+
+// An open dataset named "Blobs" with an integer key N and a blob field M of `type` (one of
+// kBlobTypes), with four rows: N = 1 .. 4, M = "abcdefg", "bb", null and Binary().
+struct BlobRows {
+  TMemData data;
+  TIntegerField* n;
+  TField* m;
+
+  // A value that no text conversion may touch: a zero byte, a byte no Windows-1252 character
+  // has, and 0xFF.
+  static std::string Binary() { return std::string("g\0\x81\xff", 4); }
+
+  explicit BlobRows(TFieldType type) {
+    data.SetName("Blobs");
+    n = AddField<TIntegerField>(data, "N");
+    m = CreateFieldOfType(type, &data);
+    m->SetFieldName("M");
+    m->SetDataSet(&data);
+    data.Open();
+    int key = 1;
+    for (const std::string& value :
+         {std::string("abcdefg"), std::string("bb"), std::string(), Binary()}) {
+      data.Append();
+      n->SetAsInteger(key++);
+      if (!value.empty()) m->SetAsString(value);
+      data.Post();
+    }
   }
 };
 

@@ -14,6 +14,7 @@ namespace {
 
 using test::AddField;
 using test::Batch;
+using test::BlobRows;
 
 // Five rows, the fourth with a null name; open on the last row.
 struct MemDataLocateTest : ::testing::Test {
@@ -102,6 +103,35 @@ TEST_F(MemDataLocateTest, LookupAnswersValuesWithoutMoving) {
   EXPECT_EQ(batch.data.RecNo(), 2);
   EXPECT_EQ(batch.data.FindRecNoByValue(3, "Pezzi"), 1);
   EXPECT_EQ(batch.data.FindRecNoByValue(Variant::ArrayOf({"ROSSI", 3}), "Nome;Pezzi"), 5);
+}
+
+// Blob values live apart from the row images, kept by row id, so they must follow the row that
+// the search found, wherever the cursor stands and however the rows are ordered.
+TEST(MemDataLocateTest_Blobs, LookupAnswersABlobFieldsContentAsText) {
+  for (const TFieldType type : test::kBlobTypes) {
+    SCOPED_TRACE(FieldTypeName(type));
+    BlobRows rows(type);
+    rows.data.SetRecNo(2);
+    const Variant one = rows.data.Lookup("N", 1, "M");
+    EXPECT_EQ(one.Type(), VarType::AnsiString);
+    EXPECT_EQ(one.ToAnsi(), "abcdefg");
+    const Variant pair = rows.data.Lookup("N", 2, "M;N");
+    ASSERT_TRUE(pair.IsArray());
+    EXPECT_EQ(pair.At(0).ToAnsi(), "bb");
+    EXPECT_EQ(pair.At(1).ToInt32(), 2);
+    EXPECT_EQ(rows.data.Lookup("N", 4, "M").ToAnsi(), BlobRows::Binary());
+    const Variant empty = rows.data.Lookup("N", 3, "M");
+    EXPECT_EQ(empty.Type(), VarType::AnsiString) << "a blob without a value is an empty text";
+    EXPECT_EQ(empty.ToAnsi(), "");
+    EXPECT_EQ(rows.m->AsString(), "bb") << "the cursor stays";
+
+    rows.data.SetSortOptions(TSortOptions{soDesc});
+    rows.data.SetSortedField("N");
+    EXPECT_EQ(rows.data.Lookup("N", 1, "M").ToAnsi(), "abcdefg");
+    rows.data.SetFiltered(true);
+    rows.data.SetOnFilterRecord([&](TDataSet&, bool& accept) { accept = rows.n->AsInteger() < 3; });
+    EXPECT_EQ(rows.data.Lookup("N", 2, "M").ToAnsi(), "bb");
+  }
 }
 
 TEST_F(MemDataLocateTest, BadKeysRaiseClearErrors) {

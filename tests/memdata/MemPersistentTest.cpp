@@ -2,9 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "DataStreamFixture.h"
+#include "ErrorOf.h"
 #include "MemDataFixture.h"
 #include "TempFolder.h"
 #include "memdata/MemData.h"
@@ -17,6 +19,7 @@ namespace {
 using test::AddField;
 using test::DataStreamWriter;
 using ::testing::ElementsAre;
+using ::testing::ElementsAreArray;
 
 // A snapshot of two cards, "uno" and "due".
 std::string TwoCards() {
@@ -32,8 +35,12 @@ struct Cards {
 
   explicit Cards(TMemPersistentOption option) {
     data.Persistent().SetOption(option);
+    SetSnapshot(TwoCards());
+  }
+
+  void SetSnapshot(std::string_view snapshot) {
     TMemoryStream bytes;
-    bytes.WriteBytes(TwoCards());
+    bytes.WriteBytes(snapshot);
     bytes.SetPosition(0);
     data.Persistent().ReadData(bytes);
   }
@@ -117,17 +124,64 @@ TEST(MemPersistentTest, AssignCopiesOptionAndBytesAndAFileCanBeRead) {
   EXPECT_THROW(fromFile.Persistent().ReadDataFromFile(folder.File("none.dat")), EFOpenError);
 }
 
-TEST(MemPersistentTest, ADamagedSnapshotRaisesFromOpenAndLeavesTheDatasetOpenAndEmpty) {
-  TMemData data;
-  AddField<TStringField>(data, "Nome", 12);
-  TMemoryStream bytes;
-  bytes.WriteBytes("Ver");
-  bytes.SetPosition(0);
-  data.Persistent().ReadData(bytes);
-  EXPECT_THROW(data.Open(), EMemDataError);
-  EXPECT_TRUE(data.Active());
-  EXPECT_TRUE(data.IsEmpty());
-  EXPECT_FALSE(data.Loading());
+struct CutCase {
+  TMemPersistentOption option;
+  // The open and close events a refused snapshot leaves behind, in order.
+  std::vector<std::string> events;
+};
+
+// A snapshot cut inside its header or field table is refused, and the open that loads it fails
+// with it: the dataset ends closed and opens again once its data is sound. An open that loads
+// the snapshot before AfterOpen fails unseen; one that loads it after (poLoad, from the
+// settings) was seen to open, so it is seen to close. A cut inside the records keeps the
+// complete records before it.
+TEST(MemPersistentTest, EveryCutOfTheSnapshotOpensWithItsCompleteRecordsOrLeavesTheDatasetClosed) {
+  const std::string full = TwoCards();
+  DataStreamWriter head(1.905);
+  head.Field("Nome", test::kStreamString, 12);
+  const std::size_t refusedBelow = head.Head().size();
+  const CutCase kCases[] = {
+      {poActive, {}},
+      {poLoad, {"AfterOpen", "BeforeClose", "AfterClose"}},
+  };
+  for (const CutCase& c : kCases) {
+    std::size_t loaded = 0;
+    for (std::size_t n = 0; n < full.size(); ++n) {
+      SCOPED_TRACE(std::to_string(static_cast<int>(c.option)) + " cut at " + std::to_string(n));
+      Cards cards(c.option);
+      cards.SetSnapshot(full.substr(0, n));
+      std::vector<std::string> events;
+      const auto note = [&](const char* name) {
+        return [&events, name](TDataSet&) { events.push_back(name); };
+      };
+      cards.data.AfterOpen = note("AfterOpen");
+      cards.data.BeforeClose = note("BeforeClose");
+      cards.data.AfterClose = note("AfterClose");
+      const auto open = [&] {
+        if (c.option == poLoad) {
+          cards.LoadSettings(true);
+        } else {
+          cards.data.Open();
+        }
+      };
+      if (n == 0 || n >= refusedBelow) {
+        open();
+        ASSERT_TRUE(cards.data.Active());
+        loaded = cards.Names().size();
+        continue;
+      }
+      EXPECT_EQ(ErrorOf<EMemDataError>(open), "The data is incorrect");
+      EXPECT_FALSE(cards.data.Active());
+      EXPECT_EQ(cards.data.State(), dsInactive);
+      EXPECT_FALSE(cards.data.Loading());
+      EXPECT_FALSE(cards.data.ControlsDisabled());
+      EXPECT_THAT(events, ElementsAreArray(c.events));
+      cards.SetSnapshot(full);
+      open();
+      EXPECT_THAT(cards.Names(), ElementsAre("uno", "due"));
+    }
+    EXPECT_EQ(loaded, 1u) << "the last cut keeps the first card";
+  }
 }
 
 }  // namespace
