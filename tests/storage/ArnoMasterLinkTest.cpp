@@ -81,6 +81,18 @@ TEST(ArnoMasterLinkTest, TheDetailFollowsTheMasterRecord) {
   }
 }
 
+TEST(ArnoMasterLinkTest, TheDetailFollowsAnotherOpenMasterGivenToItsSource) {
+  MasterDetail link;
+  link.Show("Roma");
+  auto other = OpenWith(Comuni(), {{{"Citta", "Milano"}, {"Cap", "20100"}}});
+  link.source.SetDataSet(other.get());
+  EXPECT_EQ(Column(*link.detail, "Nome"), "Bianchi");
+  // The master fields are the new master's: the old one may go.
+  link.master.reset();
+  AddRow(*other, {{"Citta", "Napoli"}});
+  EXPECT_EQ(Column(*link.detail, "Nome"), "Neri");
+}
+
 TEST(ArnoMasterLinkTest, ANewDetailRecordTakesTheMasterKey) {
   MasterDetail link;
   link.Show("Roma");
