@@ -29,7 +29,13 @@ bool TDataSource::IsLinkedTo(const TDataSet* dataSet) const {
 void TDataSource::SetDataSet(TDataSet* dataSet) {
   if (dataSet == dataSet_) return;
   if (IsLinkedTo(dataSet)) vz::DatabaseError("Circular data link", Name());
-  if (dataSet_) dataSet_->RemoveDataSource(this);
+  if (dataSet_) {
+    dataSet_->RemoveDataSource(this);
+    // The links let go of the old dataset before they meet the new one, also when both are
+    // open: what a link took from the old one (a master's fields) must not outlive it.
+    dataSet_ = nullptr;
+    UpdateState();
+  }
   dataSet_ = dataSet;
   if (dataSet_) dataSet_->AddDataSource(this);
   UpdateState();

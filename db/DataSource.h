@@ -19,7 +19,8 @@ class TDataSource : public TComponent {
 
   TDataSet* DataSet() const { return dataSet_; }
   // Raises "Circular data link" when `dataSet`'s chain of masters already runs through this
-  // source. The source does not own the dataset; a destroyed dataset detaches itself.
+  // source. The source does not own the dataset; a destroyed dataset detaches itself. A change
+  // from one open dataset to another passes through the inactive state, so every link hears it.
   void SetDataSet(TDataSet* dataSet);
   // The dataset's state while enabled and attached, else dsInactive.
   TDataSetState State() const { return state_; }

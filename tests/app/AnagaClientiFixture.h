@@ -151,15 +151,7 @@ class AnagaClientiFixture : public FormPrincipaleFixture {
     return values;
   }
   // `field` of every recipient stored in "Clienti.d", in the file's order.
-  std::vector<std::string> Stored(const char* field) {
-    TArnoTable file;
-    file.SetTableName((Folder() / "Clienti.d").string());
-    file.Open();
-    std::vector<std::string> values;
-    for (file.First(); !file.Eof(); file.Next())
-      values.push_back(file.FieldByName(field)->AsString());
-    return values;
-  }
+  std::vector<std::string> Stored(const char* field) { return StoredValues("Clienti.d", field); }
   std::string FileBytes() { return ReadFile((Folder() / "Clienti.d").string()); }
 };
 

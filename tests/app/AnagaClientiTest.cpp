@@ -285,5 +285,18 @@ TEST_F(AnagaClientiTest, TheListPreviewShowsEveryRecipientInTheGridsOrder) {
   EXPECT_DOUBLE_EQ(cap->YMm, rows[2]);
 }
 
+TEST_F(AnagaClientiTest, TheListPrintReturnsToTheFirstRecipientToo) {
+  QTemporaryDir out;
+  OpenRubrica([&](TAnagaClienti& window) {
+    window.repReport1().SetPdfOutput(out.filePath(QStringLiteral("elenco.pdf")));
+    window.SetProgramFolder(QStringLiteral(VZ_SOURCE_DIR "/app/reports"));
+    ClickRow(window, 0);
+    Press(window, "Stampa");
+    EXPECT_EQ(Clienti().FieldByName("Descrizione")->AsString(), "Rossi");
+    EXPECT_EQ(window.Grid().view()->currentIndex().row(), 0);
+  });
+  EXPECT_TRUE(QFileInfo::exists(out.filePath(QStringLiteral("elenco.pdf"))));
+}
+
 }  // namespace
 }  // namespace vz::test

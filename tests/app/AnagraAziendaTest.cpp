@@ -92,6 +92,20 @@ TEST_F(AnagraAziendaTest, ClosingWithAPendingEditPostsAndWritesIt) {
   EXPECT_EQ(Value("Telefono"), "06 123456");
 }
 
+TEST_F(AnagraAziendaTest, ClosingWithATypedNewCompanyPostsAndWritesIt) {
+  OpenAzienda([&](TAnagra_Azienda& window) {
+    TypeInto(window, "Descrizione", "Ditta Nuova Srl");
+    EXPECT_EQ(Azienda().State(), dsInsert);
+    window.findChild<QPushButton*>(QStringLiteral("SpeedButton1"))->click();  // "Chiudi"
+    EXPECT_FALSE(window.isVisible());
+  });
+  EXPECT_EQ(StoredValues("AnagaAzienda.d", "Descrizione"),
+            std::vector<std::string>{"Ditta Nuova Srl"});
+  Restart();
+  ASSERT_EQ(Azienda().RecordCount(), 1);
+  EXPECT_EQ(Value("Descrizione"), "Ditta Nuova Srl");
+}
+
 TEST_F(AnagraAziendaTest, CancelDropsTheEditAndWritesNothing) {
   Azienda().AppendRecord({Variant::FromAnsi("Ditta Srl")});
   const std::string before = File();

@@ -16,16 +16,17 @@ namespace {
 class AutoCreationTest : public testing::Test {
  protected:
   AutoCreationTest() {
-    std::span<const LayoutField> fields = ClientiLayout().Fields;
-    // The table engine numbers `Codice` itself; here the test gives the keys.
-    for (const LayoutField& field : fields) {
-      layout_.push_back(field);
-      if (field.DataType == ftAutoInc) layout_.back().DataType = ftInteger;
-    }
-    CreateLayoutFields(layout_, clienti_);
+    CreateLayoutFields(ClientiLayout().Fields, clienti_);
     clienti_.Open();
-    for (int codice : {7, 3, 5}) {
-      clienti_.Append();
+    // `Codice` numbers itself, and keeps a given key only above every key before it: the keys
+    // are given rising and the last one is put first, so the table's order is not theirs.
+    for (int codice : {3, 5, 7}) {
+      if (codice == 7) {
+        clienti_.First();
+        clienti_.Insert();
+      } else {
+        clienti_.Append();
+      }
       clienti_.FieldByName("Codice")->SetAsInteger(codice);
       clienti_.FieldByName("Descrizione")->SetAsString("Destinatario " + std::to_string(codice));
       clienti_.FieldByName("Indirizzo")->SetAsString("Via " + std::to_string(codice));
@@ -44,7 +45,6 @@ class AutoCreationTest : public testing::Test {
     return settings;
   }
 
-  std::vector<LayoutField> layout_;
   TMemData clienti_;
   CardBatch batch_;
 };
@@ -61,6 +61,24 @@ TEST_F(AutoCreationTest, CopyKeepsKeysAndSelectionAndLeavesBlobsOut) {
   EXPECT_EQ(reports.front(), 0);
   EXPECT_EQ(reports.back(), 100);
   EXPECT_EQ(clienti_.FieldByName("Codice")->AsInteger(), 5);
+}
+
+TEST_F(AutoCreationTest, CopyKeepsTheRecipientsOwnKeysSoEachCardComesFromItsRecipient) {
+  ASSERT_EQ(clienti_.FieldByName("Codice")->DataType(), ftAutoInc);
+  auto copy = CopyRecipients(clienti_, [](int) {});
+  std::vector<int> keys;
+  for (copy->First(); !copy->Eof(); copy->Next())
+    keys.push_back(copy->FieldByName("Codice")->AsInteger());
+  EXPECT_EQ(keys, (std::vector<int>{7, 3, 5}));
+  const CreationResult result = CreaRaccomandate(*copy, clienti_, batch_, Settings());
+  EXPECT_TRUE(result.skipped.empty());
+  std::vector<std::string> cards;
+  TMemData& made = batch_.Raccomanda();
+  for (made.First(); !made.Eof(); made.Next()) {
+    cards.push_back(made.FieldByName("Destinatario")->AsString() + " / " +
+                    made.FieldByName("Des_Indirizzo")->AsString());
+  }
+  EXPECT_EQ(cards, (std::vector<std::string>{"Destinatario 7 / Via 7", "Destinatario 3 / Via 3"}));
 }
 
 TEST_F(AutoCreationTest, AmountsFollowTheTypeAndThePostageSwitch) {

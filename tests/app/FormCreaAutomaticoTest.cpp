@@ -158,6 +158,32 @@ TEST_F(FormCreaAutomaticoTest, FailureInTheMiddleStillSaysHowManyCardsWereMade) 
   EXPECT_EQ(next, QStringLiteral("12345678903"));
 }
 
+TEST_F(FormCreaAutomaticoTest, TheLastTwoNumbersMakeCardsAndAThirdCardIsRefusedBeforeAny) {
+  bool open = false;
+  Open([&](TFormCreaAutomatico& window) {
+    Create(window, "99999999998");
+    open = window.isVisible();
+  });
+  EXPECT_TRUE(open);
+  EXPECT_TRUE(Cards().empty());
+  ASSERT_FALSE(boxes_.empty());
+  EXPECT_EQ(boxes_.back().kind, MessageKind::Error);
+
+  QString next;
+  Open([&](TFormCreaAutomatico& window) {
+    auto* grid = window.findChild<DBGrid*>("Griglia");
+    grid->setFilterText(1, QStringLiteral("rossi"));
+    window.findChild<QPushButton*>("Button2")->click();
+    grid->clearFilter();
+    grid->applyFilter();
+    Create(window, "99999999998");
+    next = window.findChild<QLineEdit*>("CodiceRaccomanda")->text();
+  });
+  EXPECT_EQ(Cards(), (std::vector<std::string>{"99999999998-7 Verdi Anna / Via Po",
+                                               "99999999999-8 Bianchi Luca / Corso Italia"}));
+  EXPECT_EQ(next.toStdString(), "") << "the last number has no next one";
+}
+
 TEST_F(FormCreaAutomaticoTest, EnteringATypeBoxUnticksTheOtherTwo) {
   const char* kBoxes[] = {"CheckRaccomandata", "CheckPacco", "CheckAssicurata"};
   const struct {

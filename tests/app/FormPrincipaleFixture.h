@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "NextModal.h"
@@ -113,6 +114,18 @@ class FormPrincipaleFixture : public testing::Test, protected OperatorAnswers {
     EXPECT_TRUE(driven) << "no modal window opened";
     Window().activateWindow();
     EXPECT_TRUE(QTest::qWaitForWindowActive(&Window()));
+  }
+
+  // `field` of every record stored in the program folder's table file `table`, in the file's
+  // order.
+  std::vector<std::string> StoredValues(const char* table, const char* field) {
+    TArnoTable file;
+    file.SetTableName((Folder() / table).string());
+    file.Open();
+    std::vector<std::string> values;
+    for (file.First(); !file.Eof(); file.Next())
+      values.push_back(file.FieldByName(field)->AsString());
+    return values;
   }
 
   // Lets queued focus changes and close-ups take place.

@@ -25,6 +25,13 @@ class UfficiPostaliTest : public FormPrincipaleFixture {
     window.Navigator().button(button)->click();
     Settle();
   }
+  // Inserts an office and types `name` into it, leaving it unposted.
+  static void TypeNewOffice(TUffici_Postali& window, const char* name) {
+    Press(window, DBNavigator::Insert);
+    ASSERT_TRUE(window.Inspector().focusField("Ufficio"));
+    Settle();
+    QTest::keyClicks(QApplication::focusWidget(), name);
+  }
   // The offices of the table, in its order.
   QStringList Offices() {
     TDataSet& offices = *program_->DataModule().UfficioPostale;
@@ -70,10 +77,7 @@ TEST_F(UfficiPostaliTest, TheOneWindowMadeAtStartUpIsShownAtEachOpening) {
 
 TEST_F(UfficiPostaliTest, AnInsertedOfficeIsListedAtOnceAndKeptAfterARestart) {
   OpenUffici([&](TUffici_Postali& window) {
-    Press(window, DBNavigator::Insert);
-    ASSERT_TRUE(window.Inspector().focusField("Ufficio"));
-    Settle();
-    QTest::keyClicks(QApplication::focusWidget(), "Napoli Centro");
+    TypeNewOffice(window, "Napoli Centro");
     Press(window, DBNavigator::Post);
   });
   EXPECT_EQ(Offices().size(), 3);
@@ -116,6 +120,18 @@ TEST_F(UfficiPostaliTest, ClosingWithATypedOfficePostsItAndAnUntouchedNewOneIsDr
   });
   Restart();
   EXPECT_EQ(Offices(), (QStringList{"Roma Centro", "Milano Cordusio 2"}));
+}
+
+TEST_F(UfficiPostaliTest, ClosingWithATypedNewOfficePostsAndWritesIt) {
+  OpenUffici([&](TUffici_Postali& window) {
+    TypeNewOffice(window, "TORINO 3");
+    window.close();
+    EXPECT_FALSE(window.isVisible());
+  });
+  EXPECT_EQ(StoredValues("UfficioPostale.d", "Ufficio"),
+            (std::vector<std::string>{"Roma Centro", "Milano Cordusio", "TORINO 3"}));
+  Restart();
+  EXPECT_EQ(Offices(), (QStringList{"Roma Centro", "Milano Cordusio", "TORINO 3"}));
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "ErrorOf.h"
 #include "MemDataFixture.h"
 #include "db/BlobField.h"
@@ -71,6 +73,28 @@ TEST_F(MemDataLocateTest, FindsTheFirstMatchingVisibleRow) {
     EXPECT_EQ(found, c.recNo > 0) << c.fields << " " << c.key.ToAnsi();
     EXPECT_EQ(batch.data.RecNo(), found ? c.recNo : 5)
         << c.fields << " " << c.key.ToAnsi() << ": the cursor stays when nothing is found";
+  }
+}
+
+// Halving over the sorted rows only holds when the search compares as the sort does: a search
+// ignoring case must still find the first row in order, which need not be the exact spelling.
+TEST_F(MemDataLocateTest, ACaseRuleOtherThanTheSortsFindsTheFirstMatchInRowOrder) {
+  const struct {
+    TSortOptions sort;
+    TLocateOptions locate;
+    const char* found;
+  } kCases[] = {
+      {{}, {loCaseInsensitive}, "Rossi"},
+      {{soCaseInsensitive}, {}, "ROSSI"},
+  };
+  batch.data.SetSortedField("Nome");
+  for (const auto& c : kCases) {
+    batch.data.SetSortOptions(c.sort);
+    const std::vector<std::string> names = batch.Names();
+    const auto first = std::find(names.begin(), names.end(), c.found);
+    ASSERT_TRUE(batch.data.Locate("Nome", "ROSSI", c.locate)) << c.found;
+    EXPECT_EQ(batch.nome->AsString(), c.found);
+    EXPECT_EQ(batch.data.RecNo(), first - names.begin() + 1) << c.found;
   }
 }
 

@@ -101,6 +101,32 @@ TEST_F(MemDataSortTest, PostedRowsMoveToTheirPlaceAndTheCursorFollows) {
   EXPECT_EQ(Rows(), kept) << "a full sort agrees with the rows kept in place";
 }
 
+TEST_F(MemDataSortTest, AnEditedRowMovesAmongTheOthersOrStays) {
+  const struct {
+    const char* edited;
+    const char* typed;
+    std::vector<std::string> names;
+  } kCases[] = {
+      {"b", "d", {"a", "c", "d"}},    // from the middle to the end
+      {"c", "0", {"0", "a", "b"}},    // from the end to the front
+      {"b", "0", {"0", "a", "c"}},    // from the middle to the front
+      {"b", "bb", {"a", "bb", "c"}},  // stays
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(std::string(c.edited) + " to " + c.typed);
+    Batch sorted;
+    sorted.data.Open();
+    for (const char* name : {"a", "b", "c"}) sorted.Add(name);
+    sorted.data.SetSortedField("Nome");
+    ASSERT_TRUE(sorted.data.Locate("Nome", c.edited, {}));
+    sorted.data.Edit();
+    sorted.nome->SetText(c.typed);
+    sorted.data.Post();
+    EXPECT_EQ(sorted.nome->AsString(), c.typed) << "the cursor follows the row";
+    EXPECT_EQ(sorted.Names(), c.names);
+  }
+}
+
 TEST_F(MemDataSortTest, ChangingTheSortFieldPostsAPendingEditFirst) {
   batch.Add("b", "", "1");
   batch.Add("a", "", "2");

@@ -55,11 +55,12 @@ inline void AddRow(TArnoDataset& table,
   table.Post();
 }
 
-// A table opened with the given rows, all of them written and accepted (as if read from its
-// file).
-inline std::unique_ptr<TMemoryTable> OpenWith(const std::vector<FieldSpec>& specs,
-                                              const std::vector<Values>& rows) {
-  auto table = std::make_unique<TMemoryTable>(specs);
+// A table (of class Table) opened with the given rows, all of them written and accepted (as if
+// read from its file).
+template <typename Table = TMemoryTable>
+std::unique_ptr<Table> OpenWith(const std::vector<FieldSpec>& specs,
+                                const std::vector<Values>& rows) {
+  auto table = std::make_unique<Table>(specs);
   table->Open();
   for (const Values& row : rows) AddRow(*table, row);
   table->FlushToFile();

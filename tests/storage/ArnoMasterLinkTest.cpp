@@ -16,13 +16,33 @@ std::vector<FieldSpec> Clienti() {
   return {{"Nome", ftString, 20}, {"Comune", ftString, 20}, {"Cap", ftString, 5}};
 }
 
+// A master as the platform's key search drives it: the set-key state shows the key of the last
+// search, each key value typed there is announced as a change of its field (the table engine
+// writes its own keys without a word), and the search moves the master to the record the key
+// names. A search must have run before, so that there is a key to type into.
+class TSearchedTable : public TMemoryTable {
+ public:
+  using TMemoryTable::TMemoryTable;
+
+  void SetKey() { SetState(dsSetKey); }
+  bool GotoKey() {
+    const Variant key = FieldByName("Citta")->AsVariant();
+    SetState(dsBrowse);
+    return Locate("Citta", key, {});
+  }
+  void SetFieldData(TField* field, const void* buffer) override {
+    TMemoryTable::SetFieldData(field, buffer);
+    if (State() == dsSetKey) DataEvent(deFieldChange, reinterpret_cast<std::intptr_t>(field));
+  }
+};
+
 // Clienti follows Comuni: its Comune equals the master's Citta.
 struct MasterDetail {
   explicit MasterDetail(const std::string& masterFields = "Citta",
                         const std::string& rangeFields = "Comune")
-      : master(OpenWith(Comuni(), {{{"Citta", "Milano"}, {"Cap", "20100"}},
-                                   {{"Citta", "Roma"}, {"Cap", "00100"}},
-                                   {{"Citta", "Torino"}, {"Cap", "10100"}}})),
+      : master(OpenWith<TSearchedTable>(Comuni(), {{{"Citta", "Milano"}, {"Cap", "20100"}},
+                                                   {{"Citta", "Roma"}, {"Cap", "00100"}},
+                                                   {{"Citta", "Torino"}, {"Cap", "10100"}}})),
         detail(OpenWith(Clienti(), {{{"Nome", "Rossi"}, {"Comune", "Roma"}, {"Cap", "00100"}},
                                     {{"Nome", "Bianchi"}, {"Comune", "Milano"}},
                                     {{"Nome", "Verdi"}, {"Comune", "Roma"}, {"Cap", "00199"}},
@@ -38,7 +58,7 @@ struct MasterDetail {
     ASSERT_TRUE(master->Locate("Citta", Variant::FromAnsi(citta), {}));
   }
 
-  std::unique_ptr<TMemoryTable> master;
+  std::unique_ptr<TSearchedTable> master;
   std::unique_ptr<TMemoryTable> detail;
   TDataSource source;
 };
@@ -59,6 +79,18 @@ TEST(ArnoMasterLinkTest, TheDetailFollowsTheMasterRecord) {
     EXPECT_EQ(Column(*link.detail, "Nome"), step.names)
         << link.master->FieldByName("Citta")->AsString();
   }
+}
+
+TEST(ArnoMasterLinkTest, TheDetailFollowsAnotherOpenMasterGivenToItsSource) {
+  MasterDetail link;
+  link.Show("Roma");
+  auto other = OpenWith(Comuni(), {{{"Citta", "Milano"}, {"Cap", "20100"}}});
+  link.source.SetDataSet(other.get());
+  EXPECT_EQ(Column(*link.detail, "Nome"), "Bianchi");
+  // The master fields are the new master's: the old one may go.
+  link.master.reset();
+  AddRow(*other, {{"Citta", "Napoli"}});
+  EXPECT_EQ(Column(*link.detail, "Nome"), "Neri");
 }
 
 TEST(ArnoMasterLinkTest, ANewDetailRecordTakesTheMasterKey) {
@@ -138,6 +170,16 @@ TEST(ArnoMasterLinkTest, OnlyChangesOfMasterKeyFieldsMoveTheDetail) {
   EXPECT_EQ(link.detail->FieldByName("Nome")->AsString(), "Neri");
   link.master->Cancel();
   EXPECT_EQ(Column(*link.detail, "Nome"), "Rossi,Verdi");
+}
+
+TEST(ArnoMasterLinkTest, AKeyTypedIntoTheMasterMovesTheDetailOnlyWithTheSearch) {
+  MasterDetail link;
+  link.Show("Roma");
+  link.master->SetKey();
+  link.master->FieldByName("Citta")->SetAsString("Milano");
+  EXPECT_EQ(Column(*link.detail, "Nome"), "Rossi,Verdi");
+  ASSERT_TRUE(link.master->GotoKey());
+  EXPECT_EQ(Column(*link.detail, "Nome"), "Bianchi");
 }
 
 TEST(ArnoMasterLinkTest, KeysAreComparedValueByValue) {
