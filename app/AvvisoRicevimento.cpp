@@ -11,6 +11,15 @@ namespace {
 const QColor kPaper(251, 247, 230);
 const QColor kInk(29, 92, 60);
 const QColor kWriting(255, 255, 255);
+const QColor kLineShade(255, 255, 255, 120);
+
+QString CssColor(const QColor& color) {
+  return QStringLiteral("rgba(%1, %2, %3, %4)")
+      .arg(color.red())
+      .arg(color.green())
+      .arg(color.blue())
+      .arg(color.alpha());
+}
 
 void Caption(QPainter& painter, int x, int baseline, const QString& text, int pointSize = 8,
              bool bold = false) {
@@ -24,7 +33,7 @@ void Caption(QPainter& painter, int x, int baseline, const QString& text, int po
 // The writing line under an edit, with the space above it lightened a little so the typed
 // text reads well on the card.
 void WritingLine(QPainter& painter, const QRect& place) {
-  painter.fillRect(place.adjusted(0, 2, 0, 0), QColor(255, 255, 255, 120));
+  painter.fillRect(place.adjusted(0, 2, 0, 0), kLineShade);
   painter.drawLine(place.left(), place.bottom() + 1, place.right(), place.bottom() + 1);
 }
 
@@ -125,6 +134,11 @@ void DeliveryPart(QPainter& painter) {
 }
 
 }  // namespace
+
+QString avviso::OwnWritingLineStyle() {
+  return QStringLiteral("background: %1; border: none; border-bottom: 1px solid %2;")
+      .arg(CssColor(kLineShade), CssColor(kInk));
+}
 
 AvvisoRicevimento::AvvisoRicevimento(QWidget* parent) : QWidget(parent) {
   setFixedSize(avviso::kSize);

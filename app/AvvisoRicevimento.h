@@ -32,7 +32,9 @@ inline constexpr QRect kDataSpedizione{404, 108, 150, 22};
 inline constexpr QRect kUfficioPostale{166, 150, 272, 22};
 inline constexpr QRect kUfficioLista{438, 150, 22, 22};
 inline constexpr QRect kLabelAffrancatura{462, 150, 126, 22};
-inline constexpr QRect kAffrancatura{590, 150, 76, 22};
+// The postage has no line printed on the card: its edit draws one (OwnWritingLineStyle) and
+// reaches one pixel lower, so that its line lies where the picture draws those of the others.
+inline constexpr QRect kAffrancatura{590, 150, 76, 23};
 
 // The recipient's box and its three lines.
 inline constexpr QRect kDestinatarioBox{8, 186, 663, 150};
@@ -43,6 +45,10 @@ inline constexpr QRect kDesNumero{580, 252, 84, 22};
 inline constexpr QRect kDesCap{82, 288, 70, 22};
 inline constexpr QRect kDesComune{232, 288, 336, 22};
 inline constexpr QRect kDesProvincia{620, 288, 44, 22};
+
+// Style-sheet declarations with which a line edit draws itself the writing line the picture
+// draws under the other edits: the same ink and the same lightened space above it.
+QString OwnWritingLineStyle();
 
 }  // namespace avviso
 

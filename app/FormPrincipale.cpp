@@ -227,9 +227,11 @@ DBLineEdit* TFormPrincipale::AddEdit(DBLineEdit* edit, const char* field, const 
 QWidget* TFormPrincipale::BuildCardArea() {
   auto* area = new AvvisoRicevimento(this);
   area->setObjectName(QStringLiteral("Cartolina"));
-  area->setStyleSheet(
-      QStringLiteral("QLineEdit { background: transparent; color: #101010; }"
-                     "QLineEdit:focus { background: rgba(255, 246, 170, 200); }"));
+  area->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; color: #101010; }"
+                                     "QLineEdit#PDJAffrancatura { %1 }"
+                                     "QLineEdit:focus, QLineEdit#PDJAffrancatura:focus {"
+                                     " background: rgba(255, 246, 170, 200); }")
+                          .arg(avviso::OwnWritingLineStyle()));
   std::vector<QWidget*> tabOrder;
   const std::pair<const char*, QRect> types[] = {{"Raccomandata", avviso::kRaccomandata},
                                                  {"Pacco", avviso::kPacco},
@@ -302,8 +304,8 @@ void TFormPrincipale::BuildRecipientLines(QWidget* area, std::vector<QWidget*>& 
   labelAffrancatura_->hide();
   affrancatura_ = AddEdit(new DBNumericEdit(area), "ImportoAffrancatura", avviso::kAffrancatura,
                           "PDJAffrancatura");
-  // The card has no printed box for the postage: its edit draws its own, or an empty one
-  // could not be seen.
+  // The card has no printed line for the postage: its edit draws its own (the card area's
+  // style sheet), or an empty one could not be seen.
   affrancatura_->setFrame(true);
   affrancatura_->hide();
   auto* codice = AddEdit(new DBNumericEdit(area), "CodiceControllo",

@@ -36,6 +36,9 @@ void PrepareApplication(QApplication& application) {
   // No display name: Qt would append it to every window title, and the titles are the
   // windows' own captions. Message boxes fall back to the application name.
   QApplication::setApplicationName(QStringLiteral("Vorzano"));
+  // Per-user settings live in the user's configuration folder under the organisation's name:
+  // without one Qt would pick "Unknown Organization".
+  QApplication::setOrganizationName(QStringLiteral("Vorzano"));
   // Qt's own dialogs (open, save, print, page setup) and the calendar speak the operator's
   // language; the engines format with their own settings and never read this locale.
   QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));

@@ -36,8 +36,9 @@ class Vorzano {
   std::unique_ptr<TFormPrincipale> formPrincipale_;
 };
 
-// Names the application "Vorzano" (the caption of its message boxes) and makes Qt's own
-// dialogs Italian: the Italian locale and Qt's Italian translations where the machine has them.
+// Names the application "Vorzano" (the caption of its message boxes) and its organisation
+// "Vorzano" (per-user settings in "~/.config/Vorzano/"), and makes Qt's own dialogs Italian:
+// the Italian locale and Qt's Italian translations where the machine has them.
 void PrepareApplication(QApplication& application);
 
 // The program: prepares the application (PrepareApplication), creates the windows over the folder

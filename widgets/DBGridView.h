@@ -2,7 +2,7 @@
 // DBGridView: the table view inside a data grid. It shows the model's window of records and
 // leaves every move between records to the grid: keys, clicks and the wheel are offered to the
 // grid's hooks first, and only what they leave goes to QTableView (moves between columns,
-// editors, check boxes).
+// editors, check boxes). A cell too narrow for its text shows the whole text in its tooltip.
 #include <QTableView>
 #include <functional>
 
@@ -32,6 +32,11 @@ class DBGridView : public QTableView {
   void wheelEvent(QWheelEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+  bool viewportEvent(QEvent* event) override;
+
+ private:
+  // The cell's text when its column is too narrow for it, else none.
+  QString cutText(const QModelIndex& index) const;
 };
 
 }  // namespace vz

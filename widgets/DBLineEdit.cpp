@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <utility>
 
 #include "db/Field.h"
 #include "rtl/Text.h"
@@ -81,6 +82,16 @@ void DBLineEdit::keyPressEvent(QKeyEvent* event) {
 
 void DBLineEdit::focusInEvent(QFocusEvent* event) {
   QLineEdit::focusInEvent(event);
+  const std::optional<int> resume = std::exchange(resumeAt_, std::nullopt);
+  if (hasSelectedText() && selectedText() == text()) {
+    // Entering by Tab or Enter selects the whole text with the cursor at its end, which shows a
+    // long value by its tail; the same selection held from the end keeps its start in sight.
+    setSelection(static_cast<int>(text().size()), -static_cast<int>(text().size()));
+  } else if (resume) {
+    // Back in the edit (the focus given back, a click moves it on), typing goes on where the
+    // operator left it, not at the start shown meanwhile.
+    setCursorPosition(*resume);
+  }
   emit entered();
 }
 
@@ -91,6 +102,8 @@ void DBLineEdit::focusOutEvent(QFocusEvent* event) {
     selectAll();
     return;
   }
+  resumeAt_ = cursorPosition();
+  showStart();
   emit exited();
 }
 
@@ -112,9 +125,16 @@ void DBLineEdit::showField() {
   // Rewriting an unchanged text would move the cursor under the operator's hands.
   if (value == text()) return;
   setText(value);
-  // setText leaves the cursor at the end, and a value wider than the edit would be shown by
-  // its tail; outside the operator's typing it is read from its start.
-  if (!hasFocus()) home(false);
+  // setText leaves the cursor at the end.
+  if (hasFocus()) return;
+  resumeAt_.reset();
+  showStart();
+}
+
+// A value wider than the edit is shown around the cursor; outside the operator's typing it is
+// read from its start.
+void DBLineEdit::showStart() {
+  home(false);
 }
 
 void DBLineEdit::applyMaxLength() {

@@ -2,10 +2,12 @@
 // DBLineEdit: a line edit bound to one field of a data source. It shows the field's edit text,
 // puts the dataset into editing on the first keystroke that changes the text (on an empty
 // dataset that inserts a record), and writes its text into the field before the focus leaves it,
-// so a handler of exited() already reads the new value from the field. Without a data source
+// so a handler of exited() already reads the new value from the field. A value wider than the
+// edit is shown from its start except while the operator types in it. Without a data source
 // it is a plain line edit with the same options.
 #include <QLineEdit>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace vz {
@@ -61,6 +63,7 @@ class DBLineEdit : public QLineEdit {
  private:
   bool startEditing();
   void showField();
+  void showStart();
   void applyMaxLength();
   void onTextEdited(const QString& text);
 
@@ -68,6 +71,9 @@ class DBLineEdit : public QLineEdit {
   int maxChars_ = 0;
   bool upperCase_ = false;
   bool enterMovesFocus_ = true;
+  // Where the operator's typing stood when the focus left the edit, until it comes back or the
+  // edit shows another value.
+  std::optional<int> resumeAt_;
 };
 
 }  // namespace vz

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <algorithm>
 
 namespace vz {
 namespace {
@@ -12,6 +13,12 @@ namespace {
 constexpr int kWidth = 442;
 constexpr int kHeight = 130;
 constexpr int kAnimationHeight = 45;
+constexpr int kCancelHeight = 25;
+// Without counters the window is this high and Cancel sits this far down.
+constexpr int kCounterlessHeight = 88;
+constexpr int kCounterlessCancelTop = 55;
+// The room that layout leaves below Cancel.
+constexpr int kBelowCancel = kCounterlessHeight - kCounterlessCancelTop - kCancelHeight;
 
 }  // namespace
 
@@ -31,7 +38,7 @@ TfrmImpProcess::TfrmImpProcess(QWidget* parent) : QDialog(parent) {
   ProgressBar->setTextVisible(false);
   ProgressBar->hide();
   btnCancel = new QPushButton(tr("&Cancel"), this);
-  btnCancel->setGeometry(355, 80, 75, 25);
+  btnCancel->setGeometry(355, 80, 75, kCancelHeight);
   btnCancel->setCursor(Qt::ArrowCursor);
   connect(btnCancel, &QPushButton::clicked, this, &TfrmImpProcess::btnCancelClick);
   pnlCounters = new QFrame(this);
@@ -57,9 +64,9 @@ void TfrmImpProcess::AddCounter(QLabel*& caption, QLabel*& value, const char* te
 void TfrmImpProcess::Arrange(bool counters, bool animation) {
   int height = kHeight;
   if (!counters) {
-    height = 88;
+    height = kCounterlessHeight;
     pnlCounters->hide();
-    btnCancel->move(btnCancel->x(), 55);
+    btnCancel->move(btnCancel->x(), kCounterlessCancelTop);
   }
   Animation->setVisible(animation);
   if (!animation) {
@@ -69,6 +76,9 @@ void TfrmImpProcess::Arrange(bool counters, bool animation) {
     pnlCounters->move(pnlCounters->x(), btnCancel->y() + 3);
     height -= kAnimationHeight;
   }
+  // Taking the animation's height off the counter-less window would leave Cancel half outside
+  // it: the window keeps the room below the button that the counter-less layout has.
+  height = std::max(height, btnCancel->geometry().bottom() + 1 + kBelowCancel);
   setFixedSize(kWidth, height);
 }
 

@@ -18,7 +18,8 @@ class TfrmImpProcess : public QDialog {
   explicit TfrmImpProcess(QWidget* parent = nullptr);
 
   // Lays the window out: without counters the panel goes and the window is 88 high; without
-  // animation the status line, bar and button move up by the animation's 45 pixels.
+  // animation the status line, bar and button move up by the animation's 45 pixels and the
+  // window shrinks with them, never so far that Cancel leaves it.
   void Arrange(bool counters, bool animation);
 
   bool Canceled() const { return canceled_; }

@@ -8,6 +8,7 @@
 #include <set>
 
 #include "AnagaClientiFixture.h"
+#include "FirstShownCharacter.h"
 #include "PdfText.h"
 #include "app/FormCreaAutomatico.h"
 #include "app/UfficiPostali.h"
@@ -209,6 +210,32 @@ TEST_F(AnagaClientiTest, ChangesPostedByMovingOrPendingAtClosingReachTheFile) {
   EXPECT_EQ(Clienti().State(), dsBrowse);
   EXPECT_EQ(Stored("Indirizzo"), (Names{"Via Roma 1 bis", "Piazza Italia 5", "Corso Dante 3"}));
   EXPECT_EQ(Stored("Citta"), (Names{"Como", "Ancona", "ROMA"}));
+}
+
+// A recipient's long values are read from their start once the operator has gone through
+// their rows with Enter, typed at the end of one and confirmed.
+TEST_F(AnagaClientiTest, LongValuesAreShownFromTheirStartAfterMovingOnAndConfirming) {
+  const char* const kLong[] = {"Studio Associato Bianchi Rossi Verdi e Partner",
+                               "Piazza della Repubblica Italiana 5"};
+  OpenRubrica([&](TAnagaClienti& window) {
+    TypeInto(window, "Descrizione", "");
+    for (const char* value : kLong) {
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+      QTest::keyClicks(QApplication::focusWidget(), QString::fromUtf8(value));
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    }
+    Press(window, "Conferma");
+    for (const char* field : {"Descrizione", "Indirizzo"}) {
+      SCOPED_TRACE(field);
+      auto* edit =
+          qobject_cast<QLineEdit*>(window.Inspector().editor(window.Inspector().rowOfField(field)));
+      ASSERT_NE(edit, nullptr);
+      ASSERT_GT(edit->fontMetrics().horizontalAdvance(edit->text()), edit->width());
+      EXPECT_EQ(FirstShownCharacter(*edit), 0);
+    }
+  });
+  EXPECT_EQ(Stored("Descrizione").front(), kLong[0]);
+  EXPECT_EQ(Stored("Indirizzo").front(), kLong[1]);
 }
 
 TEST_F(AnagaClientiTest, CancelDropsOnlyThePendingEdit) {

@@ -4,6 +4,7 @@
 #include <QToolButton>
 
 #include "CardPrintFixture.h"
+#include "FirstShownCharacter.h"
 #include "FormPrincipaleFixture.h"
 #include "TempFolder.h"
 #include "app/AnagraAzienda.h"
@@ -76,6 +77,49 @@ TEST_F(AnagraAziendaTest, TheCompanyTypedIntoTheEmptyTableIsKeptAndPrinted) {
   EXPECT_TRUE(text.contains(QStringLiteral("Mittente: Spedizioni Rapide S.r.l.")))
       << text.toStdString();
   EXPECT_TRUE(text.contains(QStringLiteral("Codice SAP: SAP-4711")));
+}
+
+// Values longer than their rows are read from their start however the operator went through
+// the rows: at the opening (where the first row holds the focus), moving on with Enter, and
+// after typing at the end of one and saving.
+TEST_F(AnagraAziendaTest, LongValuesAreShownFromTheirStart) {
+  Azienda().AppendRecord({Variant::FromAnsi("Spedizioni Rapide e Logistica Integrata S.r.l."),
+                          Variant::FromAnsi("Via della Circonvallazione Nomentana 1234")});
+  const struct {
+    const char* step;
+    std::function<void(TAnagra_Azienda&)> act;
+  } kSteps[] = {
+      {"opened", [](TAnagra_Azienda&) {}},
+      {"moved on with Enter",
+       [](TAnagra_Azienda& window) {
+         window.Inspector().focusField("Descrizione");
+         for (int row = 0; row < 2; ++row)
+           QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+       }},
+      {"typed at the end and saved",
+       [](TAnagra_Azienda& window) {
+         window.Inspector().focusField("Indirizzo");
+         QTest::keyClick(QApplication::focusWidget(), Qt::Key_End);
+         QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("/B"));
+         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+         window.Navigator().button(DBNavigator::Post)->click();
+       }},
+  };
+  OpenAzienda([&](TAnagra_Azienda& window) {
+    for (const auto& s : kSteps) {
+      s.act(window);
+      Settle();
+      for (int row = 0; row < 2; ++row) {
+        SCOPED_TRACE(testing::Message()
+                     << s.step << ", row " << window.Inspector().caption(row).toStdString());
+        auto* edit = qobject_cast<QLineEdit*>(window.Inspector().editor(row));
+        ASSERT_NE(edit, nullptr);
+        ASSERT_GT(edit->fontMetrics().horizontalAdvance(edit->text()), edit->width());
+        EXPECT_EQ(FirstShownCharacter(*edit), 0);
+      }
+    }
+  });
+  EXPECT_EQ(Value("Indirizzo"), "Via della Circonvallazione Nomentana 1234/B");
 }
 
 TEST_F(AnagraAziendaTest, ClosingWithAPendingEditPostsAndWritesIt) {

@@ -1,6 +1,8 @@
 // The municipality picker over a short "Comuni.d", driven as the operator does: its list and
 // its orders, the three ways of inserting, and what a missing or empty list does.
+#include <QHelpEvent>
 #include <QPushButton>
+#include <QToolTip>
 #include <filesystem>
 
 #include "AnagaClientiFixture.h"
@@ -71,6 +73,30 @@ TEST_F(FormComuniTest, OpensSortedByNameAndATitleClickSortsForThatOpeningOnly) {
   });
   OpenPicker([&](TFormComuni& picker) {
     EXPECT_EQ(Names(picker), (QStringList{kCastelnuovo, "MILANO", "ROMA"}));
+  });
+}
+
+// The name column keeps its narrow width: a name it cuts is read whole in the tooltip over its
+// cell, a name it shows whole gets none.
+TEST_F(FormComuniTest, ANameTheColumnCutsIsShownWholeInTheTooltipOverItsCell) {
+  const QString kLong = QStringLiteral("SAN VALENTINO IN ABRUZZO CITERIORE");
+  WriteComuni({{"ROMA", "RM", "00184"}, {"SAN VALENTINO IN ABRUZZO CITERIORE", "PE", "65020"}});
+  const struct {
+    int row;
+    QString tip;
+  } kCases[] = {{0, QString()}, {1, kLong}};
+  OpenPicker([&](TFormComuni& picker) {
+    QTableView* view = picker.Grid().view();
+    ASSERT_GT(view->fontMetrics().horizontalAdvance(kLong), view->columnWidth(0));
+    for (const auto& c : kCases) {
+      SCOPED_TRACE(c.row);
+      const QPoint cell = view->visualRect(view->model()->index(c.row, 0)).center();
+      QHelpEvent hover(QEvent::ToolTip, cell, view->viewport()->mapToGlobal(cell));
+      QApplication::sendEvent(view->viewport(), &hover);
+      EXPECT_EQ((QToolTip::isVisible() ? QToolTip::text() : QString()).toStdString(),
+                c.tip.toStdString());
+    }
+    QToolTip::hideText();
   });
 }
 

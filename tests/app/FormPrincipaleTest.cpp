@@ -245,12 +245,29 @@ TEST_F(FormPrincipaleTest, ThePostageSwitchIsKeptForTheNextRun) {
 }
 
 // What the operator must be able to see on the card: the postage label whole, the empty
-// postage edit by its frame, an unticked type box by its square.
+// postage edit by its frame, the writing line the other edits lie on, an unticked type box by
+// its square.
 TEST_F(FormPrincipaleTest, PostageFieldAndUntickedBoxesCanBeSeen) {
   Control<QAction>("CampoImportoaffrancatura1")->trigger();
   auto* label = Control<QLabel>("LabelAffrancatura");
   EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->contentsRect().width());
   EXPECT_TRUE(Control("PDJAffrancatura")->hasFrame());
+  const QImage card = Control<QWidget>("Cartolina")->grab().toImage();
+  for (const char* name : {"DBUfficioPostale", "DBDestinatario", "DBDes_Cap", "PDJAffrancatura"}) {
+    SCOPED_TRACE(name);
+    DBLineEdit* edit = Control(name);
+    ASSERT_TRUE(edit->text().isEmpty());
+    const QRect place = edit->geometry();
+    // The most ink one row at the edit's foot shows across the edit's width.
+    int longestLine = 0;
+    for (int y = place.bottom() - 1; y <= place.bottom() + 1; ++y) {
+      int inked = 0;
+      for (int x = place.left(); x <= place.right(); ++x)
+        inked += card.pixelColor(x, y).lightness() < 200 ? 1 : 0;
+      longestLine = std::max(longestLine, inked);
+    }
+    EXPECT_GE(longestLine, place.width() * 9 / 10) << "of " << place.width() << " pixels";
+  }
 
   Batch().Append();
   F("Pacco").SetAsBoolean(false);

@@ -25,6 +25,7 @@ TEST(FrmImpProcessTest, LayoutFollowsTheCountersAndTheAnimation) {
       {true, true, 130, 56, 80, true},
       {false, true, 88, 56, 55, false},
       {true, false, 85, 4, 28, true},
+      {false, false, 61, 4, 28, false},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(testing::Message() << c.counters << c.animation);
@@ -35,6 +36,29 @@ TEST(FrmImpProcessTest, LayoutFollowsTheCountersAndTheAnimation) {
     EXPECT_EQ(window.btnCancel->y(), c.cancelTop);
     EXPECT_EQ(!window.pnlCounters->isHidden(), c.panel);
     EXPECT_EQ(!window.Animation->isHidden(), c.animation);
+  }
+}
+
+// Whichever parts a run shows, the operator sees each of them whole, Cancel above all.
+TEST(FrmImpProcessTest, EveryLayoutShowsItsControlsWhole) {
+  for (const bool counters : {true, false}) {
+    for (const bool animation : {true, false}) {
+      SCOPED_TRACE(testing::Message() << "counters " << counters << ", animation " << animation);
+      TfrmImpProcess window;
+      window.Arrange(counters, animation);
+      window.ProgressBar->show();  // as in a run with a row count
+      const std::pair<const char*, QWidget*> kControls[] = {{"status line", window.lblStatus},
+                                                            {"progress bar", window.ProgressBar},
+                                                            {"Cancel", window.btnCancel},
+                                                            {"counters", window.pnlCounters},
+                                                            {"animation", window.Animation}};
+      for (const auto& [name, control] : kControls) {
+        if (control->isHidden()) continue;
+        EXPECT_TRUE(window.rect().contains(control->geometry()))
+            << name << " at " << control->y() << ", " << control->height() << " high, in a window "
+            << window.height() << " high";
+      }
+    }
   }
 }
 
