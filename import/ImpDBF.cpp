@@ -75,9 +75,10 @@ void TDBF::ReadTable(TStream& stream) {
     version_ = header_.Version;
     recordsPresent_ = DbfRecordsPresent(header_, static_cast<uint64_t>(size));
     record_.assign(header_.RecordLength, 0);
+    const int codePage =
+        useTableCodePage_ ? DbfCodePageFromLanguageDriver(header_.LanguageDriver) : 0;
     decoder_ = std::make_unique<DbfValueDecoder>(
-        version_, DbfCodePageFromLanguageDriver(header_.LanguageDriver),
-        [this](uint32_t block) { return ReadMemo(block); });
+        version_, codePage, [this](uint32_t block) { return ReadMemo(block); });
 
     if (OnDimensions) OnDimensions(*this, 0, 0, static_cast<int>(recordsPresent_), 0, FieldCount());
     for (int i = 0; OnColumnWidth && i < FieldCount(); ++i)

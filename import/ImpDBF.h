@@ -30,6 +30,12 @@ class TDBF : public TSpreadSheetFile {
   TDBFMemoType DBFMemoType() const { return memoType_; }
   void SetDBFMemoType(TDBFMemoType type) { memoType_ = type; }
 
+  // True (the default): texts and text memos are converted from the code page that the
+  // header's language driver names. False: they are delivered as stored, for a caller that
+  // converts them from a code page of its own; a text is never converted twice.
+  bool UseTableCodePage() const { return useTableCodePage_; }
+  void SetUseTableCodePage(bool value) { useTableCodePage_ = value; }
+
   // The fields of the table last loaded, in file order (at most 256).
   int FieldCount() const { return static_cast<int>(header_.Fields.size()); }
   // The field at `index`; raises EListError when there is none.
@@ -59,6 +65,7 @@ class TDBF : public TSpreadSheetFile {
 
   TDBFVersion version_ = TDBFVersion::dBase3;
   TDBFMemoType memoType_ = TDBFMemoType::dmDBT;
+  bool useTableCodePage_ = true;
   DbfHeader header_;
   uint32_t recordsPresent_ = 0;
   uint32_t recordsRead_ = 0;
