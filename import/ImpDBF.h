@@ -4,9 +4,12 @@
 // column per field. The file's layout is described in DbfHeader.h, DbfMemoFile.h and
 // DbfFieldValue.h.
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "import/DbfFieldValue.h"
@@ -57,11 +60,22 @@ class TDBF : public TSpreadSheetFile {
   // only records the row as current.
   void ReadRow(int row) override;
 
+  // The bytes the memos of the last load took from the memo file. Records that point at one
+  // memo block share one copy of its text, so it is read once; all the memos together never
+  // pass the bytes the memo file really holds (its size less the holes of a sparse file).
+  uint64_t MemoBytesRead() const { return memo_ ? memo_->BytesRead() : memoBytesRead_; }
+
  private:
+  // Memo cells already delivered, by block and by whether they were read as text (code page)
+  // or as binary bytes.
+  using MemoKey = std::pair<uint32_t, bool>;
+
   void ReadTable(TStream& stream);
   bool NextLiveRecord();
+  TImpCell FieldCell(const DbfField& field, std::span<const uint8_t> fields);
+  TImpCell DecodedCell(const DbfField& field, std::span<const uint8_t> fields) const;
   std::optional<std::string> ReadMemo(uint32_t block);
-  std::unique_ptr<TStream> OpenMemoStream(DbfMemoFile::Layout& layout) const;
+  std::string MemoFilePath(DbfMemoFile::Layout& layout) const;
 
   TDBFVersion version_ = TDBFVersion::dBase3;
   TDBFMemoType memoType_ = TDBFMemoType::dmDBT;
@@ -73,6 +87,8 @@ class TDBF : public TSpreadSheetFile {
   TStream* data_ = nullptr;  // the table being read, attached during a load only
   std::unique_ptr<DbfValueDecoder> decoder_;
   std::unique_ptr<DbfMemoFile> memo_;
+  uint64_t memoBytesRead_ = 0;
+  std::map<MemoKey, TImpCell> memoCells_;
 };
 
 }  // namespace vz
