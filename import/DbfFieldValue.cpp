@@ -157,6 +157,10 @@ size_t BinaryWidth(const DbfField& field, TDBFVersion version) {
   }
 }
 
+bool IsMemoReference(char type, TDBFVersion version) {
+  return type == 'G' || type == 'M' || type == 'P' || (type == 'B' && version != TDBFVersion::VFP3);
+}
+
 }  // namespace
 
 DbfValueDecoder::DbfValueDecoder(TDBFVersion version, int codePage, MemoReader memo)
@@ -176,17 +180,27 @@ Variant DbfValueDecoder::Text(std::string bytes) const {
   return lossless ? Variant::FromAnsi(std::move(ansi)) : Variant::FromUnicode(std::move(wide));
 }
 
-Variant DbfValueDecoder::Memo(const DbfField& field, std::span<const uint8_t> raw) const {
+// 0 when the reference names no block.
+uint32_t DbfValueDecoder::BlockNumber(std::span<const uint8_t> raw) const {
+  if (version_ == TDBFVersion::VFP3) return static_cast<uint32_t>(LittleEndian(raw, 4));
+  const std::string text = Trim(AsChars(raw));
   uint32_t block = 0;
-  std::string text;
-  if (version_ == TDBFVersion::VFP3) {
-    block = static_cast<uint32_t>(LittleEndian(raw, 4));
-  } else {
-    text = Trim(AsChars(raw));
-    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), block);
-    if (error != std::errc() || end != text.data() + text.size()) block = 0;
-  }
-  if (block < 1) return Text(std::move(text));
+  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), block);
+  return error == std::errc() && end == text.data() + text.size() ? block : 0;
+}
+
+std::optional<uint32_t> DbfValueDecoder::MemoBlock(const DbfField& field,
+                                                   std::span<const uint8_t> record) const {
+  if (!IsMemoReference(field.Type, version_)) return std::nullopt;
+  const std::span<const uint8_t> raw = record.subspan(field.Offset, field.Length);
+  if (BinaryWidth(field, version_) > raw.size()) return std::nullopt;
+  const uint32_t block = BlockNumber(raw);
+  return block >= 1 ? std::optional<uint32_t>(block) : std::nullopt;
+}
+
+Variant DbfValueDecoder::Memo(const DbfField& field, std::span<const uint8_t> raw) const {
+  const uint32_t block = BlockNumber(raw);
+  if (block < 1) return version_ == TDBFVersion::VFP3 ? Variant::Null() : Text(Trim(AsChars(raw)));
   std::optional<std::string> bytes = memo_ ? memo_(block) : std::nullopt;
   if (!bytes) return Variant::Null();
   if (field.Type != 'M' || bytes->empty()) return Variant::FromAnsi(std::move(*bytes));

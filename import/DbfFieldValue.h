@@ -42,10 +42,14 @@ class DbfValueDecoder {
   // The value of `field` in `record` (the bytes after the deletion flag, which must hold
   // the field whole); Null when the field is blank or cannot be read as its type.
   Variant Decode(const DbfField& field, std::span<const uint8_t> record) const;
+  // The memo block (1 or more) that `field` of `record` points at; nullopt for a field that is
+  // no memo reference or names no block.
+  std::optional<uint32_t> MemoBlock(const DbfField& field, std::span<const uint8_t> record) const;
 
  private:
   Variant Text(std::string bytes) const;
   Variant Memo(const DbfField& field, std::span<const uint8_t> raw) const;
+  uint32_t BlockNumber(std::span<const uint8_t> raw) const;
 
   TDBFVersion version_;
   int codePage_;

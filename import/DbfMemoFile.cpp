@@ -23,9 +23,11 @@ uint32_t BigEndian(std::string_view bytes) {
 
 }  // namespace
 
-DbfMemoFile::DbfMemoFile(std::unique_ptr<TStream> stream, Layout layout)
+DbfMemoFile::DbfMemoFile(std::unique_ptr<TStream> stream, Layout layout,
+                         std::optional<uint64_t> bytesPresent)
     : stream_(std::move(stream)), layout_(layout) {
   size_ = static_cast<uint64_t>(std::max<int64_t>(stream_->Size(), 0));
+  present_ = std::min(size_, bytesPresent.value_or(size_));
   std::string header(kMemoHeaderSize, '\0');
   stream_->SetPosition(0);
   stream_->Read(header.data(), header.size());
@@ -41,16 +43,15 @@ DbfMemoFile::DbfMemoFile(std::unique_ptr<TStream> stream, Layout layout)
   }
 }
 
-std::optional<std::string> DbfMemoFile::Read(uint32_t block) {
-  std::optional<std::string> memo = ReadBlock(block);
-  if (memo) delivered_ += memo->size();
-  if (delivered_ > kMemoReadFactor * size_ + kMemoHeaderSize)
-    throw Exception("File memo danneggiato: i memo letti superano " +
-                    std::to_string(kMemoReadFactor) + " volte la sua dimensione");
-  return memo;
+// The memos of a sound file never overlap, so all of them fit in what the file holds; the
+// check comes before the read, so a false length costs nothing.
+void DbfMemoFile::Claim(uint64_t bytes) {
+  if (bytes > present_ - read_)
+    throw Exception("File memo danneggiato: i memo superano i dati che contiene");
+  read_ += bytes;
 }
 
-std::optional<std::string> DbfMemoFile::ReadBlock(uint32_t block) {
+std::optional<std::string> DbfMemoFile::Read(uint32_t block) {
   const uint64_t offset = uint64_t(block) * blockSize_;
   if (offset >= size_) return std::nullopt;
   if (layout_ == Layout::DbaseIII) return ReadUntilTerminator(offset);
@@ -70,6 +71,7 @@ std::optional<std::string> DbfMemoFile::ReadBlock(uint32_t block) {
 
 std::string DbfMemoFile::ReadCounted(uint64_t offset, uint64_t length) {
   const uint64_t available = std::min<uint64_t>(length, size_ - std::min(offset, size_));
+  Claim(available);
   stream_->SetPosition(static_cast<int64_t>(offset));
   return stream_->ReadBytes(static_cast<size_t>(available));
 }
@@ -82,6 +84,7 @@ std::string DbfMemoFile::ReadUntilTerminator(uint64_t offset) {
   while (offset < size_) {
     const size_t chunk = static_cast<size_t>(std::min<uint64_t>(kDbaseBlockSize, size_ - offset));
     const size_t searchFrom = text.empty() ? 0 : text.size() - 1;
+    Claim(chunk);
     text += stream_->ReadBytes(chunk);
     offset += chunk;
     const size_t end = text.find("\x1A\x1A", searchFrom);

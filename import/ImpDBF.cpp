@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "import/DbfCodePage.h"
+#include "import/FileBytesPresent.h"
 #include "rtl/Exception.h"
 #include "rtl/Text.h"
 
@@ -53,7 +54,9 @@ void TDBF::RewindRows() {
 }
 
 void TDBF::FinishRows() {
+  if (memo_) memoBytesRead_ = memo_->BytesRead();
   memo_.reset();
+  memoCells_.clear();
 }
 
 // The memo file is closed and the stream detached however loading ends; a failure keeps
@@ -62,7 +65,8 @@ void TDBF::ReadTable(TStream& stream) {
   RewindRows();
   header_ = DbfHeader();
   recordsPresent_ = recordsRead_ = 0;
-  memo_.reset();
+  FinishRows();
+  memoBytesRead_ = 0;
   data_ = &stream;
   try {
     const int64_t size = std::max<int64_t>(stream.Size(), 0);
@@ -75,9 +79,10 @@ void TDBF::ReadTable(TStream& stream) {
     version_ = header_.Version;
     recordsPresent_ = DbfRecordsPresent(header_, static_cast<uint64_t>(size));
     record_.assign(header_.RecordLength, 0);
+    const int codePage =
+        useTableCodePage_ ? DbfCodePageFromLanguageDriver(header_.LanguageDriver) : 0;
     decoder_ = std::make_unique<DbfValueDecoder>(
-        version_, DbfCodePageFromLanguageDriver(header_.LanguageDriver),
-        [this](uint32_t block) { return ReadMemo(block); });
+        version_, codePage, [this](uint32_t block) { return ReadMemo(block); });
 
     if (OnDimensions) OnDimensions(*this, 0, 0, static_cast<int>(recordsPresent_), 0, FieldCount());
     for (int i = 0; OnColumnWidth && i < FieldCount(); ++i)
@@ -99,13 +104,26 @@ void TDBF::ReadRow(int row) {
   if (OnLoadProgress) OnLoadProgress(*this, row, recordsPresent_);
   if (!NextLiveRecord()) return;
   const std::span<const uint8_t> fields = std::span<const uint8_t>(record_).subspan(1);
-  for (int i = 0; i < FieldCount(); ++i) {
-    const DbfField& field = header_.Fields[static_cast<size_t>(i)];
-    TImpCell cell;
-    cell.SetValue(decoder_->Decode(field, fields));
-    cell.SetAlignment(DbfFieldAlignment(field.Type));
-    DeliverCell(0, row, i, std::move(cell));
-  }
+  for (int i = 0; i < FieldCount(); ++i)
+    DeliverCell(0, row, i, FieldCell(header_.Fields[static_cast<size_t>(i)], fields));
+}
+
+// A memo block is read once per load and its cell shared by every record that points at it,
+// so a table cannot multiply one memo by its record count.
+TImpCell TDBF::FieldCell(const DbfField& field, std::span<const uint8_t> fields) {
+  const std::optional<uint32_t> block = decoder_->MemoBlock(field, fields);
+  if (!block) return DecodedCell(field, fields);
+  const MemoKey key{*block, field.Type == 'M'};
+  auto it = memoCells_.find(key);
+  if (it == memoCells_.end()) it = memoCells_.emplace(key, DecodedCell(field, fields)).first;
+  return it->second;
+}
+
+TImpCell TDBF::DecodedCell(const DbfField& field, std::span<const uint8_t> fields) const {
+  TImpCell cell;
+  cell.SetValue(decoder_->Decode(field, fields));
+  cell.SetAlignment(DbfFieldAlignment(field.Type));
+  return cell;
 }
 
 // Reads records into the record buffer until a live one; false when the records end.
@@ -124,14 +142,15 @@ bool TDBF::NextLiveRecord() {
 std::optional<std::string> TDBF::ReadMemo(uint32_t block) {
   if (!memo_) {
     DbfMemoFile::Layout layout = DbfMemoFile::Layout::DbaseIII;
-    std::unique_ptr<TStream> stream = OpenMemoStream(layout);
-    memo_ = std::make_unique<DbfMemoFile>(std::move(stream), layout);
+    const std::string path = MemoFilePath(layout);
+    auto stream = std::make_unique<TFileStream>(path, fmOpenRead | fmShareDenyWrite);
+    memo_ = std::make_unique<DbfMemoFile>(std::move(stream), layout, FileBytesPresent(path));
   }
   return memo_->Read(block);
 }
 
 // Linux tells "t.fpt" from "t.FPT": both are tried, the one in the table's own case first.
-std::unique_ptr<TStream> TDBF::OpenMemoStream(DbfMemoFile::Layout& layout) const {
+std::string TDBF::MemoFilePath(DbfMemoFile::Layout& layout) const {
   const bool fpt = memoType_ == TDBFMemoType::dmFPT || DbfVersionUsesFpt(version_);
   if (fpt) {
     layout = DbfMemoFile::Layout::FoxPro;
@@ -145,10 +164,9 @@ std::unique_ptr<TStream> TDBF::OpenMemoStream(DbfMemoFile::Layout& layout) const
   upper.replace_extension(fpt ? ".FPT" : ".DBT");
   if (HasUpperCaseExtension(FileName())) std::swap(lower, upper);
   std::error_code ignored;
-  const std::filesystem::path& path =
-      std::filesystem::exists(upper, ignored) && !std::filesystem::exists(lower, ignored) ? upper
-                                                                                          : lower;
-  return std::make_unique<TFileStream>(path.string(), fmOpenRead | fmShareDenyWrite);
+  const bool onlyUpper =
+      std::filesystem::exists(upper, ignored) && !std::filesystem::exists(lower, ignored);
+  return (onlyUpper ? upper : lower).string();
 }
 
 }  // namespace vz

@@ -4,9 +4,12 @@
 // column per field. The file's layout is described in DbfHeader.h, DbfMemoFile.h and
 // DbfFieldValue.h.
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "import/DbfFieldValue.h"
@@ -30,6 +33,12 @@ class TDBF : public TSpreadSheetFile {
   TDBFMemoType DBFMemoType() const { return memoType_; }
   void SetDBFMemoType(TDBFMemoType type) { memoType_ = type; }
 
+  // True (the default): texts and text memos are converted from the code page that the
+  // header's language driver names. False: they are delivered as stored, for a caller that
+  // converts them from a code page of its own; a text is never converted twice.
+  bool UseTableCodePage() const { return useTableCodePage_; }
+  void SetUseTableCodePage(bool value) { useTableCodePage_ = value; }
+
   // The fields of the table last loaded, in file order (at most 256).
   int FieldCount() const { return static_cast<int>(header_.Fields.size()); }
   // The field at `index`; raises EListError when there is none.
@@ -51,14 +60,26 @@ class TDBF : public TSpreadSheetFile {
   // only records the row as current.
   void ReadRow(int row) override;
 
+  // The bytes the memos of the last load took from the memo file. Records that point at one
+  // memo block share one copy of its text, so it is read once; all the memos together never
+  // pass the bytes the memo file really holds (its size less the holes of a sparse file).
+  uint64_t MemoBytesRead() const { return memo_ ? memo_->BytesRead() : memoBytesRead_; }
+
  private:
+  // Memo cells already delivered, by block and by whether they were read as text (code page)
+  // or as binary bytes.
+  using MemoKey = std::pair<uint32_t, bool>;
+
   void ReadTable(TStream& stream);
   bool NextLiveRecord();
+  TImpCell FieldCell(const DbfField& field, std::span<const uint8_t> fields);
+  TImpCell DecodedCell(const DbfField& field, std::span<const uint8_t> fields) const;
   std::optional<std::string> ReadMemo(uint32_t block);
-  std::unique_ptr<TStream> OpenMemoStream(DbfMemoFile::Layout& layout) const;
+  std::string MemoFilePath(DbfMemoFile::Layout& layout) const;
 
   TDBFVersion version_ = TDBFVersion::dBase3;
   TDBFMemoType memoType_ = TDBFMemoType::dmDBT;
+  bool useTableCodePage_ = true;
   DbfHeader header_;
   uint32_t recordsPresent_ = 0;
   uint32_t recordsRead_ = 0;
@@ -66,6 +87,8 @@ class TDBF : public TSpreadSheetFile {
   TStream* data_ = nullptr;  // the table being read, attached during a load only
   std::unique_ptr<DbfValueDecoder> decoder_;
   std::unique_ptr<DbfMemoFile> memo_;
+  uint64_t memoBytesRead_ = 0;
+  std::map<MemoKey, TImpCell> memoCells_;
 };
 
 }  // namespace vz

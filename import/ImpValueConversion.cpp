@@ -1,6 +1,7 @@
 #include "import/ImpValueConversion.h"
 
 #include "db/Field.h"
+#include "import/Base64.h"
 #include "import/ImpColumns.h"
 #include "import/ImpTextRoutines.h"
 #include "rtl/Exception.h"
@@ -86,7 +87,20 @@ Variant ToDateTime(const std::string& text, const std::string& mask,
   return Variant::FromDate(value);
 }
 
+// Opens an encoded text of a source that wraps its values; one closing character ends it.
+constexpr std::string_view kCdataOpen = "[CDATA[";
+
 }  // namespace
+
+Variant DecodeEncodedImpValue(const Variant& value, const TField& field) {
+  const std::string text = value.ToAnsi();
+  if (text.starts_with(kCdataOpen)) {
+    const std::string_view inner = std::string_view(text).substr(kCdataOpen.size());
+    return Variant::FromAnsi(DecodeBase64(inner.substr(0, inner.empty() ? 0 : inner.size() - 1)));
+  }
+  if (field.IsBlob()) return Variant::FromAnsi(DecodeBase64(text));
+  return value;
+}
 
 std::string ImpTimeMask(const TImpDataFormats& formats) {
   const std::string separator = Separated(formats.TimeSeparator);

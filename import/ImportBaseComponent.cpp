@@ -258,8 +258,11 @@ void TImportBaseComponent::ResolveReference(TImpParser& /*sender*/, const std::s
     value = Variant::Null();
     return;
   }
-  if (currentFieldIndex_ >= 0 && dataSet_)
-    result = ConvertImpValue(result, *dataSet_->Fields(currentFieldIndex_), dataFormats_);
+  if (currentFieldIndex_ >= 0 && dataSet_) {
+    const TField& field = *dataSet_->Fields(currentFieldIndex_);
+    if (IsEncodedValue()) result = DecodeEncodedImpValue(result, field);
+    result = ConvertImpValue(result, field, dataFormats_);
+  }
   value = std::move(result);
 }
 

@@ -197,6 +197,10 @@ class TImportBaseComponent : public TComponent {
   virtual Variant EvaluateExpression(const std::string& expression);
   // True: expressions from mapping lines are cut to their first 10 characters.
   virtual bool UsesShortNames() const { return false; }
+  // True for a source that delivers base64-encoded values: a "[CDATA[...]" text, and any value
+  // bound for a blob field, is decoded before it is converted. No importer of this system
+  // answers true.
+  virtual bool IsEncodedValue() const { return false; }
   // The name of a property that must be set but is not; empty when all are set.
   virtual std::string CheckProperties() const;
   // One column per target field.

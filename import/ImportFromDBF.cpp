@@ -53,8 +53,12 @@ std::string TImportFromDBF::GetFilter() const {
   return "DBase file (*.dbf)|*.DBF|" + TImportFromCell::GetFilter();
 }
 
+// The DOS character set converts every text of a row itself, so the table's own code page
+// must not have converted it before.
 std::unique_ptr<TSpreadSheetFile> TImportFromDBF::CreateReader() {
-  return std::make_unique<TDBF>();
+  auto table = std::make_unique<TDBF>();
+  table->SetUseTableCodePage(CharacterSet() != csiASCII_MSDOS);
+  return table;
 }
 
 TDBF* TImportFromDBF::Table() const {

@@ -1,6 +1,8 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "DbfWriter.h"
+#include "ErrorOf.h"
 #include "import/DbfMemoFile.h"
 #include "rtl/Exception.h"
 
@@ -12,11 +14,13 @@ using dbftest::Le16;
 using dbftest::Le32;
 using dbftest::MemoFileWriter;
 using Layout = DbfMemoFile::Layout;
+using ::testing::StartsWith;
 
-DbfMemoFile Open(const std::string& bytes, Layout layout) {
+DbfMemoFile Open(const std::string& bytes, Layout layout,
+                 std::optional<uint64_t> bytesPresent = std::nullopt) {
   auto stream = std::make_unique<TMemoryStream>();
   stream->WriteBytes(bytes);
-  return DbfMemoFile(std::move(stream), layout);
+  return DbfMemoFile(std::move(stream), layout, bytesPresent);
 }
 
 struct Case {
@@ -87,9 +91,29 @@ TEST(DbfMemoFileTest, ManyReferencesToOneLargeMemoStopAtABoundedTotal) {
     const std::string text(100000, 'm');
     const uint32_t block = writer.Add(text);
     DbfMemoFile memo = Open(writer.Bytes(), layout);
-    // Every memo of a sound file read once, and then some more, is within the bound.
-    for (uint64_t i = 0; i < DbfMemoFile::kMemoReadFactor; ++i) EXPECT_EQ(text, memo.Read(block));
-    EXPECT_THROW(memo.Read(block), Exception);
+    EXPECT_EQ(text, memo.Read(block)) << "every memo of a sound file is read once";
+    EXPECT_THAT(ErrorOf([&] { memo.Read(block); }), StartsWith("File memo danneggiato"))
+        << "a second time the memos read would pass the file's size";
+    EXPECT_LE(memo.BytesRead(), writer.Bytes().size());
+  }
+}
+
+TEST(DbfMemoFileTest, AMemoPastTheBytesPresentFailsBeforeItIsRead) {
+  const Case kCases[] = {
+      {"dBase III", MemoFileWriter::Layout::DbaseIII, Layout::DbaseIII, 512,
+       std::string(5000, 't')},
+      {"dBase IV", MemoFileWriter::Layout::DbaseIV, Layout::DbaseIV, 512, std::string(5000, 'q')},
+      {"FoxPro", MemoFileWriter::Layout::FoxPro, Layout::FoxPro, 64, std::string(5000, 'v')},
+  };
+  constexpr uint64_t kPresent = 2048;  // the header and a few blocks; the rest a hole
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.what);
+    MemoFileWriter writer(c.writerLayout, c.blockSize);
+    const uint32_t block = writer.Add(c.text);
+    EXPECT_EQ(c.text, Open(writer.Bytes(), c.layout).Read(block)) << "the whole file present";
+    DbfMemoFile sparse = Open(writer.Bytes(), c.layout, kPresent);
+    EXPECT_THAT(ErrorOf([&] { sparse.Read(block); }), StartsWith("File memo danneggiato"));
+    EXPECT_LE(sparse.BytesRead(), kPresent);
   }
 }
 

@@ -1,8 +1,11 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
 #include "DbfWriter.h"
+#include "ErrorOf.h"
+#include "SparseFileFixture.h"
 #include "TempFolder.h"
 #include "import/ImpDBF.h"
 #include "rtl/DateTime.h"
@@ -11,6 +14,7 @@
 namespace vz {
 namespace {
 
+using dbftest::Be32;
 using dbftest::DbfFieldSpec;
 using dbftest::DbfWriter;
 using dbftest::Le32;
@@ -18,6 +22,10 @@ using dbftest::Le64;
 using dbftest::LeDouble;
 using dbftest::MemoFileWriter;
 using dbftest::RightJustified;
+using ::testing::StartsWith;
+
+// Enough records for a memo shared by all of them to pass its file's size many times over.
+constexpr int kRecords = 421;
 
 const TSpreadSheetCells& Cells(TDBF& dbf) {
   return dbf.Sheets().GetSheet(0).Cells();
@@ -199,6 +207,61 @@ TEST(ImpDBFTest, ANewLoadReplacesTheOldTableAndReopensTheMemo) {
   dbf.LoadFromFile(path);
   EXPECT_EQ(1, Cells(dbf).Count());
   EXPECT_EQ("abc", Text(dbf, 0, 0));
+}
+
+TEST(ImpDBFTest, RecordsPointingAtOneMemoShareOneRead) {
+  TempFolder folder;
+  MemoFileWriter memo(MemoFileWriter::Layout::FoxPro, 64);
+  const std::string stored = "citt\x85";
+  const std::string block = RightJustified(std::to_string(memo.Add(stored)), 10);
+  folder.Write("t.fpt", memo.Bytes());
+  DbfWriter table(0xF5, {{"NOTE", 'M', 10}, {"FOTO", 'G', 10}});
+  table.LanguageDriver(0x02);
+  for (int i = 0; i < kRecords; ++i) table.Record({block, block});
+  TDBF dbf;
+  dbf.LoadFromFile(folder.Write("t.dbf", table.Bytes()));
+  ASSERT_EQ(kRecords, Cells(dbf).Count());
+  for (int row : {0, kRecords - 1}) {
+    EXPECT_EQ("citt\xE0", Text(dbf, row, 0)) << "a text memo is converted";
+    EXPECT_EQ(stored, Text(dbf, row, 1)) << "a binary memo of the same block is not";
+  }
+  EXPECT_EQ(2 * stored.size(), dbf.MemoBytesRead()) << "once as text, once as bytes";
+}
+
+struct SparseCase {
+  MemoCase memo;
+  std::string block;
+};
+
+// The records all point at one memo whose declared length, or missing end, reaches into a
+// hole of the memo file: the file claims 64 MB and holds a few kilobytes.
+TEST(ImpDBFTest, ASparseMemoFileCostsOnlyTheBytesItHolds) {
+  constexpr uint64_t kApparent = uint64_t{64} << 20;
+  const TDBFMemoType kDbt = TDBFMemoType::dmDBT;
+  const SparseCase kCases[] = {
+      {{"FoxPro length", 0xF5, MemoFileWriter::Layout::FoxPro, 64, "t.fpt", kDbt},
+       Be32(1) + Be32(kApparent - 1024)},
+      {{"dBase IV length", 0x8B, MemoFileWriter::Layout::DbaseIV, 512, "t.dbt", kDbt},
+       std::string("\xFF\xFF\x08\x00", 4) + Le32(kApparent - 1024)},
+      {{"dBase III memo without its end", 0x83, MemoFileWriter::Layout::DbaseIII, 512, "t.dbt",
+        kDbt},
+       "no end"},
+  };
+  for (const auto& [c, blockBytes] : kCases) {
+    SCOPED_TRACE(c.what);
+    TempFolder folder;
+    MemoFileWriter memo(c.layout, c.blockSize);
+    const std::string block = RightJustified(std::to_string(memo.AddRaw(blockBytes)), 10);
+    const std::string memoPath = folder.Write(c.memoName, memo.Bytes());
+    if (!test::ExtendSparse(memoPath, kApparent)) GTEST_SKIP() << "no sparse files here";
+    DbfWriter table(c.version, {{"NOTE", 'M', 10}});
+    for (int i = 0; i < kRecords; ++i) table.Record({block});
+    TDBF dbf;
+    dbf.SetDBFMemoType(c.memoType);
+    const std::string path = folder.Write("t.dbf", table.Bytes());
+    EXPECT_THAT(ErrorOf([&] { dbf.LoadFromFile(path); }), StartsWith("File memo danneggiato"));
+    EXPECT_LE(dbf.MemoBytesRead(), test::DiskBytes(memoPath));
+  }
 }
 
 TEST(ImpDBFTest, DamagedHeadersNeverReachPastTheFile) {

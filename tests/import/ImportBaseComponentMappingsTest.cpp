@@ -132,6 +132,55 @@ TEST_F(ImportBaseComponentMappingsTest, CellParamsConvertOemTextAndMayClearAValu
   EXPECT_THAT(Rows(), ElementsAre(" citt\xE0"));
 }
 
+// A source whose values come base64-encoded.
+class EncodedImporter : public CellImporter {
+ protected:
+  bool IsEncodedValue() const override { return true; }
+};
+
+TEST_F(ImportBaseComponentMappingsTest, AnEncodedSourceDecodesCdataTextsAndBlobValues) {
+  using namespace std::string_literals;
+  struct Case {
+    const char* what;
+    bool encoded;
+    std::string numero, text;
+    std::string expected;  // "Numero|Nome|Dati"
+  };
+  const Case kCases[] = {
+      {"a wrapped text is decoded for every field", true, "[CDATA[MTI=]", "[CDATA[QW5uYQ==]",
+       "12|Anna|Anna"},
+      {"a bare text is decoded for the blob only", true, "7", "QW5uYQ==", "7|QW5uYQ==|Anna"},
+      {"a wrapped text is decoded once", true, "7", "[CDATA[VVZWVg==]", "7|UVVV|UVVV"},
+      {"the closing character is dropped unread", true, "7", "[CDATA[TWFu!", "7|Man|Man"},
+      {"bytes of every value reach the blob", true, "7", "AP+A", "7|AP+A|\x00\xFF\x80"s},
+      {"a source that does not encode keeps its texts", false, "7", "[CDATA[QW5uYQ==]",
+       "7|[CDATA[QW5uYQ==]|[CDATA[QW5uYQ==]"},
+      {"a source that does not encode keeps its blob texts", false, "7",
+       "QW5uYQ==", "7|QW5uYQ==|QW5uYQ=="},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.what);
+    EncodedImporter encoded;
+    CellImporter plain;
+    CellImporter& source = c.encoded ? encoded : plain;
+    source.SetDisplayFactory([] { return std::make_unique<NullImpDisplay>(); });
+    target = NewMemDataTarget({TargetField{"Numero", ftInteger}, TargetField{"Nome", ftString, 20},
+                               TargetField{"Dati", ftBlob}});
+    source.SetDataSet(target.get());
+    source.SetRows({{c.numero, c.text}});
+    source.Mappings().Add("Numero='A'");
+    source.Mappings().Add("Nome='B'");
+    source.Mappings().Add("Dati='B'");
+    source.Execute();
+    target->First();
+    const std::string row = target->Eof() ? "<failed>"
+                                          : target->FieldByName("Numero")->AsString() + "|" +
+                                                target->FieldByName("Nome")->AsString() + "|" +
+                                                target->FieldByName("Dati")->AsString();
+    EXPECT_EQ(row, c.expected);
+  }
+}
+
 TEST_F(ImportBaseComponentMappingsTest, BeforeRecordHandlerMayChangeTheValues) {
   importer.SetRows({{"7", "Anna"}});
   MapNumeroNome();

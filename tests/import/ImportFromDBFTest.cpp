@@ -88,6 +88,36 @@ TEST_F(ImportFromDBFTest, ColumnsTakeTheFieldTypes) {
   }
 }
 
+TEST_F(ImportFromDBFTest, TextsAreConvertedFromTheirCodePageOnce) {
+  struct Case {
+    uint8_t languageDriver;
+    TImpCharacterSet characterSet;
+    const char* expected;
+  };
+  // 85h is a grave "a" in both DOS code pages and an ellipsis in Windows-1252; 9Bh is a cent
+  // sign in 437, a slashed "o" in 850 (the DOS character set's) and an angle quote in 1252.
+  const Case kCases[] = {
+      {0x01, csiANSI_WINDOWS, "citt\xE0 \xA2"}, {0x01, csiASCII_MSDOS, "citt\xE0 \xF8"},
+      {0x02, csiANSI_WINDOWS, "citt\xE0 \xF8"}, {0x02, csiASCII_MSDOS, "citt\xE0 \xF8"},
+      {0x03, csiANSI_WINDOWS, "citt\x85 \x9B"}, {0x03, csiASCII_MSDOS, "citt\xE0 \xF8"},
+      {0x00, csiANSI_WINDOWS, "citt\x85 \x9B"}, {0x00, csiASCII_MSDOS, "citt\xE0 \xF8"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(testing::Message() << "driver " << int(c.languageDriver) << ", DOS "
+                                    << (c.characterSet == csiASCII_MSDOS));
+    UseSource(DbfWriter(0x03, {{"NOME", 'C', 12}})
+                  .LanguageDriver(c.languageDriver)
+                  .Record({"citt\x85 \x9B"})
+                  .Bytes(),
+              "cp.dbf");
+    ResetTarget();
+    Map({"Nome=NOME"});
+    importer.SetCharacterSet(c.characterSet);
+    importer.Execute();
+    EXPECT_THAT(Rows(), ElementsAre(std::string("<null>|") + c.expected));
+  }
+}
+
 TEST_F(ImportFromDBFTest, ADamagedTableFailsAndLeavesTheTargetAlone) {
   Map({"Numero=FPROG"});
   ExpectLoadFailure<TDBF>(folder.Write("short.dbf", FivePeople().substr(0, 20)));
