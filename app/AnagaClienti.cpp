@@ -8,6 +8,7 @@
 #include <QSplitter>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <utility>
 
 #include "app/DataModule1.h"
 #include "app/RecipientsImport.h"
@@ -79,6 +80,7 @@ TAnagaClienti::TAnagaClienti(QWidget* parent) : QDialog(parent) {
 }
 
 TAnagaClienti::~TAnagaClienti() {
+  if (TDataSet* clienti = clientiSou_.DataSet()) clienti->AfterPost = std::move(previousAfterPost_);
   clientiSou_.OnStateChange = nullptr;
   grid_->setDataSource(nullptr);
   inspector_->setDataSource(nullptr);
@@ -208,6 +210,8 @@ void TAnagaClienti::BindDataModule() {
   inspector_->setDataSource(&clientiSou_);
   navigator_->setDataSource(&clientiSou_);
   importPanel_->SetClienti(*clienti, *DataModule1->ArnoDatabase1);
+  previousAfterPost_ =
+      std::exchange(clienti->AfterPost, [this](TDataSet& dataSet) { ClientiAfterPost(dataSet); });
   // The order chosen at an earlier opening is still the table's: its title shows it.
   int sorted = -1;
   for (int position = 0; position < static_cast<int>(std::size(kColumns)); ++position)

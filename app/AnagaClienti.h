@@ -4,12 +4,13 @@
 // Clienti: a read-only grid on the left, the record inspector of the current recipient on the
 // right, and a bottom bar with the commands, the import button and a navigator.
 //
-// What reaches "Clienti.d": the window's commands write the whole table and accept its changes
-// whenever they leave a recipient posted or deleted: "Conferma", "Cancella", "&Duplica" and
-// "Nuovo" (for the edit under way before them), "Stampa", and closing the window, which also
-// writes what the grid or the navigator posted while moving. "Annulla" drops only the pending
-// edit or new record. Writes are the window's, not the table's, so an import that appends
-// thousands of recipients writes once, through WriteClienti, at its end.
+// What reaches "Clienti.d": while the window is open, every post of a recipient writes the
+// whole table and accepts its changes at once, however it comes: "Conferma", or the grid, the
+// navigator or the keys moving off an edited recipient (a program that ends in between would
+// otherwise lose it). "Cancella" writes after its delete; "Nuovo", "&Duplica", "Stampa" and
+// closing the window post what is under way first. "Annulla" drops only the pending edit or new
+// record. An import that appends thousands of recipients holds those writes back and writes
+// once, at its end.
 //
 // A title click sorts the whole table by the clicked column's field; the order belongs to the
 // data module's table, so it lasts after the window closes. The window can be made before the
@@ -97,6 +98,11 @@ class TAnagaClienti : public QDialog {
   // "Configura colonne Excel": shows the column panel.
   void ConfiguracolonneExcel1Click();
 
+  // AfterPost of the recipients while the window is bound to them: the table is written and
+  // its changes accepted. A failed write raises; the record stays posted and the table keeps
+  // its unsaved changes for the next write.
+  void ClientiAfterPost(TDataSet& dataSet);
+
   // Ends the window as QDialog does, after the pending edit was posted (or an untouched new
   // recipient dropped) and the table written. A post that fails keeps the window open; a write
   // that fails is shown and the window closes, its changes kept in memory.
@@ -113,6 +119,8 @@ class TAnagaClienti : public QDialog {
   void BindDataModule();
 
   TDataSource clientiSou_;
+  // The recipients' AfterPost before the window bound them, given back when it goes.
+  TDataSetNotifyEvent previousAfterPost_;
   DataSetReportSource repDBDestinatari_;
   Report report_;
   QString programFolder_;

@@ -34,6 +34,10 @@ void TAnagaClienti::WriteClienti() {
   DataModule1->ArnoDatabase1->ApplyChanges({&clienti});
 }
 
+void TAnagaClienti::ClientiAfterPost(TDataSet& /*dataSet*/) {
+  DataModule1->ArnoDatabase1->ApplyChanges({&Clienti()});
+}
+
 void TAnagaClienti::SpeedItem7Click() {
   WriteClienti();
   inspector_->setFocus(Qt::OtherFocusReason);
@@ -100,9 +104,11 @@ void TAnagaClienti::ConfiguracolonneExcel1Click() {
 
 void TAnagaClienti::done(int result) {
   if (clientiSou_.DataSet() != nullptr) {
-    // A post that fails keeps the window open, so no edit stays pending behind it.
-    if (!RunGuarded(this, [] { Clienti().CheckBrowseMode(); })) return;
-    RunGuarded(this, [this] { WriteClienti(); });
+    // A post that fails keeps the window open, so no edit stays pending behind it. The post's
+    // own write may fail after the post took place: that error was shown, the window closes.
+    const bool posted = RunGuarded(this, [] { Clienti().CheckBrowseMode(); });
+    if (!posted && Editing(Clienti().State())) return;
+    if (posted) RunGuarded(this, [this] { WriteClienti(); });
   }
   QDialog::done(result);
 }

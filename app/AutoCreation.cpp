@@ -131,11 +131,12 @@ CreationResult CreaRaccomandate(TMemData& copy, TDataSet& clienti, CardBatch& ba
   ControlsDisabler frozenCards(cards);
   TField& selected = *copy.FieldByName("Selezione");
   TField& codice = *copy.FieldByName("Codice");
+  TField& descrizione = *copy.FieldByName("Descrizione");
   try {
     for (copy.First(); !copy.Eof(); copy.Next()) {
       if (!selected.AsBoolean()) continue;
       if (!clienti.Locate("Codice", codice.AsVariant(), {})) {
-        result.skipped.push_back(codice.AsInteger());
+        result.skipped.push_back(descrizione.AsString());
         continue;
       }
       const std::string& number = numbers[static_cast<size_t>(result.created)];

@@ -37,10 +37,11 @@ struct CreationSettings {
 
 struct CreationResult {
   int created = 0;
-  std::string nextNumber;    // the number after the last card made
-  int lastDigit = -1;        // check digit of the last card made, -1 when none was made
-  std::vector<int> skipped;  // `Codice` of the selected rows no recipient has any more
-  std::string failure;       // the error that stopped the run after the checks, empty when none
+  std::string nextNumber;  // the number after the last card made
+  int lastDigit = -1;      // check digit of the last card made, -1 when none was made
+  // `Descrizione` of the selected rows no recipient has any more, in the copy's order.
+  std::vector<std::string> skipped;
+  std::string failure;  // the error that stopped the run after the checks, empty when none
 };
 
 // Appends one card to `batch` for every row `copy` yields whose `Selezione` is True, in the

@@ -2,14 +2,20 @@
 
 #include <QGridLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "app/CardBatch.h"
 #include "app/CardNumber.h"
+#include "app/NoticeLines.h"
 #include "db/Field.h"
+#include "widgets/ErrorGuard.h"
 #include "widgets/FileDialogs.h"
+#include "widgets/MessageBoxes.h"
+#include "widgets/TextConversion.h"
 
 namespace vz {
 
@@ -84,6 +90,10 @@ CardImport::CardImport(CardBatch& batch, QWidget* parent) : QFrame(parent), batc
   importaExcel_.OnAfterRecordEvent = [this](TImportBaseComponent& sender, bool& abort) {
     ImportaExcelAfterRecordEvent(sender, abort);
   };
+  importaExcel_.OnErrorEvent = [this](TImportBaseComponent& sender, const std::exception& error,
+                                      bool& abort) {
+    ImportaExcelErrorEvent(sender, error, abort);
+  };
 }
 
 void CardImport::Importa() {
@@ -93,15 +103,84 @@ void CardImport::Importa() {
   importaExcel_.SetSourceFileName(file.toStdString());
   SetColumnMappings(importaExcel_.Mappings(), letters_);
   importaExcel_.SetRowFirst(numPrimaRiga_->value());
+  skippedRows_.clear();
+  withoutDigit_.clear();
+  cardsSeen_ = 0;
   importaExcel_.Execute();
+  ShowOutcome(file);
 }
 
-void CardImport::ImportaExcelAfterRecordEvent(TImportBaseComponent& /*sender*/, bool& /*abort*/) {
+void CardImport::ImportaExcelAfterRecordEvent(TImportBaseComponent& sender, bool& /*abort*/) {
+  // The engine raises the event after a row that failed too; the card then current is the one
+  // of an earlier row, already seen to.
+  const int added = sender.Statistic().TotalAdded;
+  if (added == cardsSeen_) return;
+  cardsSeen_ = added;
   TMemData& cards = batch_.Raccomanda();
-  if (TakesCheckDigit(cards.FieldByName("NumRaccomandata")->AsString())) batch_.CalcolaCodice();
+  const std::string number = cards.FieldByName("NumRaccomandata")->AsString();
+  if (TakesCheckDigit(number)) {
+    batch_.CalcolaCodice();
+  } else if (!number.empty()) {
+    withoutDigit_.append(
+        QStringLiteral("Riga %1: numero %2").arg(SheetRow()).arg(ToQString(number)));
+  }
   const std::string code = cards.FieldByName("Mit_Numero")->AsString();
   for (const auto& [text, type] : kTypeCodes) {
     if (code == text) batch_.SetType(type);
+  }
+}
+
+void CardImport::ImportaExcelErrorEvent(TImportBaseComponent& sender, const std::exception& error,
+                                        bool& abort) {
+  // The engine would end the run at the first bad row; one bad row must not cost the operator
+  // the cards after it.
+  abort = false;
+  QString row = QStringLiteral("Riga %1").arg(SheetRow());
+  // A value that does not fit its card field fails while that field's column is read.
+  const int index = sender.CurrentFieldIndex();
+  const TMemData& cards = batch_.Raccomanda();
+  if (index >= 0 && index < cards.FieldCount()) {
+    const std::string& field = cards.Fields(index)->FieldName();
+    for (const ColumnChoice& choice : letters_) {
+      if (field != choice.spec->field) continue;
+      row += QStringLiteral(", %1 (colonna %2)")
+                 .arg(QString::fromUtf8(choice.spec->caption), choice.edit->text());
+    }
+  }
+  skippedRows_.append(row + QStringLiteral(": ") + OperatorText(QString::fromUtf8(error.what())));
+}
+
+int CardImport::SheetRow() const {
+  // The engine counts the row under way among the rows it took.
+  return std::max(importaExcel_.RowFirst(), 1) + importaExcel_.Statistic().TotalImported - 1;
+}
+
+void CardImport::ShowOutcome(const QString& file) {
+  if (!importaExcel_.LoadError().empty()) {
+    ShowError(window(),
+              QStringLiteral("Importazione non riuscita: impossibile leggere il file %1\n"
+                             "Si leggono solo le cartelle di lavoro Excel nel formato .xls.\n%2")
+                  .arg(file, OperatorText(QString::fromUtf8(importaExcel_.LoadError()))));
+    return;
+  }
+  const TImpResult result = importaExcel_.Statistic().Result;
+  QString text = result == irExecuted   ? QStringLiteral("Importazione completata.")
+                 : result == irCanceled ? QStringLiteral("Importazione annullata.")
+                                        : QStringLiteral("Importazione interrotta da un errore.");
+  text += QStringLiteral("\nCartoline importate: %1").arg(importaExcel_.Statistic().TotalAdded);
+  if (!skippedRows_.isEmpty())
+    text +=
+        QStringLiteral("\nRighe scartate: %1").arg(skippedRows_.size()) + NoticeLines(skippedRows_);
+  if (!withoutDigit_.isEmpty())
+    text += QStringLiteral("\nCartoline senza cifra di controllo: %1").arg(withoutDigit_.size()) +
+            NoticeLines(withoutDigit_);
+  const bool flawed = !skippedRows_.isEmpty() || !withoutDigit_.isEmpty();
+  if (result == irExecuted && !flawed) {
+    ShowInformation(window(), text);
+  } else if (result == irExecuted || result == irCanceled) {
+    ShowWarning(window(), text);
+  } else {
+    ShowError(window(), text);
   }
 }
 

@@ -16,6 +16,7 @@
 #include "app/AutoCreation.h"
 #include "app/DataModule1.h"
 #include "app/FormPrincipale.h"
+#include "app/NoticeLines.h"
 #include "db/DataSetGuards.h"
 #include "db/Field.h"
 #include "memdata/MemData.h"
@@ -288,8 +289,11 @@ void TFormCreaAutomatico::Button3Click() {
   codice_->setText(ToQString(result.nextNumber));
   QString notice = QStringLiteral("Sono stati creati n\u00B0 %1 raccomandate").arg(result.created);
   if (!result.skipped.empty()) {
-    notice += QStringLiteral("\n%1 destinatari selezionati non esistono pi\u00F9 in anagrafica")
-                  .arg(result.skipped.size());
+    QStringList names;
+    for (const std::string& name : result.skipped) names.append(ToQString(name));
+    notice += QStringLiteral("\n%1 destinatari selezionati non esistono pi\u00F9 in anagrafica:")
+                  .arg(result.skipped.size()) +
+              NoticeLines(names);
   }
   if (!result.failure.empty()) {
     // The window stays open, the number box on the next free number, so the operator can

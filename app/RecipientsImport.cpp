@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
+#include <utility>
 
 #include "db/DataSetGuards.h"
 #include "db/Field.h"
@@ -53,6 +54,21 @@ const char* const kDbfMappings[] = {
 const std::pair<const char*, const char*> kFieldNameValues[] = {
     {"Descrizione", "FDESI"}, {"Contatti", "FNCIP"},   {"Indirizzo", "FINDI"},
     {"Citta", "FLOCA"},       {"DescriSuCC", "FDESI"}, {"DescriSuCC1", "FSTAT"}};
+
+// The recipients' own write after each post waits while an import posts row after row: the
+// import writes the table once, at its end, instead of rewriting the file for every row.
+class PostWritesHeld {
+ public:
+  explicit PostWritesHeld(TDataSet& table)
+      : table_(table), afterPost_(std::exchange(table.AfterPost, nullptr)) {}
+  ~PostWritesHeld() { table_.AfterPost = std::move(afterPost_); }
+  PostWritesHeld(const PostWritesHeld&) = delete;
+  PostWritesHeld& operator=(const PostWritesHeld&) = delete;
+
+ private:
+  TDataSet& table_;
+  TDataSetNotifyEvent afterPost_;
+};
 
 constexpr int kLetterChars = 4;
 constexpr int kRowsPerColumn = 5;
@@ -168,7 +184,10 @@ void RecipientsImport::Importadatidaexcel1Click() {
   clienti_->CheckBrowseMode();
   database_->ApplyChanges({clienti_});
   emptied_ = false;
-  importaExcel_.Execute();
+  {
+    PostWritesHeld held(*clienti_);
+    importaExcel_.Execute();
+  }
   ConcludeExcelImport();
 }
 
@@ -217,6 +236,7 @@ void RecipientsImport::Button3Click() {
   if (file.isEmpty()) return;
   importFromDBF1_.SetSourceFileName(file.toStdString());
   {
+    PostWritesHeld held(*clienti_);
     ControlsDisabler suspended(*clienti_);
     clienti_->SetIndexFieldNames("Numero");
     importFromDBF1_.Execute();

@@ -5,6 +5,7 @@
 #include <QMenu>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <filesystem>
 #include <set>
 
 #include "AnagaClientiFixture.h"
@@ -236,6 +237,81 @@ TEST_F(AnagaClientiTest, LongValuesAreShownFromTheirStartAfterMovingOnAndConfirm
   });
   EXPECT_EQ(Stored("Descrizione").front(), kLong[0]);
   EXPECT_EQ(Stored("Indirizzo").front(), kLong[1]);
+}
+
+TEST_F(AnagaClientiTest, AnEditPostedByAnyMoveIsInTheFileBeforeAnyConfirm) {
+  using Drive = std::function<void(TAnagaClienti&)>;
+  auto navigate = [](DBNavigator::Button which) {
+    return [which](TAnagaClienti& window) {
+      window.Navigator().button(which)->click();
+      Settle();
+    };
+  };
+  auto type = [](const char* text) {
+    return [text](TAnagaClienti& window) { TypeInto(window, "Telefono", text); };
+  };
+  // One opening, step after step from Rossi; the file is read by a table of its own.
+  const struct {
+    const char* how;
+    Drive edit;
+    Drive move;
+    const char* field;
+    Names stored;
+  } kSteps[] = {
+      {"grid click",
+       type("9"),
+       [](TAnagaClienti& window) { ClickRow(window, 1); },
+       "Telefono",
+       {"019", "03", "02"}},
+      {"navigator", type("8"), navigate(DBNavigator::Next), "Telefono", {"019", "038", "02"}},
+      {"arrow key",
+       type("7"),
+       [](TAnagaClienti& window) {
+         window.Grid().view()->setFocus(Qt::MouseFocusReason);
+         Settle();
+         QTest::keyClick(window.Grid().view(), Qt::Key_Up);
+         Settle();
+       },
+       "Telefono",
+       {"019", "038", "027"}},
+      {"picker, then navigator",
+       [](TAnagaClienti& window) { PickComune(window, 2); },
+       navigate(DBNavigator::Prior),
+       "Citta",
+       {"Como", "ROMA", "Bari"}},
+  };
+  OpenRubrica([&](TAnagaClienti& window) {
+    for (const auto& step : kSteps) {
+      SCOPED_TRACE(step.how);
+      step.edit(window);
+      ASSERT_NE(Clienti().State(), dsBrowse);
+      step.move(window);
+      EXPECT_EQ(Clienti().State(), dsBrowse);
+      EXPECT_EQ(Stored(step.field), step.stored);
+    }
+  });
+}
+
+TEST_F(AnagaClientiTest, AFailedWriteIsShownOnceAndTheWindowStillCloses) {
+  OpenRubrica([&](TAnagaClienti& window) {
+    // A folder where the file was: no table can be written over it.
+    std::filesystem::remove(Folder() / "Clienti.d");
+    std::filesystem::create_directory(Folder() / "Clienti.d");
+    TypeInto(window, "Telefono", "9");
+    ClickRow(window, 1);
+    ASSERT_EQ(boxes_.size(), 1u);
+    EXPECT_EQ(boxes_[0].kind, MessageKind::Error);
+    // Posted all the same, kept in memory for the next write.
+    EXPECT_EQ(Clienti().State(), dsBrowse);
+    EXPECT_EQ(Column("Telefono"), (Names{"019", "03", "02"}));
+    TypeInto(window, "Telefono", "8");
+    boxes_.clear();
+    window.close();
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_EQ(boxes_.size(), 1u);
+    EXPECT_TRUE(Clienti().HasUnsavedChanges());
+  });
+  std::filesystem::remove(Folder() / "Clienti.d");
 }
 
 TEST_F(AnagaClientiTest, CancelDropsOnlyThePendingEdit) {

@@ -129,7 +129,7 @@ TEST_F(AutoCreationTest, RecipientGoneSinceTheCopyIsSkippedAndReported) {
   clienti_.Last();
   const CreationResult result = CreaRaccomandate(*copy, clienti_, batch_, Settings());
   EXPECT_EQ(result.created, 1);
-  EXPECT_EQ(result.skipped, std::vector<int>{7});
+  EXPECT_EQ(result.skipped, std::vector<std::string>{"Destinatario 7"});
   batch_.Raccomanda().First();
   EXPECT_EQ(batch_.Raccomanda().FieldByName("Destinatario")->AsString(), "Destinatario 3");
   EXPECT_EQ(batch_.Raccomanda().FieldByName("NumRaccomandata")->AsString(), "12345678901");

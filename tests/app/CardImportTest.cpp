@@ -1,12 +1,14 @@
 #include <gmock/gmock.h>
 
 #include <QAction>
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QSpinBox>
 
 #include "FormPrincipaleFixture.h"
+#include "NextModal.h"
 #include "SheetWorkbook.h"
 #include "TempFolder.h"
 #include "app/CardImport.h"
@@ -90,6 +92,62 @@ TEST_F(CardImportTest, ImportsCardsWithCheckDigitsTypesAndDayFirstDates) {
                                  EncodeDate(2023, 12, 31), 0));
   EXPECT_THAT(Column("UfficioPostale"),
               ElementsAre("Roma Centro", "Roma Centro", "Roma Centro", "Roma Centro"));
+}
+
+TEST_F(CardImportTest, EveryRunEndsWithItsOutcomeForTheOperator) {
+  const SheetTexts kGood = {{"Numero", "Data", "Destinatario"},
+                            {"12345678901", "05/03/2024", "Anna Rossi"},
+                            {"98765432109", "06/03/2024", "Bruno Bianchi"}};
+  const SheetTexts kFlawed = {{"Numero", "Data", "Destinatario"},
+                              {"12345678901", "05/03/2024", "Anna Rossi"},
+                              {"1234567890", "06/03/2024", "Carla Verdi"},
+                              {"98765432109", "31/02/2024", "Bruno Bianchi"}};
+  const struct {
+    const char* file;
+    std::string bytes;
+    const char* filter;  // the one the operator picks in the dialog
+    MessageKind kind;
+    QString text;
+  } kCases[] = {
+      {"buone.xls", SheetWorkbook({kGood}), "xls (*.xls)", MessageKind::Information,
+       "Importazione completata.\nCartoline importate: 2"},
+      {"difettose.xls", SheetWorkbook({kFlawed}), "xls (*.xls)", MessageKind::Warning,
+       "Importazione completata.\nCartoline importate: 2\nRighe scartate: 1\n"
+       "Riga 4, Data spedizione (colonna B): Invalid argument to date encode\n"
+       "Cartoline senza cifra di controllo: 1\nRiga 3: numero 1234567890"},
+      {"nuove.xlsx", std::string("PK\x03\x04\x14\0\0\0", 8), "xlsx (*.xlsx)", MessageKind::Error,
+       "Importazione non riuscita: impossibile leggere il file FILE\n"
+       "Si leggono solo le cartelle di lavoro Excel nel formato .xls.\nFile is not a Excel file"},
+  };
+  SetLetters({{"IM_NRaccoma", "A"}, {"IM_DataSpedizione", "B"}, {"IM_Destinatario", "C"}});
+  // The program's own file dialog, not the test's answerer.
+  const FileDialogPresenter answerer = SetFileDialogPresenter(nullptr);
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.file);
+    const QString path = QString::fromStdString((Folder() / c.file).string());
+    WriteFile(path.toStdString(), c.bytes);
+    OnNextModal([&](QWidget* modal) {
+      auto* dialog = qobject_cast<QFileDialog*>(modal);
+      if (dialog == nullptr) {
+        ADD_FAILURE() << "no file dialog";
+        modal->close();
+        return;
+      }
+      dialog->selectNameFilter(QString::fromLatin1(c.filter));
+      dialog->selectFile(path);
+      static_cast<QDialog*>(dialog)->accept();
+    });
+    boxes_.clear();
+    Control<QMenu>("MenuAltreFunzioni")
+        ->findChild<QAction*>(QStringLiteral("Importabollettinidaexcel1"))
+        ->trigger();
+    Settle();
+    ASSERT_EQ(boxes_.size(), 1u);
+    EXPECT_EQ(boxes_[0].kind, c.kind);
+    EXPECT_EQ(boxes_[0].text.toStdString(),
+              QString(c.text).replace(QStringLiteral("FILE"), path).toStdString());
+  }
+  SetFileDialogPresenter(answerer);
 }
 
 TEST_F(CardImportTest, StartsAtTheFirstRowGiven) {

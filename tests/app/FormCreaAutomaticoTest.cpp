@@ -13,6 +13,7 @@
 #include "memdata/MemData.h"
 #include "rtl/Clock.h"
 #include "rtl/DateTime.h"
+#include "rtl/Variant.h"
 #include "widgets/DBDateEdit.h"
 #include "widgets/DBGrid.h"
 
@@ -182,6 +183,49 @@ TEST_F(FormCreaAutomaticoTest, TheLastTwoNumbersMakeCardsAndAThirdCardIsRefusedB
   EXPECT_EQ(Cards(), (std::vector<std::string>{"99999999998-7 Verdi Anna / Via Po",
                                                "99999999999-8 Bianchi Luca / Corso Italia"}));
   EXPECT_EQ(next.toStdString(), "") << "the last number has no next one";
+}
+
+TEST_F(FormCreaAutomaticoTest, RecipientsGoneSinceTheCopyAreNamedUpToTwenty) {
+  std::vector<std::string> many;
+  QString listed;  // the first twenty, one per line
+  for (int i = 1; i <= 22; ++i) {
+    many.push_back("Gone " + std::to_string(100 + i));
+    if (i <= 20) listed += QString::fromStdString("\n" + many.back());
+  }
+  const struct {
+    std::vector<std::string> gone;  // selected, deleted once the copy is made
+    QString notice;
+  } kCases[] = {
+      {{"Bianchi Luca"},
+       QString::fromUtf8("Sono stati creati n° 2 raccomandate\n1 destinatari selezionati non "
+                         "esistono più in anagrafica:\nBianchi Luca")},
+      {many, QString::fromUtf8("Sono stati creati n° 2 raccomandate\n22 destinatari selezionati "
+                               "non esistono più in anagrafica:") +
+                 listed + QString::fromUtf8("\n… e altri 2")},
+  };
+  TDataSet& clienti = *program_->DataModule().Clienti;
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.gone.size());
+    for (const std::string& name : c.gone) {
+      if (clienti.Locate("Descrizione", Variant::FromAnsi(name), {})) continue;
+      clienti.Append();
+      clienti.FieldByName("Descrizione")->SetAsString(name);
+      clienti.FieldByName("Seleziona")->SetAsBoolean(true);
+      clienti.Post();
+    }
+    Window().SetDestinatariCaricati(false);
+    Open([](TFormCreaAutomatico&) {});
+    for (const std::string& name : c.gone) {
+      ASSERT_TRUE(clienti.Locate("Descrizione", Variant::FromAnsi(name), {}));
+      clienti.Delete();
+    }
+    clienti.Last();
+    boxes_.clear();
+    Open([](TFormCreaAutomatico& window) { Create(window); });
+    ASSERT_EQ(boxes_.size(), 1u);
+    EXPECT_EQ(boxes_[0].kind, MessageKind::Information);
+    EXPECT_EQ(boxes_[0].text.toStdString(), c.notice.toStdString());
+  }
 }
 
 TEST_F(FormCreaAutomaticoTest, EnteringATypeBoxUnticksTheOtherTwo) {

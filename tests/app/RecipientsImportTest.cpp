@@ -376,5 +376,46 @@ TEST_F(RecipientsImportTest_AddressBook, ImportaImportsAndTheLettersComeBackAtTh
   EXPECT_EQ(WrittenColumn((Folder() / "Clienti.d").string(), "Descrizione"), names);
 }
 
+TEST_F(RecipientsImportTest_AddressBook, TheRowsReachTheFileOnlyAtTheEndOfTheRun) {
+  using dbftest::DbfWriter;
+  DbfWriter dbf(0x03, {{"FPROG", 'N', 4}, {"FDESI", 'C', 20}, {"FSTAT", 'C', 5}});
+  dbf.Record({"   1", "Bruno", ""}).Record({"   2", "Carla", ""});
+  const struct {
+    const char* name;
+    std::string bytes;
+    std::function<TImportBaseComponent&(RecipientsImport&)> importer;
+    std::function<void(TAnagaClienti&)> command;
+  } kCases[] = {
+      {"destinatari.xls", SheetWorkbook({kSheet}),
+       [](RecipientsImport& panel) -> TImportBaseComponent& { return panel.ImportaExcel(); },
+       [](TAnagaClienti& window) { Trigger(window, "Importadatidaexcel1"); }},
+      // Through the never shown button's handler.
+      {"anagrafe.dbf", dbf.Bytes(),
+       [](RecipientsImport& panel) -> TImportBaseComponent& { return panel.ImportFromDBF1(); },
+       [](TAnagaClienti& window) { window.ImportRecipients().Button3Click(); }},
+  };
+  const std::string file = (Folder() / "Clienti.d").string();
+  OpenRubrica([&](TAnagaClienti& window) {
+    window.findChild<QLineEdit*>(QStringLiteral("IDDescrizione"))->setText(QStringLiteral("A"));
+    for (const auto& c : kCases) {
+      SCOPED_TRACE(c.name);
+      const std::string path = (Folder() / c.name).string();
+      WriteFile(path, c.bytes);
+      dialogAnswer_ = QString::fromStdString(path);
+      const std::string before = ReadFile(file);
+      int rows = 0;
+      int written = 0;
+      c.importer(window.ImportRecipients()).OnAfterRecordEvent = [&](TImportBaseComponent&, bool&) {
+        ++rows;
+        written += ReadFile(file) == before ? 0 : 1;
+      };
+      c.command(window);
+      EXPECT_GE(rows, 2);
+      EXPECT_EQ(written, 0);
+      EXPECT_NE(ReadFile(file), before);
+    }
+  });
+}
+
 }  // namespace
 }  // namespace vz::test
