@@ -30,6 +30,24 @@ const std::pair<const char*, double> kZoomChoices[] = {{"50%", 0.5},
                                                        {"Larghezza pagina", kFitWidth},
                                                        {"Pagina intera", kFitPage}};
 
+// Qt's page-setup dialog lists the printer's papers (with no printer, the standard ones) and,
+// when the printer's paper is not among them, shows the printer's default or the first of the
+// list, which OK then applies: a label's own size would turn into A4 or Letter. So the
+// template's paper is chosen in the list, added to it when it is missing.
+void ShowPaper(QPageSetupDialog& dialog, const QPageSize& paper) {
+  auto* papers = dialog.findChild<QComboBox*>(QStringLiteral("pageSizeCombo"));
+  if (papers == nullptr) return;
+  int index = -1;
+  for (int i = 0; i < papers->count() && index < 0; ++i) {
+    if (papers->itemData(i).value<QPageSize>().isEquivalentTo(paper)) index = i;
+  }
+  if (index < 0) {
+    papers->addItem(paper.name(), QVariant::fromValue(paper));
+    index = papers->count() - 1;
+  }
+  papers->setCurrentIndex(index);
+}
+
 }  // namespace
 
 ReportPreview::ReportPreview(Report& report, QWidget* parent) : QDialog(parent), report_(report) {
@@ -153,8 +171,10 @@ void ReportPreview::SetUpPage() {
   Guarded([this] {
     ReportPage page = report_.Template().Page;
     QPrinter printer(QPrinter::HighResolution);
-    printer.setPageLayout(TemplatePageLayout(page));
+    const QPageLayout layout = TemplatePageLayout(page);
+    printer.setPageLayout(layout);
     QPageSetupDialog dialog(&printer, this);
+    ShowPaper(dialog, layout.pageSize());
     if (dialog.exec() != QDialog::Accepted) return;
     QPageLayout chosen = printer.pageLayout();
     QSizeF paper = chosen.pageSize().size(QPageSize::Millimeter);
