@@ -12,6 +12,9 @@
 #include <QPrinterInfo>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QToolButton>
 
@@ -343,6 +346,29 @@ TEST_F(FormPrincipalePrintsTest, PageSetupWithACupsPrinterShowsEachTemplatesPape
   ASSERT_TRUE(printers.Ready()) << printers.Log().toStdString();
   ASSERT_EQ(QPrinterInfo::defaultPrinterName(), QStringLiteral("Etichette"));
   ExpectPageSetupKeepsEachTemplatesPaper();
+}
+
+// The preview opens within the screen at a zoom that shows the whole width of its page, the
+// landscape list as much as the small card, which keeps its real size.
+TEST_F(FormPrincipalePrintsTest, EachPreviewOpensWithinTheScreenShowingTheWholePageWidth) {
+  const std::pair<const char*, Print> kPrints[] = {{"all cards", Print::AllCards},
+                                                   {"A4 sheet", Print::A4Sheet},
+                                                   {"dispatch list", Print::DispatchList}};
+  for (const auto& [name, print] : kPrints) {
+    SCOPED_TRACE(name);
+    WhilePreviewed(print, [](ReportPreview& preview) {
+      const QRect screen = preview.screen()->availableGeometry();
+      EXPECT_TRUE(screen.contains(preview.frameGeometry()))
+          << preview.frameGeometry().width() << "x" << preview.frameGeometry().height();
+      auto* scroll = preview.findChild<QScrollArea*>();
+      EXPECT_LE(scroll->widget()->width(), scroll->viewport()->width())
+          << "zoom " << preview.Zoom();
+      EXPECT_EQ(scroll->horizontalScrollBar()->maximum(), 0);
+      EXPECT_TRUE(preview.Zoom() == 1.0 ||
+                  scroll->widget()->width() > 0.9 * scroll->viewport()->width())
+          << "zoom " << preview.Zoom();
+    });
+  }
 }
 
 }  // namespace
