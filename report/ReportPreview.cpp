@@ -7,10 +7,13 @@
 #include <QPageSetupDialog>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStyle>
 #include <QToolBar>
 #include <QVBoxLayout>
+#include <cmath>
 #include <exception>
 
 #include "report/PageRenderer.h"
@@ -30,12 +33,35 @@ const std::pair<const char*, double> kZoomChoices[] = {{"50%", 0.5},
                                                        {"Larghezza pagina", kFitWidth},
                                                        {"Pagina intera", kFitPage}};
 
+constexpr double kMmPerInch = 25.4;
+// The size the preview opens at when the page and the screen leave it the choice.
+constexpr QSize kOpeningSize(900, 1000);
+// Pixels kept free around a page fitted into the window.
+constexpr int kPageGap = 20;
+
+// Qt's page-setup dialog lists the printer's papers (with no printer, the standard ones) and,
+// when the printer's paper is not among them, shows the printer's default or the first of the
+// list, which OK then applies: a label's own size would turn into A4 or Letter. So the
+// template's paper is chosen in the list, added to it when it is missing.
+void ShowPaper(QPageSetupDialog& dialog, const QPageSize& paper) {
+  auto* papers = dialog.findChild<QComboBox*>(QStringLiteral("pageSizeCombo"));
+  if (papers == nullptr) return;
+  int index = -1;
+  for (int i = 0; i < papers->count() && index < 0; ++i) {
+    if (papers->itemData(i).value<QPageSize>().isEquivalentTo(paper)) index = i;
+  }
+  if (index < 0) {
+    papers->addItem(paper.name(), QVariant::fromValue(paper));
+    index = papers->count() - 1;
+  }
+  papers->setCurrentIndex(index);
+}
+
 }  // namespace
 
 ReportPreview::ReportPreview(Report& report, QWidget* parent) : QDialog(parent), report_(report) {
   setWindowTitle(QStringLiteral("Anteprima di stampa"));
   setModal(true);
-  resize(900, 1000);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   BuildToolBar();
@@ -45,7 +71,35 @@ ReportPreview::ReportPreview(Report& report, QWidget* parent) : QDialog(parent),
   pageView_ = new QLabel;
   scroll_->setWidget(pageView_);
   layout->addWidget(scroll_);
-  ShowPage();
+  OpenAtPageWidth();
+}
+
+// The window takes the width the page needs at its real size, but no more than the screen's
+// free area; where that is too narrow, the page opens zoomed to its width, so no part of it,
+// the right side of a landscape list least of all, is hidden until the operator scrolls. The
+// frame the window manager puts around the window is known only once it is shown: the style's
+// title bar and frame width stand in for it.
+void ReportPreview::OpenAtPageWidth() {
+  const QScreen* shownOn = parentWidget() ? parentWidget()->screen() : screen();
+  const int border = style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth);
+  const QSize free =
+      shownOn->availableGeometry().size() -
+      QSize(2 * border, style()->pixelMetric(QStyle::PM_TitleBarHeight) + 2 * border);
+  resize(kOpeningSize.boundedTo(free));
+  LayOut();
+  const double besidePage = width() - PageRoom().width();
+  const int wanted = static_cast<int>(std::ceil(PageSize(1.0).width() + besidePage));
+  resize(QSize(std::max(width(), wanted), height()).boundedTo(free));
+  LayOut();
+  const double zoom = std::min(1.0, WidthFit());
+  zoomBox_->setCurrentIndex(zoomBox_->findData(zoom < 1.0 ? kFitWidth : 1.0));
+  SetZoom(zoom);
+}
+
+// Places the tool bar and the scroll area in the window's present size, which a window not
+// yet shown does only when it is shown.
+void ReportPreview::LayOut() {
+  layout()->setGeometry(rect());
 }
 
 void ReportPreview::BuildToolBar() {
@@ -92,16 +146,29 @@ void ReportPreview::SetZoom(double zoom) {
   ShowPage();
 }
 
-void ReportPreview::ZoomChosen(int index) {
-  double choice = zoomBox_->itemData(index).toDouble();
+QSizeF ReportPreview::PageSize(double zoom) const {
   const PreparedReport& r = report_.Prepared();
-  double screenDpi = logicalDpiX();
-  double widthFit = (scroll_->viewport()->width() - 20) / (r.PaperWidthMm() / 25.4 * screenDpi);
-  double heightFit = (scroll_->viewport()->height() - 20) / (r.PaperHeightMm() / 25.4 * screenDpi);
+  return QSizeF(r.PaperWidthMm(), r.PaperHeightMm()) / kMmPerInch * logicalDpiX() * zoom;
+}
+
+// The room for the page in the scroll area, kept clear of a vertical scroll bar so that a page
+// fitted to the width needs no horizontal one.
+QSizeF ReportPreview::PageRoom() const {
+  const QSize viewport = scroll_->maximumViewportSize();
+  return QSizeF(viewport.width() - scroll_->verticalScrollBar()->sizeHint().width() - kPageGap,
+                viewport.height() - kPageGap);
+}
+
+double ReportPreview::WidthFit() const {
+  return PageRoom().width() / PageSize(1.0).width();
+}
+
+void ReportPreview::ZoomChosen(int index) {
+  const double choice = zoomBox_->itemData(index).toDouble();
   if (choice == kFitWidth) {
-    SetZoom(widthFit);
+    SetZoom(WidthFit());
   } else if (choice == kFitPage) {
-    SetZoom(std::min(widthFit, heightFit));
+    SetZoom(std::min(WidthFit(), PageRoom().height() / PageSize(1.0).height()));
   } else {
     SetZoom(choice);
   }
@@ -153,8 +220,10 @@ void ReportPreview::SetUpPage() {
   Guarded([this] {
     ReportPage page = report_.Template().Page;
     QPrinter printer(QPrinter::HighResolution);
-    printer.setPageLayout(TemplatePageLayout(page));
+    const QPageLayout layout = TemplatePageLayout(page);
+    printer.setPageLayout(layout);
     QPageSetupDialog dialog(&printer, this);
+    ShowPaper(dialog, layout.pageSize());
     if (dialog.exec() != QDialog::Accepted) return;
     QPageLayout chosen = printer.pageLayout();
     QSizeF paper = chosen.pageSize().size(QPageSize::Millimeter);

@@ -27,6 +27,11 @@ class ReportPreview : public QDialog {
 
  private:
   void BuildToolBar();
+  void OpenAtPageWidth();
+  void LayOut();
+  QSizeF PageSize(double zoom) const;  // in screen pixels
+  QSizeF PageRoom() const;
+  double WidthFit() const;
   void ShowPage();
   void ZoomChosen(int index);
   void PrintPages();

@@ -1,12 +1,29 @@
 // The main window's prints, driven through its key, button, menu and A4 panel, with the
-// output directed to a PDF file whose text is read back.
+// output directed to a PDF file whose text is read back, and the previews of the program's
+// prints as the operator meets them.
 #include <QAction>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QDoubleSpinBox>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QPageSetupDialog>
+#include <QPrinterInfo>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSpinBox>
+#include <QToolButton>
 
 #include "CardPrintFixture.h"
 #include "FormPrincipaleFixture.h"
+#include "PrintServer.h"
+#include "app/AnagaClienti.h"
+#include "report/ReportPreview.h"
+#include "widgets/SpeedBar.h"
 
 namespace vz::test {
 namespace {
@@ -32,6 +49,150 @@ class FormPrincipalePrintsTest : public FormPrincipaleFixture {
   void PressF5() {
     QTest::keyClick(&Window(), Qt::Key_F5);
     Settle();
+  }
+
+  // The prints that show a preview: four of the main window and the address book's list.
+  enum class Print { AllCards, A4Sheet, DispatchList, Addresses, AddressBookList };
+
+  // Starts `print` as the operator does, over a batch of three cards, and hands its preview to
+  // `drive` while it is open; then closes it with "Chiudi".
+  void WhilePreviewed(Print print, const std::function<void(ReportPreview&)>& drive) {
+    Batch().Close();
+    Batch().Open();
+    for (int i = 1; i <= 3; ++i) Add("1234567890" + std::to_string(i), "Cliente");
+    Window().Prints().repReport1().SetPdfOutput(QString());
+    bool shown = false;
+    const auto answer = [&] {
+      OnNext<ReportPreview>([&](ReportPreview& preview) {
+        shown = true;
+        drive(preview);
+        Press(preview, "Chiudi");
+      });
+    };
+    switch (print) {
+      case Print::AllCards:
+        answer();
+        Trigger("Duplicabollettino1");
+        break;
+      case Print::A4Sheet:
+        Trigger("StampaCartolinefoglioA41");
+        answer();
+        Control<QPushButton>("TeButton9")->click();
+        break;
+      case Print::DispatchList:
+        answer();
+        Trigger("MenuItem1");
+        break;
+      case Print::Addresses:
+        answer();
+        Trigger("StampaIndirizzi1");
+        break;
+      case Print::AddressBookList:
+        WhileModal(Control<QPushButton>("Destinatari"), [&](QDialog& window) {
+          auto& book = static_cast<TAnagaClienti&>(window);
+          book.SetProgramFolder(QStringLiteral(VZ_SOURCE_DIR "/app/reports"));
+          answer();
+          book.Bar().button(QStringLiteral("Stampa"))->click();
+        });
+        break;
+    }
+    Settle();
+    EXPECT_TRUE(shown) << "no preview opened";
+    EXPECT_TRUE(boxes_.empty());
+  }
+
+  // Once the next modal window opens, hands it to `answer`, which must close it. A window of
+  // another kind, or one left open, fails the test and is closed, so the test cannot hang.
+  template <typename Dialog>
+  static void OnNext(const std::function<void(Dialog&)>& answer) {
+    OnNextModal([answer](QWidget* modal) {
+      if (auto* dialog = qobject_cast<Dialog*>(modal)) {
+        answer(*dialog);
+        if (!modal->isVisible()) return;
+      }
+      ADD_FAILURE() << Dialog::staticMetaObject.className() << " expected, "
+                    << modal->metaObject()->className() << " open";
+      modal->close();
+    });
+  }
+
+  // Runs the preview's tool-bar command `text`.
+  static void Press(ReportPreview& preview, const char* text) {
+    for (QAction* action : preview.findChildren<QAction*>()) {
+      if (action->text() == QLatin1String(text)) return action->trigger();
+    }
+    ADD_FAILURE() << "no command " << text;
+  }
+
+  // The paper the page-setup dialog shows: the width and height fields as the paper lies, and
+  // which orientation is chosen.
+  struct ShownPaper {
+    QString name;
+    QSizeF sizeMm;
+    bool landscape = false;
+  };
+
+  // Opens "Imposta pagina" of `preview`, reads the paper its dialog shows and presses OK
+  // without touching anything.
+  static ShownPaper AcceptPageSetupUnchanged(ReportPreview& preview) {
+    ShownPaper shown;
+    OnNext<QPageSetupDialog>([&](QPageSetupDialog& dialog) {
+      shown.name = dialog.findChild<QComboBox*>(QStringLiteral("pageSizeCombo"))->currentText();
+      shown.sizeMm = {dialog.findChild<QDoubleSpinBox*>(QStringLiteral("pageWidth"))->value(),
+                      dialog.findChild<QDoubleSpinBox*>(QStringLiteral("pageHeight"))->value()};
+      shown.landscape = dialog.findChild<QRadioButton*>(QStringLiteral("landscape"))->isChecked();
+      dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+    });
+    Press(preview, "Imposta pagina");
+    return shown;
+  }
+
+  // Exports the pages of `preview` to `path` through "Esporta PDF" and its file dialog.
+  static void ExportFromPreview(ReportPreview& preview, const QString& path) {
+    OnNext<QFileDialog>([&](QFileDialog& files) {
+      // As the operator types the name into the field that has the focus and presses "Salva".
+      files.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(path);
+      static_cast<QDialog&>(files).accept();
+    });
+    Press(preview, "Esporta PDF");
+  }
+
+  // Every print's page setup shows the paper its template sets, and OK without a change
+  // leaves the pages as they were: the card's own label size, one card a page.
+  void ExpectPageSetupKeepsEachTemplatesPaper() {
+    struct Case {
+      const char* name;
+      Print print;
+      QSizeF paperMm;  // as it lies: the landscape list is 297 wide
+      bool landscape;
+    };
+    const Case kCases[] = {
+        {"all cards", Print::AllCards, {101.6, 76.2}, false},
+        {"A4 sheet", Print::A4Sheet, {210, 297}, false},
+        {"dispatch list", Print::DispatchList, {297, 210}, true},
+        {"addresses", Print::Addresses, {210, 297}, false},
+        {"address book list", Print::AddressBookList, {210, 297}, false},
+    };
+    for (const Case& c : kCases) {
+      SCOPED_TRACE(c.name);
+      const QString pdf = out_.filePath(QString::fromLatin1(c.name) + QStringLiteral(".pdf"));
+      int pages = 0;
+      WhilePreviewed(c.print, [&](ReportPreview& preview) {
+        pages = preview.PageCount();
+        const ShownPaper shown = AcceptPageSetupUnchanged(preview);
+        EXPECT_NEAR(shown.sizeMm.width(), c.paperMm.width(), 0.1) << shown.name.toStdString();
+        EXPECT_NEAR(shown.sizeMm.height(), c.paperMm.height(), 0.1) << shown.name.toStdString();
+        EXPECT_EQ(shown.landscape, c.landscape);
+        EXPECT_EQ(preview.PageCount(), pages);
+        ExportFromPreview(preview, pdf);
+      });
+      const std::vector<QSizeF> exported = PdfPageSizesMm(pdf);
+      EXPECT_EQ(static_cast<int>(exported.size()), pages);
+      for (const QSizeF& page : exported) {
+        EXPECT_NEAR(page.width(), c.paperMm.width(), 0.5);
+        EXPECT_NEAR(page.height(), c.paperMm.height(), 0.5);
+      }
+    }
   }
 
   QTemporaryDir out_;
@@ -168,6 +329,46 @@ TEST_F(FormPrincipalePrintsTest, AddressSheetListsTheRecipients) {
   const QString text = PdfText();
   EXPECT_TRUE(text.contains(QStringLiteral("Anna Bianchi")));
   EXPECT_TRUE(text.contains(QStringLiteral("Luca Verdi")));
+}
+
+TEST_F(FormPrincipalePrintsTest, PageSetupWithoutPrinterShowsEachTemplatesPaperAndOkKeepsIt) {
+  PrintServer printers(PrintServer::Printers::None);
+  ASSERT_TRUE(printers.Ready());
+  ASSERT_EQ(QPrinterInfo::availablePrinterNames(), QStringList());
+  ExpectPageSetupKeepsEachTemplatesPaper();
+}
+
+// A CUPS printer offers its own papers with A4 first; the template's paper is still the one
+// shown, custom for the card.
+TEST_F(FormPrincipalePrintsTest, PageSetupWithACupsPrinterShowsEachTemplatesPaperAndOkKeepsIt) {
+  PrintServer printers(PrintServer::Printers::DefaultCupsQueue);
+  if (!printers.Installed()) GTEST_SKIP() << "the CUPS scheduler cupsd is not installed";
+  ASSERT_TRUE(printers.Ready()) << printers.Log().toStdString();
+  ASSERT_EQ(QPrinterInfo::defaultPrinterName(), QStringLiteral("Etichette"));
+  ExpectPageSetupKeepsEachTemplatesPaper();
+}
+
+// The preview opens within the screen at a zoom that shows the whole width of its page, the
+// landscape list as much as the small card, which keeps its real size.
+TEST_F(FormPrincipalePrintsTest, EachPreviewOpensWithinTheScreenShowingTheWholePageWidth) {
+  const std::pair<const char*, Print> kPrints[] = {{"all cards", Print::AllCards},
+                                                   {"A4 sheet", Print::A4Sheet},
+                                                   {"dispatch list", Print::DispatchList}};
+  for (const auto& [name, print] : kPrints) {
+    SCOPED_TRACE(name);
+    WhilePreviewed(print, [](ReportPreview& preview) {
+      const QRect screen = preview.screen()->availableGeometry();
+      EXPECT_TRUE(screen.contains(preview.frameGeometry()))
+          << preview.frameGeometry().width() << "x" << preview.frameGeometry().height();
+      auto* scroll = preview.findChild<QScrollArea*>();
+      EXPECT_LE(scroll->widget()->width(), scroll->viewport()->width())
+          << "zoom " << preview.Zoom();
+      EXPECT_EQ(scroll->horizontalScrollBar()->maximum(), 0);
+      EXPECT_TRUE(preview.Zoom() == 1.0 ||
+                  scroll->widget()->width() > 0.9 * scroll->viewport()->width())
+          << "zoom " << preview.Zoom();
+    });
+  }
 }
 
 }  // namespace

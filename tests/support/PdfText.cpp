@@ -46,6 +46,18 @@ std::vector<PdfWord> PdfWords(const QString& pdfPath) {
   return words;
 }
 
+std::vector<QSizeF> PdfPageSizesMm(const QString& pdfPath) {
+  QString html = RunPdfToText({QStringLiteral("-bbox"), pdfPath, QStringLiteral("-")});
+  static const QRegularExpression kPage(
+      QStringLiteral(R"re(<page width="([\d.]+)" height="([\d.]+)")re"));
+  std::vector<QSizeF> sizes;
+  for (const QRegularExpressionMatch& m : kPage.globalMatch(html)) {
+    sizes.emplace_back(m.captured(1).toDouble() * kMmPerPoint,
+                       m.captured(2).toDouble() * kMmPerPoint);
+  }
+  return sizes;
+}
+
 const PdfWord* FindWord(const std::vector<PdfWord>& words, const QString& text) {
   for (const PdfWord& w : words) {
     if (w.Text == text) return &w;

@@ -1,5 +1,7 @@
 #pragma once
-// Reads back the text of a PDF file with poppler's pdftotext, for tests of printed output.
+// Reads back the text and the paper of a PDF file with poppler's pdftotext, for tests of printed
+// output.
+#include <QSizeF>
 #include <QString>
 #include <QStringList>
 #include <vector>
@@ -19,6 +21,9 @@ QStringList PdfPages(const QString& pdfPath);
 
 // Every word with its position (pdftotext -bbox).
 std::vector<PdfWord> PdfWords(const QString& pdfPath);
+
+// The paper of every page, in millimetres (pdftotext -bbox).
+std::vector<QSizeF> PdfPageSizesMm(const QString& pdfPath);
 
 // The first word equal to `text`, or nullptr.
 const PdfWord* FindWord(const std::vector<PdfWord>& words, const QString& text);

@@ -1,0 +1,43 @@
+#pragma once
+// Gives this process a print server of its own while the object lives, so that print and
+// page-setup dialogs meet the same printers on every machine and the machine's own printers
+// stay out of sight: no printer at all, or a CUPS scheduler started in a temporary folder whose
+// one queue, a label printer taking A4, Letter and any custom paper, with A4 as its default
+// paper, is the default printer.
+#include <QProcess>
+#include <QString>
+#include <QTemporaryDir>
+#include <array>
+#include <optional>
+
+namespace vz::test {
+
+class PrintServer {
+ public:
+  enum class Printers { None, DefaultCupsQueue };
+
+  explicit PrintServer(Printers printers);
+  ~PrintServer();
+  PrintServer(const PrintServer&) = delete;
+  PrintServer& operator=(const PrintServer&) = delete;
+
+  // False when the CUPS scheduler is not installed (Debian package cups-daemon); the printers
+  // then are those of the machine, and a test that needs the queue skips.
+  bool Installed() const { return installed_; }
+  // True once the printers asked for are in place; else Log() says why not.
+  bool Ready() const { return ready_; }
+  QString Log();
+
+ private:
+  void StartScheduler();
+  QString Path(const char* name) const { return folder_.filePath(QString::fromLatin1(name)); }
+
+  QTemporaryDir folder_;
+  QProcess scheduler_;
+  bool installed_ = true;
+  bool ready_ = false;
+  // The client settings this object replaces, to be put back: CUPS_SERVER, PRINTER, LPDEST.
+  std::array<std::optional<QByteArray>, 3> previous_;
+};
+
+}  // namespace vz::test
