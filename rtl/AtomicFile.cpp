@@ -1,6 +1,7 @@
 #include "rtl/AtomicFile.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -15,6 +16,10 @@
 
 namespace vz {
 namespace {
+
+[[noreturn]] void FailToCreate(const std::string& shown) {
+  throw EFCreateError("Cannot create file \"" + shown + "\". " + std::strerror(errno));
+}
 
 // What the temporary files of `fileName` are called: ".<name>." plus eight hex digits plus
 // ".tmp". The name is cut so that the whole stays within the file system's name limit.
@@ -33,6 +38,33 @@ bool IsTempName(const std::string& entry, const std::string& prefix) {
   return rest.compare(8, 4, ".tmp") == 0 && rest.find_first_not_of("0123456789abcdef") == 8;
 }
 
+// True while `path` still names the file open as `fd`.
+bool StillNamed(int fd, const std::string& path) {
+  struct stat open, named;
+  return ::fstat(fd, &open) == 0 && ::lstat(path.c_str(), &named) == 0 &&
+         open.st_dev == named.st_dev && open.st_ino == named.st_ino;
+}
+
+// A save holds an exclusive lock on its temporary file until the rename, so a temporary file
+// that can be locked belongs to no save still running: a save killed before its rename left
+// it. The lock is tried without waiting: whoever holds it is either writing the file or
+// about to remove it.
+bool LockExclusively(int fd) {
+  return ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+}
+
+// Removes the temporary file at `path` when no save holds it. One that cannot be opened or
+// locked (another user's, a file system without locks) is left alone: it may be live.
+void RemoveIfStale(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return;
+  struct stat info;
+  if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && LockExclusively(fd) &&
+      StillNamed(fd, path))
+    ::unlink(path.c_str());
+  ::close(fd);
+}
+
 // A save killed before its rename leaves its temporary file behind; the next save of the
 // same file removes them, so they do not pile up next to the table. At most a bounded
 // number of folder entries is looked at.
@@ -43,16 +75,22 @@ void RemoveStaleTempFiles(const std::filesystem::path& target) {
   std::filesystem::directory_iterator it(parent, error);
   for (int seen = 0; !error && it != std::filesystem::directory_iterator() && seen < 100000;
        it.increment(error), ++seen) {
-    if (IsTempName(it->path().filename().string(), prefix)) ::unlink(it->path().c_str());
+    if (IsTempName(it->path().filename().string(), prefix)) RemoveIfStale(it->path().string());
   }
 }
 
-// The file that really gets replaced: a symbolic link's target (followed a bounded number
-// of times), so the link stays a link.
+// The file that really gets replaced: a symbolic link's target (followed as far as the
+// system follows links), so the link stays a link. A chain that goes on beyond that is a
+// loop, refused as opening refuses it; replacing it would turn a link into a file.
 std::string ResolveLinks(const std::string& path) {
+  constexpr int kMaxHops = 40;  // the kernel's own limit
   std::filesystem::path p(path);
   std::error_code error;
-  for (int hops = 0; hops < 40 && std::filesystem::is_symlink(p, error); ++hops) {
+  for (int hops = 0; std::filesystem::is_symlink(p, error); ++hops) {
+    if (hops == kMaxHops) {
+      errno = ELOOP;
+      FailToCreate(path);
+    }
     const std::filesystem::path to = std::filesystem::read_symlink(p, error);
     if (error) break;
     p = to.is_absolute() ? to : p.parent_path() / to;
@@ -76,13 +114,21 @@ class TempFile {
       std::snprintf(suffix, sizeof suffix, "%08x.tmp", unsigned(random()));
       path_ = (p.parent_path() / (prefix + suffix)).string();
       fd_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-      if (fd_ < 0 && errno != EEXIST) break;
+      if (fd_ >= 0 && !HoldAsOwn()) {
+        ::close(fd_);
+        fd_ = -1;
+        errno = EEXIST;
+      }
+      if (fd_ < 0) {
+        path_.clear();  // nothing of ours to remove
+        if (errno != EEXIST) break;
+      }
     }
     if (fd_ < 0) Fail();
   }
   ~TempFile() {
     if (fd_ >= 0) ::close(fd_);
-    if (!committed_) ::unlink(path_.c_str());
+    if (!committed_ && !path_.empty()) ::unlink(path_.c_str());
   }
 
   // A replaced file keeps its permissions. One that may not be written is refused, as the
@@ -110,15 +156,25 @@ class TempFile {
 
   void Commit() {
     if (::fsync(fd_) != 0) Fail();
+    // Renamed before it is closed: the close gives up the lock, and an unlocked temporary
+    // file is another save's to remove.
+    if (::rename(path_.c_str(), target_.c_str()) != 0) Fail();
+    committed_ = true;
     const int fd = fd_;
     fd_ = -1;
     if (::close(fd) != 0) Fail();
-    if (::rename(path_.c_str(), target_.c_str()) != 0) Fail();
-    committed_ = true;
     SyncFolder();
   }
 
  private:
+  // Another save's clean-up may have opened the new file before it was locked: that save
+  // then holds the lock and removes the file, and the name is given up. A file system
+  // without locks leaves the file unguarded, which its clean-up then never removes.
+  bool HoldAsOwn() const {
+    if (!LockExclusively(fd_)) return errno != EWOULDBLOCK;
+    return StillNamed(fd_, path_);
+  }
+
   // Makes the rename itself durable. The file already holds the new content, so a folder
   // that cannot be synced is reported but nothing is undone.
   void SyncFolder() {
@@ -133,9 +189,7 @@ class TempFile {
     if (!synced) Fail();
   }
 
-  [[noreturn]] void Fail() const {
-    throw EFCreateError("Cannot create file \"" + shown_ + "\". " + std::strerror(errno));
-  }
+  [[noreturn]] void Fail() const { FailToCreate(shown_); }
 
   std::string target_;
   std::string shown_;

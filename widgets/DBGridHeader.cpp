@@ -22,7 +22,7 @@ DBGridHeader::DBGridHeader(QWidget* parent)
     texts_[editing_] = text;
     emit filterEdited(editing_, text);
   });
-  connect(editor_, &QLineEdit::editingFinished, this, &DBGridHeader::closeEditor);
+  connect(editor_, &QLineEdit::editingFinished, this, &DBGridHeader::closeFilterEditor);
   connect(this, &QHeaderView::sectionResized, this, &DBGridHeader::placeEditor);
   connect(this, &QHeaderView::geometriesChanged, this, &DBGridHeader::placeEditor);
 }
@@ -30,7 +30,7 @@ DBGridHeader::DBGridHeader(QWidget* parent)
 void DBGridHeader::setFilterRowVisible(bool value) {
   if (value == filterRow_) return;
   filterRow_ = value;
-  if (!value) closeEditor();
+  if (!value) closeFilterEditor();
   updateGeometry();
   emit geometriesChanged();
 }
@@ -86,7 +86,7 @@ bool DBGridHeader::inBand(const QPoint& point) const {
   return filterRow_ && point.y() >= viewport()->height() - bandHeight();
 }
 
-void DBGridHeader::closeEditor() {
+void DBGridHeader::closeFilterEditor() {
   if (editing_ < 0) return;
   editing_ = -1;
   editor_->hide();

@@ -46,7 +46,7 @@ class DBGridHeader : public QHeaderView {
  private:
   int bandHeight() const;
   bool inBand(const QPoint& point) const;
-  void closeEditor();
+  void closeFilterEditor();
   void placeEditor();
 
   std::map<int, QString> texts_;

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "FuzzApplication.h"
 #include "report/PageRenderer.h"
 #include "report/ReportBuilder.h"
 #include "report/TemplateReader.h"
@@ -29,20 +30,11 @@ class Records : public vz::ReportDataSource {
   int32_t current_ = 0;
 };
 
-// Painting needs an application for its fonts; the offscreen platform needs no display.
-void EnsureApplication() {
-  static int argc = 1;
-  static char name[] = "TemplateReaderFuzz";
-  static char* argv[] = {name, nullptr};
-  if (QGuiApplication::instance()) return;
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  static QGuiApplication app(argc, argv);
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  EnsureApplication();
+  // Painting needs an application for its fonts.
+  vz::test::EnsureFuzzApplication<QGuiApplication>();
   QByteArray bytes(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
   try {
     auto tmpl = std::make_shared<vz::ReportTemplate>(

@@ -2,6 +2,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "ErrorOf.h"
 #include "MemDataFixture.h"
 #include "memdata/MemData.h"
 #include "rtl/Exception.h"
@@ -84,6 +85,21 @@ TEST(DelimitedFileTest, AFailedSaveLeavesTheOldFileAndThePosition) {
   EXPECT_EQ(ReadFile(file), old);
   EXPECT_EQ(batch.nome->AsString(), "changed");
   EXPECT_FALSE(batch.data.ControlsDisabled());
+}
+
+TEST(DelimitedFileTest, SavingOntoALinkLoopIsRefused) {
+  TempFolder dir;
+  std::filesystem::create_symlink("loopB.bck", dir.File("loopA.bck"));
+  std::filesystem::create_symlink("loopA.bck", dir.File("loopB.bck"));
+  Batch batch;
+  batch.data.Open();
+  batch.Add("a");
+  EXPECT_EQ(
+      ErrorOf<EFCreateError>([&] { batch.data.SaveToDelimitedFile(dir.File("loopA.bck")); }),
+      "Cannot create file \"" + dir.File("loopA.bck") + "\". Too many levels of symbolic links");
+  std::error_code notALink;
+  EXPECT_EQ(std::filesystem::read_symlink(dir.File("loopA.bck"), notALink), "loopB.bck");
+  EXPECT_EQ(std::filesystem::read_symlink(dir.File("loopB.bck"), notALink), "loopA.bck");
 }
 
 TEST(DelimitedFileTest, RoundTripRenumbersRowsAndStandsOnTheFirst) {

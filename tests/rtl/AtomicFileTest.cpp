@@ -1,7 +1,10 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -119,6 +122,89 @@ TEST(AtomicFileTest, ASaveRemovesTheStaleTemporaryFilesOfItsFileOnly) {
   expected.push_back("Clienti.d");
   std::sort(expected.begin(), expected.end());
   EXPECT_EQ(folder.Entries(), expected);
+}
+
+TEST(AtomicFileTest, ALinkLoopIsRefusedAndLeftAsItWas) {
+  const struct Case {
+    const char* name;
+    std::vector<std::pair<const char*, const char*>> links;  // link, what it points at
+  } kCases[] = {
+      {"two links", {{"loopA.bck", "loopB.bck"}, {"loopB.bck", "loopA.bck"}}},
+      {"itself", {{"loopA.bck", "loopA.bck"}}},
+      {"through a folder",
+       {{"dati", "."}, {"loopB.bck", "dati/loopA.bck"}, {"loopA.bck", "loopB.bck"}}},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    TempFolder folder;
+    for (const auto& [link, to] : c.links) std::filesystem::create_symlink(to, folder.File(link));
+    const std::vector<std::string> before = folder.Entries();
+    try {
+      ReplaceFileAtomically(folder.File("loopA.bck"), "new");
+      ADD_FAILURE() << "saved";
+    } catch (const EFCreateError& e) {
+      EXPECT_EQ(e.Message(), "Cannot create file \"" + folder.File("loopA.bck") +
+                                 "\". Too many levels of symbolic links");
+    }
+    EXPECT_EQ(folder.Entries(), before);
+    std::error_code notALink;
+    for (const auto& [link, to] : c.links)
+      EXPECT_EQ(std::filesystem::read_symlink(folder.File(link), notALink), to) << link;
+  }
+}
+
+// A second process saves the same file over and over until `stop` becomes readable; it ends
+// with 0 when every save succeeded.
+pid_t StartSaver(const std::string& path, const std::string& bytes, int stop) {
+  const pid_t child = ::fork();
+  if (child != 0) return child;
+  ::fcntl(stop, F_SETFL, O_NONBLOCK);
+  char byte;
+  for (int round = 0; round < 100000 && ::read(stop, &byte, 1) < 0; ++round) {
+    try {
+      ReplaceFileAtomically(path, bytes);
+    } catch (const EFCreateError&) {
+      ::_exit(1);
+    }
+  }
+  ::_exit(0);
+}
+
+bool HasTemporaryFile(const TempFolder& folder) {
+  for (const std::string& name : folder.Entries())
+    if (name.ends_with(".tmp")) return true;
+  return false;
+}
+
+TEST(AtomicFileTest, TwoProcessesSavingOneFileBothSucceed) {
+  TempFolder folder;
+  const std::string path = folder.File("Clienti.d");
+  const std::string theirs(1 << 20, 't');
+  int stop[2];
+  ASSERT_EQ(::pipe(stop), 0);
+  const pid_t saver = StartSaver(path, theirs, stop[0]);
+  ASSERT_GT(saver, 0);
+  // Catch the other process in the middle of a save: stopped while its temporary file exists.
+  int status = 0;
+  bool caught = false;
+  while (!caught && ::waitpid(saver, &status, WNOHANG) == 0) {
+    if (!HasTemporaryFile(folder)) continue;
+    ::kill(saver, SIGSTOP);
+    ::waitpid(saver, &status, WUNTRACED);
+    caught = HasTemporaryFile(folder);
+    if (!caught) ::kill(saver, SIGCONT);
+  }
+  ASSERT_TRUE(caught) << "the other saver ended early, status " << status;
+  EXPECT_NO_THROW(ReplaceFileAtomically(path, "ours"));
+  ::kill(saver, SIGCONT);
+  ASSERT_EQ(::write(stop[1], "x", 1), 1);
+  ASSERT_EQ(::waitpid(saver, &status, 0), saver);
+  ::close(stop[0]);
+  ::close(stop[1]);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the other save failed";
+  const std::string content = ReadFile(path);
+  EXPECT_TRUE(content == theirs || content == "ours") << content.size() << " bytes";
+  EXPECT_EQ(folder.Entries(), std::vector<std::string>{"Clienti.d"});
 }
 
 TEST(AtomicFileTest, NamesUpToTheFileSystemLimitCanBeSaved) {

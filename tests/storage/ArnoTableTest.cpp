@@ -48,6 +48,25 @@ TEST(ArnoTableTest, MissingFileNamesTheFullPath) {
             "Clienti: Error opening file " + f.folder.File("Clienti.d"));
 }
 
+// A table file that became a loop of links while the table was open is refused at the save,
+// as it would be at the next open, and both links stay links.
+TEST(ArnoTableTest, SavingOntoALinkLoopIsRefused) {
+  TableFolder f;
+  auto clienti = f.Opened("Clienti", "Clienti.d");
+  AddRow(*clienti, {{"Codice", "1"}, {"Nome", "Rossi"}});
+  std::filesystem::remove(f.folder.File("Clienti.d"));
+  std::filesystem::create_symlink("Altro.d", f.folder.File("Clienti.d"));
+  std::filesystem::create_symlink("Clienti.d", f.folder.File("Altro.d"));
+
+  EXPECT_EQ(ErrorOf([&] { clienti->FlushToFile(); }), "Cannot create file \"" +
+                                                          f.folder.File("Clienti.d") +
+                                                          "\". Too many levels of symbolic links");
+  std::error_code notALink;
+  EXPECT_EQ(std::filesystem::read_symlink(f.folder.File("Clienti.d"), notALink), "Altro.d");
+  EXPECT_EQ(std::filesystem::read_symlink(f.folder.File("Altro.d"), notALink), "Clienti.d");
+  EXPECT_TRUE(clienti->HasUnsavedChanges());
+}
+
 TEST(ArnoTableTest, DamagedFileFailsWithTheReadersMessage) {
   TableFolder f;
   WriteFile(f.folder.File("Clienti.d"), "not a table");
