@@ -102,17 +102,13 @@ class FormPrincipalePrintsTest : public FormPrincipaleFixture {
   }
 
   // Once the next modal window opens, hands it to `answer`, which must close it. A window of
-  // another kind, or one left open, fails the test and is closed, so the test cannot hang.
+  // another kind fails the test; the answerer closes whatever is left open.
   template <typename Dialog>
   static void OnNext(const std::function<void(Dialog&)>& answer) {
     OnNextModal([answer](QWidget* modal) {
-      if (auto* dialog = qobject_cast<Dialog*>(modal)) {
-        answer(*dialog);
-        if (!modal->isVisible()) return;
-      }
+      if (auto* dialog = qobject_cast<Dialog*>(modal)) return answer(*dialog);
       ADD_FAILURE() << Dialog::staticMetaObject.className() << " expected, "
                     << modal->metaObject()->className() << " open";
-      modal->close();
     });
   }
 

@@ -2,9 +2,11 @@
 // the folder run under it as well.
 #include <gtest/gtest.h>
 
+#include "OffscreenPlatform.h"
 #include "widgets/ErrorGuard.h"
 
 int main(int argc, char** argv) {
+  vz::test::UseOffscreenPlatformUnlessNamed();
   vz::GuardedApplication application(argc, argv);
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();

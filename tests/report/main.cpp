@@ -3,7 +3,10 @@
 
 #include <QApplication>
 
+#include "OffscreenPlatform.h"
+
 int main(int argc, char** argv) {
+  vz::test::UseOffscreenPlatformUnlessNamed();
   QApplication app(argc, argv);
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();

@@ -2,7 +2,7 @@
 // The application object a fuzz target needs to paint or to make widgets: made at the first
 // input and kept for the whole run, on the offscreen platform unless the environment names
 // another, so a run needs no display.
-#include <QtGlobal>
+#include "OffscreenPlatform.h"
 
 namespace vz::test {
 
@@ -13,7 +13,7 @@ void EnsureFuzzApplication() {
   static char name[] = "fuzz";
   static char* argv[] = {name, nullptr};
   if (Application::instance()) return;
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  UseOffscreenPlatformUnlessNamed();
   static Application app(argc, argv);
 }
 

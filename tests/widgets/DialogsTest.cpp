@@ -1,10 +1,9 @@
 #include <gtest/gtest.h>
 
-#include <QApplication>
 #include <QLineEdit>
-#include <QTimer>
 
 #include "DBControlFixture.h"
+#include "NextModal.h"
 #include "widgets/FileDialogs.h"
 #include "widgets/PasswordDialog.h"
 
@@ -50,9 +49,9 @@ TEST(DialogsTest, RequestsCarryTheirOptionsAndCancelGivesNothing) {
 
 // Answers the next modal password dialog: types `text` (when given) and presses OK or Cancel.
 void AnswerDialog(const QString& text, bool ok, QString* shownText, bool* masked) {
-  QTimer::singleShot(0, [=] {
-    auto* dialog = qobject_cast<PasswordDialog*>(QApplication::activeModalWidget());
-    ASSERT_NE(dialog, nullptr);
+  OnNextModal([=](QWidget* modal) {
+    auto* dialog = qobject_cast<PasswordDialog*>(modal);
+    ASSERT_NE(dialog, nullptr) << modal->metaObject()->className() << " open";
     *shownText = dialog->entry()->selectedText();
     *masked = dialog->entry()->echoMode() == QLineEdit::Password;
     if (!text.isNull()) dialog->entry()->setText(text);

@@ -3,11 +3,11 @@
 #include <QMenu>
 #include <QSignalSpy>
 #include <QTest>
-#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 #include "DBControlFixture.h"
+#include "NextModal.h"
 #include "widgets/SpeedBar.h"
 
 namespace vz::test {
@@ -60,11 +60,10 @@ TEST_F(SpeedBarTest, TheDropDownButtonOpensItsMenu) {
   EXPECT_GT(importa->x(), duplica->x());
   QSignalSpy chosen(excel, &QAction::triggered);
   bool shown = false;
-  // The menu runs its own loop while open: choose its entry from inside that loop.
-  QTimer::singleShot(0, &menu, [&] {
-    shown = menu.isVisible();
-    QTest::keyClick(&menu, Qt::Key_Down);
-    QTest::keyClick(&menu, Qt::Key_Return);
+  OnNextPopup([&](QWidget* popup) {
+    shown = popup == &menu;
+    QTest::keyClick(popup, Qt::Key_Down);
+    QTest::keyClick(popup, Qt::Key_Return);
   });
   QTest::mouseClick(importa, Qt::LeftButton);
   EXPECT_TRUE(shown);
