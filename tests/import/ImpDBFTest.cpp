@@ -213,6 +213,50 @@ TEST(ImpDBFTest, ANewLoadReplacesTheOldTableAndReopensTheMemo) {
   EXPECT_EQ("abc", Text(dbf, 0, 0));
 }
 
+// While a table is read the reader keeps its memo file open and the memo cells it delivered, by
+// block. The second table's memos sit in blocks of the same numbers as the first one's, so
+// anything kept from the first load would show the first table's texts.
+TEST(ImpDBFTest, ASecondTableReadByTheSameReaderGetsItsOwnMemos) {
+  struct Case {
+    const char* what;
+    bool firstOnDemand;  // the first table's rows are read while its load asks, never finished
+  };
+  const Case kCases[] = {
+      {"first table loaded whole", false},
+      {"first table read on demand and left unfinished", true},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.what);
+    TempFolder folder;
+    auto write = [&folder](const std::string& name, const std::vector<std::string>& memos) {
+      MemoFileWriter memo(MemoFileWriter::Layout::DbaseIII, 512);
+      DbfWriter table(0x83, {{"NOTE", 'M', 10}});
+      for (const std::string& text : memos)
+        table.Record({RightJustified(std::to_string(memo.Add(text)), 10)});
+      folder.Write(name + ".dbt", memo.Bytes());
+      return folder.Write(name + ".dbf", table.Bytes());
+    };
+    const std::string first = write("primo", {"alfa", "beta"});
+    const std::string second = write("secondo", {"uno", "due"});
+    TDBF dbf;
+    if (c.firstOnDemand) {
+      dbf.SetRowsOnDemand(true);
+      dbf.OnDimensions = [&dbf](TCustomSpreadSheetFile&, int, int, int lastRow, int, int) {
+        for (int row = 0; row < lastRow; ++row) dbf.ReadRow(row);
+      };
+    }
+    dbf.LoadFromFile(first);
+    ASSERT_EQ("alfa", Text(dbf, 0, 0));
+    ASSERT_EQ("beta", Text(dbf, 1, 0));
+    dbf.SetRowsOnDemand(false);
+    dbf.OnDimensions = nullptr;
+    dbf.LoadFromFile(second);
+    EXPECT_EQ("uno", Text(dbf, 0, 0));
+    EXPECT_EQ("due", Text(dbf, 1, 0));
+    EXPECT_EQ(2, Cells(dbf).Count());
+  }
+}
+
 TEST(ImpDBFTest, RecordsPointingAtOneMemoShareOneRead) {
   TempFolder folder;
   MemoFileWriter memo(MemoFileWriter::Layout::FoxPro, 64);
