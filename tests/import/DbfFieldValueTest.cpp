@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <map>
+#include <optional>
 
 #include "DbfWriter.h"
 #include "import/DbfFieldValue.h"
@@ -107,6 +108,9 @@ TEST(DbfFieldValueTest, DecodesEveryTypeLetter) {
        Variant::FromDate(jan1st2000 + 0.5)},
       {"@ blank", kDbase3, '@', std::string(8, '\0'), 0, Variant::Null()},
       {"B Visual FoxPro double", kVfp, 'B', LeDouble(-1.5), 0, Variant(-1.5)},
+      // Low bytes that are not zero would name a memo block if read as a reference.
+      {"B Visual FoxPro double with low bytes", kVfp, 'B', LeDouble(1.1), 0, Variant(1.1)},
+      {"B Visual FoxPro too short", kVfp, 'B', LeDouble(1.1).substr(0, 6), 0, Variant::Null()},
   };
   for (const Case& c : kCases)
     ExpectSame(c.expected, Decode(c.version, c.type, c.raw, c.decimals), c.what);
@@ -159,6 +163,7 @@ TEST(DbfFieldValueTest, MemoReferences) {
       {"text memo converted", kDbase3, 'M', "        12", Variant("citt\xE0")},
       {"binary memo as stored", kDbase3, 'G', "        13", Variant(std::string("\x85\0", 2))},
       {"B outside Visual FoxPro is a memo", kDbase3, 'B', "         7", Variant("seven")},
+      {"B memo narrower than a double", kDbase3, 'B', "   7", Variant("seven")},
       {"block 0 keeps the text", kDbase3, 'M', "         0", Variant("0")},
       {"not a number keeps the text", kDbase3, 'M', "      abc ", Variant("abc")},
       {"blank", kDbase3, 'M', "          ", Variant::Null()},
@@ -169,6 +174,43 @@ TEST(DbfFieldValueTest, MemoReferences) {
   };
   for (const auto& c : kCases)
     ExpectSame(c.expected, Decode(c.version, c.type, c.raw, 0, 850, memo), c.what);
+}
+
+// The reader shares one cell among the records that name one memo block, so a field that names
+// a block where it holds none would hand one record's value to the others.
+TEST(DbfFieldValueTest, MemoBlockIsNamedOnlyByMemoReferences) {
+  struct BlockCase {
+    const char* what;
+    TDBFVersion version;
+    char type;
+    std::string raw;
+    std::optional<uint32_t> expected;
+  };
+  const BlockCase kCases[] = {
+      {"dBase text block number", kDbase3, 'M', "         7", 7},
+      {"dBase B", kDbase3, 'B', "        12", 12},
+      {"dBase general", kDbase3, 'G', "        13", 13},
+      {"dBase block 0", kDbase3, 'M', "         0", std::nullopt},
+      {"dBase blank", kDbase3, 'M', "          ", std::nullopt},
+      {"Visual FoxPro binary block", kVfp, 'M', Le32(7), 7},
+      {"Visual FoxPro picture", kVfp, 'P', Le32(13), 13},
+      {"Visual FoxPro memo too short", kVfp, 'M', Le16(7), std::nullopt},
+      {"Visual FoxPro double", kVfp, 'B', LeDouble(1.1), std::nullopt},
+      {"Visual FoxPro negative double", kVfp, 'B', LeDouble(-4.4), std::nullopt},
+      {"Visual FoxPro integer", kVfp, 'I', Le32(7), std::nullopt},
+      {"text", kDbase3, 'C', "         7", std::nullopt},
+  };
+  for (const BlockCase& c : kCases) {
+    DbfField field;
+    field.Type = c.type;
+    field.Length = static_cast<uint8_t>(c.raw.size());
+    field.Offset = 1;
+    const std::string record = "#" + c.raw;
+    const DbfValueDecoder decoder(c.version, 0, nullptr);
+    EXPECT_EQ(c.expected, decoder.MemoBlock(field, {reinterpret_cast<const uint8_t*>(record.data()),
+                                                    record.size()}))
+        << c.what;
+  }
 }
 
 TEST(DbfFieldValueTest, MemoFailuresPropagate) {

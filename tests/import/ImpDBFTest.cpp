@@ -141,7 +141,9 @@ TEST(ImpDBFTest, MemoFilesOfEachFormat) {
   }
 }
 
-// A Visual FoxPro table with its 263-byte area, binary fields and a memo.
+// A Visual FoxPro table with its 263-byte area, binary fields and a memo. The doubles of the
+// first and last record differ but share their low four bytes, which a double read as a memo
+// reference would take for one block.
 std::string VisualFoxProTable(uint32_t memoBlock) {
   return DbfWriter(0x30, {{"CODICE", 'I', 4},
                           {"QUANDO", 'T', 8},
@@ -151,9 +153,10 @@ std::string VisualFoxProTable(uint32_t memoBlock) {
                           {"NOME", 'C', 6}})
       .ExtraHeaderBytes(263)
       .LanguageDriver(0x03)
-      .Record({Le32(0), Le32(2451545) + Le32(43200000), Le64(125000), LeDouble(2.75),
+      .Record({Le32(0), Le32(2451545) + Le32(43200000), Le64(125000), LeDouble(1.1),
                Le32(memoBlock), "Ugo"})
       .Record({Le32(uint32_t(-7)), std::string(8, '\0'), Le64(0), LeDouble(0), Le32(0), ""})
+      .Record({Le32(3), std::string(8, '\0'), Le64(0), LeDouble(-4.4), Le32(0), "Ida"})
       .Bytes();
 }
 
@@ -174,7 +177,7 @@ TEST(ImpDBFTest, VisualFoxProReadsItsBinaryFieldsAndFptWhateverTheMemoSetting) {
   EXPECT_EQ(EncodeDate(2000, 1, 1) + 0.5, cells.GetCellValue(0, 1).ToDate());
   EXPECT_EQ(125000, cells.GetCellValue(0, 2).ToCurrency());
   EXPECT_EQ(taRightJustify, cells.Cell(0, 2)->Alignment());
-  EXPECT_EQ(2.75, cells.GetCellValue(0, 3).ToDouble());
+  EXPECT_EQ(1.1, cells.GetCellValue(0, 3).ToDouble());
   EXPECT_EQ("nota VFP", Text(dbf, 0, 4));
   EXPECT_EQ("Ugo", Text(dbf, 0, 5));
   EXPECT_EQ(-7, cells.GetCellValue(1, 0).ToInt32());
@@ -182,6 +185,7 @@ TEST(ImpDBFTest, VisualFoxProReadsItsBinaryFieldsAndFptWhateverTheMemoSetting) {
   EXPECT_EQ(VarType::Currency, cells.GetCellValue(1, 2).Type());
   EXPECT_EQ(VarType::Double, cells.GetCellValue(1, 3).Type());
   EXPECT_TRUE(cells.GetCellValue(1, 4).IsNull()) << "no memo block";
+  EXPECT_EQ(-4.4, cells.GetCellValue(2, 3).ToDouble()) << "its own double, not the first one's";
 }
 
 TEST(ImpDBFTest, MissingMemoFileFailsTheLoadAndKeepsEarlierRows) {
@@ -207,6 +211,50 @@ TEST(ImpDBFTest, ANewLoadReplacesTheOldTableAndReopensTheMemo) {
   dbf.LoadFromFile(path);
   EXPECT_EQ(1, Cells(dbf).Count());
   EXPECT_EQ("abc", Text(dbf, 0, 0));
+}
+
+// While a table is read the reader keeps its memo file open and the memo cells it delivered, by
+// block. The second table's memos sit in blocks of the same numbers as the first one's, so
+// anything kept from the first load would show the first table's texts.
+TEST(ImpDBFTest, ASecondTableReadByTheSameReaderGetsItsOwnMemos) {
+  struct Case {
+    const char* what;
+    bool firstOnDemand;  // the first table's rows are read while its load asks, never finished
+  };
+  const Case kCases[] = {
+      {"first table loaded whole", false},
+      {"first table read on demand and left unfinished", true},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.what);
+    TempFolder folder;
+    auto write = [&folder](const std::string& name, const std::vector<std::string>& memos) {
+      MemoFileWriter memo(MemoFileWriter::Layout::DbaseIII, 512);
+      DbfWriter table(0x83, {{"NOTE", 'M', 10}});
+      for (const std::string& text : memos)
+        table.Record({RightJustified(std::to_string(memo.Add(text)), 10)});
+      folder.Write(name + ".dbt", memo.Bytes());
+      return folder.Write(name + ".dbf", table.Bytes());
+    };
+    const std::string first = write("primo", {"alfa", "beta"});
+    const std::string second = write("secondo", {"uno", "due"});
+    TDBF dbf;
+    if (c.firstOnDemand) {
+      dbf.SetRowsOnDemand(true);
+      dbf.OnDimensions = [&dbf](TCustomSpreadSheetFile&, int, int, int lastRow, int, int) {
+        for (int row = 0; row < lastRow; ++row) dbf.ReadRow(row);
+      };
+    }
+    dbf.LoadFromFile(first);
+    ASSERT_EQ("alfa", Text(dbf, 0, 0));
+    ASSERT_EQ("beta", Text(dbf, 1, 0));
+    dbf.SetRowsOnDemand(false);
+    dbf.OnDimensions = nullptr;
+    dbf.LoadFromFile(second);
+    EXPECT_EQ("uno", Text(dbf, 0, 0));
+    EXPECT_EQ("due", Text(dbf, 1, 0));
+    EXPECT_EQ(2, Cells(dbf).Count());
+  }
 }
 
 TEST(ImpDBFTest, RecordsPointingAtOneMemoShareOneRead) {

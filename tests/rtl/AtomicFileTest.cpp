@@ -7,9 +7,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <functional>
 
+#include "ErrorOf.h"
 #include "TempFolder.h"
 #include "rtl/AtomicFile.h"
 #include "rtl/Exception.h"
@@ -150,6 +152,38 @@ TEST(AtomicFileTest, ALinkLoopIsRefusedAndLeftAsItWas) {
     std::error_code notALink;
     for (const auto& [link, to] : c.links)
       EXPECT_EQ(std::filesystem::read_symlink(folder.File(link), notALink), to) << link;
+  }
+}
+
+// The kernel follows at most 40 symbolic links in a row. A save goes through the longest chain
+// that opening the path goes through, and refuses one link more as it refuses a loop.
+TEST(AtomicFileTest, ALinkChainIsFollowedAsFarAsOpeningFollowsIt) {
+  const struct Case {
+    int links;
+    bool refused;
+  } kCases[] = {{40, false}, {41, true}};
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(std::to_string(c.links) + " links");
+    TempFolder folder;
+    WriteFile(folder.File("Clienti.d"), "old");
+    // link1 -> link2 -> ... -> linkN -> Clienti.d
+    auto link = [](int i) { return "link" + std::to_string(i); };
+    auto to = [&](int i) { return i == c.links ? std::string("Clienti.d") : link(i + 1); };
+    for (int i = 1; i <= c.links; ++i) std::filesystem::create_symlink(to(i), folder.File(link(i)));
+    const std::string path = folder.File(link(1));
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    const int openError = fd < 0 ? errno : 0;
+    if (fd >= 0) ::close(fd);
+    ASSERT_EQ(openError, c.refused ? ELOOP : 0) << "the kernel follows another number of links";
+    const std::vector<std::string> before = folder.Entries();
+    EXPECT_EQ(
+        ErrorOf<EFCreateError>([&] { ReplaceFileAtomically(path, "new"); }),
+        c.refused ? "Cannot create file \"" + path + "\". Too many levels of symbolic links" : "");
+    EXPECT_EQ(ReadFile(folder.File("Clienti.d")), c.refused ? "old" : "new");
+    EXPECT_EQ(folder.Entries(), before);
+    std::error_code notALink;
+    for (int i = 1; i <= c.links; ++i)
+      EXPECT_EQ(std::filesystem::read_symlink(folder.File(link(i)), notALink), to(i)) << link(i);
   }
 }
 
