@@ -1,5 +1,6 @@
 // The municipality picker over a short "Comuni.d", driven as the operator does: its list and
 // its orders, the three ways of inserting, and what a missing or empty list does.
+#include <QElapsedTimer>
 #include <QHelpEvent>
 #include <QPushButton>
 #include <QToolTip>
@@ -95,6 +96,19 @@ TEST_F(FormComuniTest, ANameTheColumnCutsIsShownWholeInTheTooltipOverItsCell) {
       QApplication::sendEvent(view->viewport(), &hover);
       EXPECT_EQ((QToolTip::isVisible() ? QToolTip::text() : QString()).toStdString(),
                 c.tip.toStdString());
+      // Qt hides a tip some 300 ms after it is told to, so a tip that is still up as the request
+      // returns may be on its way out; the operator needs it to stay while the pointer rests.
+      QElapsedTimer since;
+      since.start();
+      QString seen;
+      // Ends at the first change or once the hide delay is well past.
+      EXPECT_TRUE(QTest::qWaitFor(
+          [&] {
+            seen = QToolTip::isVisible() ? QToolTip::text() : QString();
+            return seen != c.tip || since.elapsed() > 700;
+          },
+          10000));
+      EXPECT_EQ(seen.toStdString(), c.tip.toStdString()) << "after " << since.elapsed() << " ms";
     }
     QToolTip::hideText();
   });

@@ -192,6 +192,15 @@ TEST_F(FormCreaAutomaticoTest, RecipientsGoneSinceTheCopyAreNamedUpToTwenty) {
     many.push_back("Gone " + std::to_string(100 + i));
     if (i <= 20) listed += QString::fromStdString("\n" + many.back());
   }
+  const auto firstOf = [&](size_t count) {
+    return std::vector<std::string>(many.begin(), many.begin() + count);
+  };
+  const auto heading = [](int gone) {
+    return QString::fromUtf8(
+               "Sono stati creati n° 2 raccomandate\n%1 destinatari selezionati "
+               "non esistono più in anagrafica:")
+        .arg(gone);
+  };
   const struct {
     std::vector<std::string> gone;  // selected, deleted once the copy is made
     QString notice;
@@ -199,9 +208,10 @@ TEST_F(FormCreaAutomaticoTest, RecipientsGoneSinceTheCopyAreNamedUpToTwenty) {
       {{"Bianchi Luca"},
        QString::fromUtf8("Sono stati creati n° 2 raccomandate\n1 destinatari selezionati non "
                          "esistono più in anagrafica:\nBianchi Luca")},
-      {many, QString::fromUtf8("Sono stati creati n° 2 raccomandate\n22 destinatari selezionati "
-                               "non esistono più in anagrafica:") +
-                 listed + QString::fromUtf8("\n… e altri 2")},
+      // Twenty fit the notice whole: nothing is left over to count.
+      {firstOf(20), heading(20) + listed},
+      {firstOf(21), heading(21) + listed + QString::fromUtf8("\n… e altri 1")},
+      {many, heading(22) + listed + QString::fromUtf8("\n… e altri 2")},
   };
   TDataSet& clienti = *program_->DataModule().Clienti;
   for (const auto& c : kCases) {
