@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 
+#include "FileDialogAnswer.h"
 #include "FormPrincipaleFixture.h"
 #include "NextModal.h"
 #include "SheetWorkbook.h"
@@ -134,12 +135,7 @@ TEST_F(CardImportTest, EveryRunEndsWithItsOutcomeForTheOperator) {
         return;
       }
       dialog->selectNameFilter(QString::fromLatin1(c.filter));
-      // As the operator types the whole path into the name field and presses "Apri". The
-      // dialog's own selectFile() leaves the field alone once it has the focus, which it gains
-      // at a moment no test controls.
-      dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(path);
-      EXPECT_EQ(dialog->selectedFiles(), QStringList{path});
-      static_cast<QDialog*>(dialog)->accept();
+      AcceptTypedPath(*dialog, path);
     });
     boxes_.clear();
     Control<QMenu>("MenuAltreFunzioni")

@@ -7,7 +7,6 @@
 #include <QDialogButtonBox>
 #include <QDoubleSpinBox>
 #include <QFileDialog>
-#include <QLineEdit>
 #include <QPageSetupDialog>
 #include <QPrinterInfo>
 #include <QPushButton>
@@ -19,6 +18,7 @@
 #include <QToolButton>
 
 #include "CardPrintFixture.h"
+#include "FileDialogAnswer.h"
 #include "FormPrincipaleFixture.h"
 #include "PrintServer.h"
 #include "app/AnagaClienti.h"
@@ -145,11 +145,7 @@ class FormPrincipalePrintsTest : public FormPrincipaleFixture {
 
   // Exports the pages of `preview` to `path` through "Esporta PDF" and its file dialog.
   static void ExportFromPreview(ReportPreview& preview, const QString& path) {
-    OnNext<QFileDialog>([&](QFileDialog& files) {
-      // As the operator types the name into the field that has the focus and presses "Salva".
-      files.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(path);
-      static_cast<QDialog&>(files).accept();
-    });
+    OnNext<QFileDialog>([&](QFileDialog& files) { AcceptTypedPath(files, path); });
     Press(preview, "Esporta PDF");
   }
 
