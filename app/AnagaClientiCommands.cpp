@@ -71,6 +71,7 @@ void TAnagaClienti::SpeedItem11Click() {
 
 void TAnagaClienti::SpeedItem12Click() {
   report_.LoadFromFile(TemplatePath(QString::fromLatin1(kElencoClienti), programFolder_));
+  report_.SetJobName(PrintJobName("Elenco clienti"));
   report_.SetDataSet(QString::fromLatin1(kDatasetName), &repDBDestinatari_,
                      ReportRange::AllRecords);
   WriteClienti();

@@ -6,7 +6,6 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
-#include <algorithm>
 
 #include "app/CardBatch.h"
 #include "app/CardNumber.h"
@@ -122,7 +121,7 @@ void CardImport::ImportaExcelAfterRecordEvent(TImportBaseComponent& sender, bool
     batch_.CalcolaCodice();
   } else if (!number.empty()) {
     withoutDigit_.append(
-        QStringLiteral("Riga %1: numero %2").arg(SheetRow()).arg(ToQString(number)));
+        QStringLiteral("Riga %1: numero %2").arg(SheetRow(importaExcel_)).arg(ToQString(number)));
   }
   const std::string code = cards.FieldByName("Mit_Numero")->AsString();
   for (const auto& [text, type] : kTypeCodes) {
@@ -135,24 +134,7 @@ void CardImport::ImportaExcelErrorEvent(TImportBaseComponent& sender, const std:
   // The engine would end the run at the first bad row; one bad row must not cost the operator
   // the cards after it.
   abort = false;
-  QString row = QStringLiteral("Riga %1").arg(SheetRow());
-  // A value that does not fit its card field fails while that field's column is read.
-  const int index = sender.CurrentFieldIndex();
-  const TMemData& cards = batch_.Raccomanda();
-  if (index >= 0 && index < cards.FieldCount()) {
-    const std::string& field = cards.Fields(index)->FieldName();
-    for (const ColumnChoice& choice : letters_) {
-      if (field != choice.spec->field) continue;
-      row += QStringLiteral(", %1 (colonna %2)")
-                 .arg(QString::fromUtf8(choice.spec->caption), choice.edit->text());
-    }
-  }
-  skippedRows_.append(row + QStringLiteral(": ") + OperatorText(QString::fromUtf8(error.what())));
-}
-
-int CardImport::SheetRow() const {
-  // The engine counts the row under way among the rows it took.
-  return std::max(importaExcel_.RowFirst(), 1) + importaExcel_.Statistic().TotalImported - 1;
+  skippedRows_.append(FailedRowLine(sender, letters_, error));
 }
 
 void CardImport::ShowOutcome(const QString& file) {

@@ -49,8 +49,6 @@ class CardImport : public QFrame {
   void ChiudiButton1Click() { hide(); }
 
  private:
-  // The sheet row (from 1) of the row being imported.
-  int SheetRow() const;
   void ShowOutcome(const QString& file);
 
   CardBatch& batch_;

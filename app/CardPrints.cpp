@@ -12,13 +12,19 @@
 
 namespace vz {
 
+// A print's template and what its job shows the operator in the print queue.
+struct CardPrintTemplate {
+  const char* file;
+  const char* job;
+};
+
 namespace {
 
 const char kDatasetName[] = "repDBDataset1";
-const char kCartolina[] = "Brelico.fr3";
-const char kFoglioA4[] = "Brelico-A4.fr3";
-const char kDistinta[] = "Distinta-Italia.fr3";
-const char kIndirizzi[] = "Indirizzi.fr3";
+const CardPrintTemplate kCartolina = {"Brelico.fr3", "Cartoline"};
+const CardPrintTemplate kFoglioA4 = {"Brelico-A4.fr3", "Etichette A4"};
+const CardPrintTemplate kDistinta = {"Distinta-Italia.fr3", "Distinta"};
+const CardPrintTemplate kIndirizzi = {"Indirizzi.fr3", "Indirizzi"};
 
 std::string Text(TDataSet& data, const char* field) {
   return data.FieldByName(field)->AsString();
@@ -49,6 +55,10 @@ std::string Azienda(TDataSet* azienda, const char* field) {
 
 }  // namespace
 
+QString PrintJobName(const char* what) {
+  return QStringLiteral("Vorzano - ") + QString::fromUtf8(what);
+}
+
 void PulisciEstremi(TDataSet& cards) {
   cards.First();
   if (!cards.IsEmpty() && Incompleta(cards)) cards.Delete();
@@ -78,8 +88,9 @@ QString TemplatePath(const QString& name, const QString& programFolder) {
   return QDir(folder).filePath(name);
 }
 
-void CardPrints::Load(const char* name, ReportRange range) {
-  report_.LoadFromFile(TemplatePath(QString::fromLatin1(name), programFolder_));
+void CardPrints::Load(const CardPrintTemplate& print, ReportRange range) {
+  report_.LoadFromFile(TemplatePath(QString::fromLatin1(print.file), programFolder_));
+  report_.SetJobName(PrintJobName(print.job));
   report_.SetDataSet(QString::fromLatin1(kDatasetName), &repDBDataset1_, range);
 }
 
@@ -97,10 +108,10 @@ bool CardPrints::StampaCartolinaCorrente() {
 
 // The template is loaded before the clean-up, so a template that cannot be read leaves the
 // batch untouched.
-void CardPrints::PreviewBatch(const char* name) {
+void CardPrints::PreviewBatch(const CardPrintTemplate& print) {
   TMemData& cards = batch_.Raccomanda();
   if (cards.IsEmpty()) return;
-  Load(name, ReportRange::AllRecords);
+  Load(print, ReportRange::AllRecords);
   PulisciEstremi(cards);
   report_.PrepareReport();
   report_.ShowPreparedReport(previewParent_);

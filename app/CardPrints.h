@@ -14,6 +14,7 @@ class QWidget;
 namespace vz {
 
 class CardBatch;
+struct CardPrintTemplate;
 class TDataSet;
 class Variant;
 
@@ -29,6 +30,10 @@ std::string RiferimentoCartolina(TDataSet& cards);
 // it, else the file in `programFolder` (empty: the folder of the program file), which may not
 // exist.
 QString TemplatePath(const QString& name, const QString& programFolder);
+
+// The name a print of the program goes to the print queue under, and its PDF's title: the
+// program's name and `what` (UTF-8) it prints, as in "Vorzano - Distinta".
+QString PrintJobName(const char* what);
 
 class CardPrints {
  public:
@@ -77,8 +82,8 @@ class CardPrints {
   const std::string& SecondaRaccoma() const { return secondaRaccoma_; }
 
  private:
-  void Load(const char* name, ReportRange range);
-  void PreviewBatch(const char* name);
+  void Load(const CardPrintTemplate& print, ReportRange range);
+  void PreviewBatch(const CardPrintTemplate& print);
   void PrintBlankLabels(int blanks);
 
   CardBatch& batch_;

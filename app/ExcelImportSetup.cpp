@@ -6,8 +6,12 @@
 #include <QValidator>
 #include <algorithm>
 
+#include "db/DataSet.h"
+#include "db/Field.h"
+#include "import/ImportBaseComponent.h"
 #include "rtl/Exception.h"
 #include "rtl/StringList.h"
+#include "widgets/ErrorGuard.h"
 
 namespace vz {
 
@@ -73,6 +77,28 @@ void SetColumnMappings(TStrings& mappings, std::span<const ColumnChoice> choices
     if (text.isEmpty()) continue;
     mappings.Add(std::string(choice.spec->field) + "='" + text.toUpper().toStdString() + "'");
   }
+}
+
+int SheetRow(const TImportBaseComponent& import) {
+  // The engine counts the row under way among the rows it took.
+  return std::max(import.RowFirst(), 1) + import.Statistic().TotalImported - 1;
+}
+
+QString FailedRowLine(const TImportBaseComponent& import, std::span<const ColumnChoice> choices,
+                      const std::exception& error) {
+  QString line = QStringLiteral("Riga %1").arg(SheetRow(import));
+  // A value that does not fit its target field fails while that field's column is read.
+  const int index = import.CurrentFieldIndex();
+  const TDataSet* target = import.DataSet();
+  if (target != nullptr && index >= 0 && index < target->FieldCount()) {
+    const std::string& field = target->Fields(index)->FieldName();
+    for (const ColumnChoice& choice : choices) {
+      if (field != choice.spec->field) continue;
+      line += QStringLiteral(", %1 (colonna %2)")
+                  .arg(QString::fromUtf8(choice.spec->caption), choice.edit->text());
+    }
+  }
+  return line + QStringLiteral(": ") + OperatorText(QString::fromUtf8(error.what()));
 }
 
 TImpDataFormats ExcelImportFormats(char timeSeparator) {

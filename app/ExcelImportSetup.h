@@ -2,8 +2,10 @@
 // What the program's two Excel imports (cards in the main window, recipients in the address
 // book) share: the operator names, for each target field, the sheet column that holds it by
 // its letters; the letters become the import's mapping lines; the sheet's texts are read with
-// the Italian number and date forms.
+// the Italian number and date forms; a row that fails is named by its sheet row, field and
+// column.
 #include <QString>
+#include <exception>
 #include <span>
 #include <vector>
 
@@ -14,6 +16,7 @@ class QLineEdit;
 
 namespace vz {
 
+class TImportBaseComponent;
 class TStrings;
 
 // One row of a column panel: its caption (UTF-8), the letters edit's object name and the
@@ -49,6 +52,15 @@ void SetColumnMappings(TStrings& mappings, std::span<const ColumnChoice> choices
 // The Italian forms the sheets' texts are read with: day/month/year dates, `timeSeparator`
 // in times, "." for thousands, "," for decimals, the euro sign, "True" and "False".
 TImpDataFormats ExcelImportFormats(char timeSeparator);
+
+// The sheet row (from 1) of the row `import` is at while it runs.
+int SheetRow(const TImportBaseComponent& import);
+
+// The line the operator reads about the row `import` failed on with `error`, for an error
+// event: "Riga N: reason", with ", Caption (colonna X)" after the row when the failure came
+// while the field of one of `choices` was read.
+QString FailedRowLine(const TImportBaseComponent& import, std::span<const ColumnChoice> choices,
+                      const std::exception& error);
 
 // The source file of an import never chosen in this opening.
 inline constexpr const char* kNoExcelFile = "Import.XLS";

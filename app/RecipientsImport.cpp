@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 #include <utility>
 
+#include "app/NoticeLines.h"
 #include "db/DataSetGuards.h"
 #include "db/Field.h"
 #include "rtl/Numbers.h"
@@ -160,6 +161,13 @@ void RecipientsImport::ConfigureImporters() {
     clienti_->ClearAllRecords();
     emptied_ = true;
   };
+  // A bad row fails the whole run, which keeps nothing; going on past it lets the message name
+  // every row the operator has to correct before the workbook is imported again.
+  importaExcel_.OnErrorEvent = [this](TImportBaseComponent& sender, const std::exception& error,
+                                      bool& abort) {
+    abort = false;
+    failedRows_.append(FailedRowLine(sender, letters_, error));
+  };
 
   importFromDBF1_.SetName("ImportFromDBF1");
   importFromDBF1_.SetDatasetKeys("Numero");
@@ -184,6 +192,7 @@ void RecipientsImport::Importadatidaexcel1Click() {
   clienti_->CheckBrowseMode();
   database_->ApplyChanges({clienti_});
   emptied_ = false;
+  failedRows_.clear();
   {
     PostWritesHeld held(*clienti_);
     importaExcel_.Execute();
@@ -217,6 +226,9 @@ void RecipientsImport::ConcludeExcelImport() {
       QString::fromUtf8("Importazione non riuscita: l'anagrafica non \xC3\xA8 stata modificata.");
   if (!importaExcel_.LoadError().empty())
     text += QStringLiteral("\n") + QString::fromStdString(importaExcel_.LoadError());
+  if (!failedRows_.isEmpty())
+    text +=
+        QStringLiteral("\nRighe con errori: %1").arg(failedRows_.size()) + NoticeLines(failedRows_);
   ShowError(window(), text);
 }
 

@@ -6,9 +6,10 @@
 // the dBase importer `ImportFromDBF1` that no visible control starts.
 //
 // An import changes "Clienti.d" only when it succeeds: the table is then written once, at the
-// end. An emptying asked for happens once the workbook has been read, so an unreadable file
-// empties nothing; a failed or cancelled run leaves the file as it was and puts the table in
-// memory back as the file holds it.
+// end. One row that fails fails the whole run, which still goes on to name every such row. An
+// emptying asked for happens once the workbook has been read, so an unreadable file empties
+// nothing; a failed or cancelled run leaves the file as it was and puts the table in memory
+// back as the file holds it.
 //
 // Object names: the panel "Panel2", the letter edits "IDCodice" ... "IDNCivico", the first row
 // "CurrencyEdit1", the check box "CheckAzzera", "Chiudi" "SpeedButton3" and the never shown
@@ -50,7 +51,8 @@ class RecipientsImport : public QFrame {
   // column, builds the mapping lines (none when every edit is empty: the importer then maps the
   // header row's columns), asks for the workbook (a cancelled dialog ends the command), reads the
   // first row (a number with a fractional part raises the conversion error before anything
-  // changes), runs the import and tells the operator how it went. Raises what the checks and the
+  // changes), runs the import and tells the operator how it went: a run with rows that failed
+  // names each of them by sheet row, field, column and reason. Raises what the checks and the
   // importer's start raise, and a failed write of the table.
   void Importadatidaexcel1Click();
   // "Configura colonne Excel": shows the panel; its "Chiudi" hides it.
@@ -80,6 +82,8 @@ class RecipientsImport : public QFrame {
   QLineEdit* firstRow_ = nullptr;
   QCheckBox* checkAzzera_ = nullptr;
   bool emptied_ = false;
+  // The rows the run could not import, one line each, for the operator's message.
+  QStringList failedRows_;
 };
 
 }  // namespace vz

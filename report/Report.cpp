@@ -47,6 +47,7 @@ void Report::ExportToPdf(const QString& path) const {
   QPdfWriter writer(path);
   writer.setResolution(600);
   writer.setCreator(QStringLiteral("Vorzano"));
+  writer.setTitle(jobName_);
   if (!PaintReport(prepared_, writer)) {
     throw EFCreateError("Cannot create file \"" + path.toStdString() + "\"");
   }
@@ -66,6 +67,7 @@ bool Report::Print() {
   }
   QPrinter printer(QPrinterInfo::defaultPrinter(), QPrinter::HighResolution);
   printer.setFullPage(true);
+  printer.setDocName(jobName_);
   if (!PaintReport(prepared_, printer))
     throw EFCreateError("Cannot print on \"" + printer.printerName().toStdString() + "\"");
   return true;

@@ -60,6 +60,12 @@ class Report {
   // \"<path>\"" when it cannot be written.
   void ExportToPdf(const QString& path) const;
 
+  // The name the print queue lists the job under and the title of the PDF files the pages go
+  // to; empty (the default) leaves both untitled. Kept by Clear and LoadFromFile, so the owner
+  // sets it with each template it loads.
+  void SetJobName(const QString& name) { jobName_ = name; }
+  const QString& JobName() const { return jobName_; }
+
   // Directs Print and ShowPreparedReport to the PDF file `path` (empty: back to printer and
   // preview). For tests and for machines where output should land in a file.
   void SetPdfOutput(const QString& path) { pdfOutput_ = path; }
@@ -70,6 +76,7 @@ class Report {
   std::vector<ReportBinding> bindings_;
   PreparedReport prepared_;
   QString pdfOutput_;
+  QString jobName_;
 };
 
 }  // namespace vz

@@ -201,6 +201,7 @@ void ReportPreview::PrintPages() {
     QPrinter printer(QPrinter::HighResolution);
     printer.setPageLayout(TemplatePageLayout(report_.Template().Page));
     printer.setFullPage(true);
+    printer.setDocName(report_.JobName());
     QPrintDialog dialog(&printer, this);
     if (dialog.exec() != QDialog::Accepted) return;
     if (!PaintReport(report_.Prepared(), printer))

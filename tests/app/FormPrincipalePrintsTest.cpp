@@ -323,6 +323,46 @@ TEST_F(FormPrincipalePrintsTest, AddressSheetListsTheRecipients) {
   EXPECT_TRUE(text.contains(QStringLiteral("Luca Verdi")));
 }
 
+// The print queue lists a job, and a PDF names its title, by the program and what it prints.
+TEST_F(FormPrincipalePrintsTest, EachPrintJobIsNamedAfterWhatItPrints) {
+  const struct Case {
+    const char* name;
+    std::function<void()> print;
+    const char* job;
+  } kCases[] = {
+      {"current card", [&] { PressF5(); }, "Vorzano - Cartoline"},
+      {"all cards", [&] { Trigger("Duplicabollettino1"); }, "Vorzano - Cartoline"},
+      {"A4 sheet",
+       [&] {
+         Trigger("StampaCartolinefoglioA41");
+         Control<QPushButton>("TeButton9")->click();
+       },
+       "Vorzano - Etichette A4"},
+      {"dispatch list", [&] { Trigger("MenuItem1"); }, "Vorzano - Distinta"},
+      {"addresses", [&] { Trigger("StampaIndirizzi1"); }, "Vorzano - Indirizzi"},
+      {"address book list",
+       [&] {
+         WhileModal(Control<QPushButton>("Destinatari"), [&](QDialog& window) {
+           auto& book = static_cast<TAnagaClienti&>(window);
+           book.SetProgramFolder(QStringLiteral(VZ_SOURCE_DIR "/app/reports"));
+           book.repReport1().SetPdfOutput(Pdf());
+           book.Bar().button(QStringLiteral("Stampa"))->click();
+         });
+       },
+       "Vorzano - Elenco clienti"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    QFile::remove(Pdf());
+    Batch().Close();
+    Batch().Open();
+    for (int i = 1; i <= 3; ++i) Add("1234567890" + std::to_string(i), "Cliente");
+    c.print();
+    EXPECT_TRUE(boxes_.empty());
+    EXPECT_EQ(PdfTitle(Pdf()).toStdString(), c.job);
+  }
+}
+
 TEST_F(FormPrincipalePrintsTest, PageSetupWithoutPrinterShowsEachTemplatesPaperAndOkKeepsIt) {
   PrintServer printers(PrintServer::Printers::None);
   ASSERT_TRUE(printers.Ready());

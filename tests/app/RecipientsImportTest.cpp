@@ -7,6 +7,7 @@
 #include <QMenu>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 
@@ -28,6 +29,9 @@ namespace vz::test {
 namespace {
 
 using ::testing::ElementsAre;
+
+// The engine's reason for a text in a number field.
+const char kNotANumber[] = "'NON NUMERO' is not a valid floating point value";
 
 const SheetTexts kSheet = {
     {"Nome", "Via", "Citta"},
@@ -341,6 +345,18 @@ class RecipientsImportTest_AddressBook : public AnagaClientiFixture {
     action->trigger();
     Settle();
   }
+  // Types each letters edit's text into it, as the operator does.
+  static void TypeLetters(TAnagaClienti& window,
+                          const std::vector<std::pair<const char*, const char*>>& letters) {
+    for (const auto& [edit, text] : letters)
+      QTest::keyClicks(window.findChild<QLineEdit*>(QLatin1String(edit)), text);
+  }
+  // The sheet rows `first` to `last`.
+  static std::vector<int> Rows(int first, int last) {
+    std::vector<int> rows;
+    for (int row = first; row <= last; ++row) rows.push_back(row);
+    return rows;
+  }
 };
 
 TEST_F(RecipientsImportTest_AddressBook, ImportaImportsAndTheLettersComeBackAtTheNextOpening) {
@@ -413,6 +429,55 @@ TEST_F(RecipientsImportTest_AddressBook, TheRowsReachTheFileOnlyAtTheEndOfTheRun
       EXPECT_GE(rows, 2);
       EXPECT_EQ(written, 0);
       EXPECT_NE(ReadFile(file), before);
+    }
+  });
+}
+
+// One bad row fails the whole run, so a corrected workbook can be imported again without
+// duplicates; the run still reads on, and the message names every row that failed.
+TEST_F(RecipientsImportTest_AddressBook, RowsThatFailAreNamedAndNothingIsImported) {
+  const struct Case {
+    const char* file;
+    int rows;                // data rows, from sheet row 2
+    std::vector<int> bad;    // sheet rows whose amount is no number
+    bool azzera;             // "Azzera anagrafiche"
+    std::vector<int> named;  // the sheet rows the message names
+    const char* tail;        // the message's last line, when it counts the rest
+  } kCases[] = {
+      {"due.xls", 10, {6, 9}, false, {6, 9}, nullptr},
+      {"molte.xls", 30, Rows(2, 26), true, Rows(2, 21), "\u2026 e altri 5"},
+  };
+  const std::string file = (Folder() / "Clienti.d").string();
+  const std::string before = ReadFile(file);
+  OpenRubrica([&](TAnagaClienti& window) {
+    TypeLetters(window, {{"IDDescrizione", "a"}, {"IDCitta", "b"}, {"IDImporto", "c"}});
+    for (const Case& c : kCases) {
+      SCOPED_TRACE(c.file);
+      window.findChild<QCheckBox*>(QStringLiteral("CheckAzzera"))->setChecked(c.azzera);
+      SheetTexts sheet = {{"Nome", "Citta", "Importo"}};
+      for (int row = 2; row < 2 + c.rows; ++row) {
+        const bool bad = std::find(c.bad.begin(), c.bad.end(), row) != c.bad.end();
+        sheet.push_back({"Cliente " + std::to_string(row), "Roma", bad ? "NON NUMERO" : "12"});
+      }
+      const std::string path = (Folder() / c.file).string();
+      WriteFile(path, SheetWorkbook({sheet}));
+      dialogAnswer_ = QString::fromStdString(path);
+      boxes_.clear();
+      Trigger(window, "Importadatidaexcel1");
+      QString expected =
+          QString::fromUtf8(
+              "Importazione non riuscita: l'anagrafica non \xC3\xA8 stata modificata.\n"
+              "Righe con errori: %1")
+              .arg(c.bad.size());
+      for (int row : c.named)
+        expected += QStringLiteral("\nRiga %1, Importo (colonna C): %2").arg(row).arg(kNotANumber);
+      if (c.tail != nullptr) expected += QStringLiteral("\n") + QString::fromUtf8(c.tail);
+      ASSERT_EQ(boxes_.size(), 1u);
+      EXPECT_EQ(boxes_[0].kind, MessageKind::Error);
+      EXPECT_EQ(boxes_[0].text.toStdString(), expected.toStdString());
+      EXPECT_EQ(ReadFile(file), before);
+      EXPECT_THAT(Column("Descrizione"), ElementsAre("Rossi", "Bianchi", "Verdi"));
+      EXPECT_FALSE(Clienti().HasUnsavedChanges());
     }
   });
 }

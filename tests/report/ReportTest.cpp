@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QComboBox>
 #include <QFile>
+#include <QFileDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPageSetupDialog>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -10,6 +13,7 @@
 #include <QTemporaryDir>
 
 #include "NextModal.h"
+#include "PdfText.h"
 #include "VectorSource.h"
 #include "report/Report.h"
 #include "report/ReportPreview.h"
@@ -36,6 +40,29 @@ class ReportTest : public ::testing::Test {
     std::vector<TestRecord> records;
     for (int i = 1; i <= count; ++i) records.push_back({{"N", Variant(static_cast<int32_t>(i))}});
     return records;
+  }
+
+  // Once the next modal window opens, hands it to `answer` when it is a `Dialog`; a window of
+  // another kind, or one `answer` left open, fails the test and is closed.
+  template <typename Dialog>
+  static void OnNext(const std::function<void(Dialog&)>& answer) {
+    test::OnNextModal([answer](QWidget* modal) {
+      if (auto* dialog = qobject_cast<Dialog*>(modal)) {
+        answer(*dialog);
+        if (!modal->isVisible()) return;
+      }
+      ADD_FAILURE() << Dialog::staticMetaObject.className() << " expected, "
+                    << modal->metaObject()->className() << " open";
+      modal->close();
+    });
+  }
+
+  // Runs the preview's tool-bar command `text`.
+  static void Press(ReportPreview& preview, const char* text) {
+    for (QAction* action : preview.findChildren<QAction*>()) {
+      if (action->text() == QLatin1String(text)) return action->trigger();
+    }
+    ADD_FAILURE() << "no command " << text;
   }
 
   QTemporaryDir dir_;
@@ -147,6 +174,62 @@ TEST_F(ReportTest, PreviewDialogsStartFromTheTemplatesPaper) {
     action->trigger();
     EXPECT_NEAR(offered.width(), 101.6, 0.5) << command;
     EXPECT_NEAR(offered.height(), 76.2, 0.5) << command;
+  }
+}
+
+// The job name goes out with the pages every way they leave the report: the title of a PDF
+// written at once or exported from the preview, and the document name of the preview's
+// printer, here the print dialog's PDF file printer.
+TEST_F(ReportTest, EveryWayOutCarriesTheJobName) {
+  const struct Case {
+    const char* name;
+    std::function<void(const QString& pdf)> output;
+  } kCases[] = {
+      {"print to the PDF output",
+       [&](const QString& pdf) {
+         report_.SetPdfOutput(pdf);
+         EXPECT_TRUE(report_.Print());
+       }},
+      {"preview to the PDF output",
+       [&](const QString& pdf) {
+         report_.SetPdfOutput(pdf);
+         report_.ShowPreparedReport();
+       }},
+      {"Esporta PDF",
+       [&](const QString& pdf) {
+         ReportPreview preview(report_);
+         preview.show();
+         OnNext<QFileDialog>([&](QFileDialog& files) {
+           files.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(pdf);
+           static_cast<QDialog&>(files).accept();
+         });
+         Press(preview, "Esporta PDF");
+       }},
+      {"Stampa to a PDF file",
+       [&](const QString& pdf) {
+         ReportPreview preview(report_);
+         preview.show();
+         OnNext<QPrintDialog>([&](QPrintDialog& print) {
+           // The file printer is the last of the printers offered.
+           auto* printers = print.findChild<QComboBox*>(QStringLiteral("printers"));
+           printers->setCurrentIndex(printers->count() - 1);
+           print.findChild<QLineEdit*>(QStringLiteral("filename"))->setText(pdf);
+           print.accept();
+         });
+         Press(preview, "Stampa");
+       }},
+  };
+  VectorSource source(Records(2));
+  report_.LoadFromFile(Write("Lista.fr3", kList));
+  report_.SetDataSet(QStringLiteral("repDBDataset1"), &source, ReportRange::AllRecords);
+  report_.SetJobName(QStringLiteral("Elenco di prova \u00E0"));
+  report_.PrepareReport();
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    report_.SetPdfOutput(QString());
+    const QString pdf = dir_.filePath(QString::fromLatin1(c.name) + QStringLiteral(".pdf"));
+    c.output(pdf);
+    EXPECT_EQ(PdfTitle(pdf).toStdString(), "Elenco di prova \u00E0");
   }
 }
 

@@ -9,13 +9,17 @@ namespace {
 
 constexpr double kMmPerPoint = 25.4 / 72;
 
-QString RunPdfToText(const QStringList& args) {
+QString RunPoppler(const QString& tool, const QStringList& args) {
   QProcess process;
-  process.start(QStringLiteral("pdftotext"), args);
+  process.start(tool, args);
   process.waitForFinished(30000);
   // Compatibility form turns the fonts' ligatures ("ﬀ" in "Uff.") back into letters.
   return QString::fromUtf8(process.readAllStandardOutput())
       .normalized(QString::NormalizationForm_KC);
+}
+
+QString RunPdfToText(const QStringList& args) {
+  return RunPoppler(QStringLiteral("pdftotext"), args);
 }
 
 }  // namespace
@@ -56,6 +60,14 @@ std::vector<QSizeF> PdfPageSizesMm(const QString& pdfPath) {
                        m.captured(2).toDouble() * kMmPerPoint);
   }
   return sizes;
+}
+
+QString PdfTitle(const QString& pdfPath) {
+  const QString info = RunPoppler(QStringLiteral("pdfinfo"),
+                                  {QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdfPath});
+  static const QRegularExpression kTitle(QStringLiteral(R"re(^Title:[ \t]*(.*)$)re"),
+                                         QRegularExpression::MultilineOption);
+  return kTitle.match(info).captured(1).trimmed();
 }
 
 const PdfWord* FindWord(const std::vector<PdfWord>& words, const QString& text) {

@@ -1,6 +1,6 @@
 #pragma once
-// Reads back the text and the paper of a PDF file with poppler's pdftotext, for tests of printed
-// output.
+// Reads back the text, the paper and the title of a PDF file with poppler's pdftotext and
+// pdfinfo, for tests of printed output.
 #include <QSizeF>
 #include <QString>
 #include <QStringList>
@@ -24,6 +24,9 @@ std::vector<PdfWord> PdfWords(const QString& pdfPath);
 
 // The paper of every page, in millimetres (pdftotext -bbox).
 std::vector<QSizeF> PdfPageSizesMm(const QString& pdfPath);
+
+// The document title the file's metadata holds (pdfinfo), empty when it holds none.
+QString PdfTitle(const QString& pdfPath);
 
 // The first word equal to `text`, or nullptr.
 const PdfWord* FindWord(const std::vector<PdfWord>& words, const QString& text);
