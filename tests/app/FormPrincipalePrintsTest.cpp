@@ -20,6 +20,7 @@
 #include "CardPrintFixture.h"
 #include "FileDialogAnswer.h"
 #include "FormPrincipaleFixture.h"
+#include "PreviewCommand.h"
 #include "PrintServer.h"
 #include "app/AnagaClienti.h"
 #include "report/ReportPreview.h"
@@ -63,10 +64,10 @@ class FormPrincipalePrintsTest : public FormPrincipaleFixture {
     Window().Prints().repReport1().SetPdfOutput(QString());
     bool shown = false;
     const auto answer = [&] {
-      OnNext<ReportPreview>([&](ReportPreview& preview) {
+      OnNextDialog<ReportPreview>([&](ReportPreview& preview) {
         shown = true;
         drive(preview);
-        Press(preview, "Chiudi");
+        RunPreviewCommand(preview, "Chiudi");
       });
     };
     switch (print) {
@@ -101,25 +102,6 @@ class FormPrincipalePrintsTest : public FormPrincipaleFixture {
     EXPECT_TRUE(boxes_.empty());
   }
 
-  // Once the next modal window opens, hands it to `answer`, which must close it. A window of
-  // another kind fails the test; the answerer closes whatever is left open.
-  template <typename Dialog>
-  static void OnNext(const std::function<void(Dialog&)>& answer) {
-    OnNextModal([answer](QWidget* modal) {
-      if (auto* dialog = qobject_cast<Dialog*>(modal)) return answer(*dialog);
-      ADD_FAILURE() << Dialog::staticMetaObject.className() << " expected, "
-                    << modal->metaObject()->className() << " open";
-    });
-  }
-
-  // Runs the preview's tool-bar command `text`.
-  static void Press(ReportPreview& preview, const char* text) {
-    for (QAction* action : preview.findChildren<QAction*>()) {
-      if (action->text() == QLatin1String(text)) return action->trigger();
-    }
-    ADD_FAILURE() << "no command " << text;
-  }
-
   // The paper the page-setup dialog shows: the width and height fields as the paper lies, and
   // which orientation is chosen.
   struct ShownPaper {
@@ -132,21 +114,21 @@ class FormPrincipalePrintsTest : public FormPrincipaleFixture {
   // without touching anything.
   static ShownPaper AcceptPageSetupUnchanged(ReportPreview& preview) {
     ShownPaper shown;
-    OnNext<QPageSetupDialog>([&](QPageSetupDialog& dialog) {
+    OnNextDialog<QPageSetupDialog>([&](QPageSetupDialog& dialog) {
       shown.name = dialog.findChild<QComboBox*>(QStringLiteral("pageSizeCombo"))->currentText();
       shown.sizeMm = {dialog.findChild<QDoubleSpinBox*>(QStringLiteral("pageWidth"))->value(),
                       dialog.findChild<QDoubleSpinBox*>(QStringLiteral("pageHeight"))->value()};
       shown.landscape = dialog.findChild<QRadioButton*>(QStringLiteral("landscape"))->isChecked();
       dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
     });
-    Press(preview, "Imposta pagina");
+    RunPreviewCommand(preview, "Imposta pagina");
     return shown;
   }
 
   // Exports the pages of `preview` to `path` through "Esporta PDF" and its file dialog.
   static void ExportFromPreview(ReportPreview& preview, const QString& path) {
-    OnNext<QFileDialog>([&](QFileDialog& files) { AcceptTypedPath(files, path); });
-    Press(preview, "Esporta PDF");
+    OnNextDialog<QFileDialog>([&](QFileDialog& files) { AcceptTypedPath(files, path); });
+    RunPreviewCommand(preview, "Esporta PDF");
   }
 
   // Every print's page setup shows the paper its template sets, and OK without a change

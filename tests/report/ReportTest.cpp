@@ -1,9 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <QAction>
 #include <QComboBox>
 #include <QFile>
-#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPageSetupDialog>
@@ -12,8 +10,10 @@
 #include <QScrollArea>
 #include <QTemporaryDir>
 
+#include "FileDialogAnswer.h"
 #include "NextModal.h"
 #include "PdfText.h"
+#include "PreviewCommand.h"
 #include "VectorSource.h"
 #include "report/Report.h"
 #include "report/ReportPreview.h"
@@ -40,29 +40,6 @@ class ReportTest : public ::testing::Test {
     std::vector<TestRecord> records;
     for (int i = 1; i <= count; ++i) records.push_back({{"N", Variant(static_cast<int32_t>(i))}});
     return records;
-  }
-
-  // Once the next modal window opens, hands it to `answer` when it is a `Dialog`; a window of
-  // another kind, or one `answer` left open, fails the test and is closed.
-  template <typename Dialog>
-  static void OnNext(const std::function<void(Dialog&)>& answer) {
-    test::OnNextModal([answer](QWidget* modal) {
-      if (auto* dialog = qobject_cast<Dialog*>(modal)) {
-        answer(*dialog);
-        if (!modal->isVisible()) return;
-      }
-      ADD_FAILURE() << Dialog::staticMetaObject.className() << " expected, "
-                    << modal->metaObject()->className() << " open";
-      modal->close();
-    });
-  }
-
-  // Runs the preview's tool-bar command `text`.
-  static void Press(ReportPreview& preview, const char* text) {
-    for (QAction* action : preview.findChildren<QAction*>()) {
-      if (action->text() == QLatin1String(text)) return action->trigger();
-    }
-    ADD_FAILURE() << "no command " << text;
   }
 
   QTemporaryDir dir_;
@@ -164,14 +141,9 @@ TEST_F(ReportTest, PreviewDialogsStartFromTheTemplatesPaper) {
       if (auto* print = qobject_cast<QPrintDialog*>(dialog)) printer = print->printer();
       if (auto* setup = qobject_cast<QPageSetupDialog*>(dialog)) printer = setup->printer();
       if (printer) offered = printer->pageLayout().pageSize().size(QPageSize::Millimeter);
-      qobject_cast<QDialog*>(dialog)->reject();
+      dialog->close();
     });
-    QAction* action = nullptr;
-    for (QAction* a : preview.findChildren<QAction*>()) {
-      if (a->text() == QLatin1String(command)) action = a;
-    }
-    ASSERT_NE(action, nullptr) << command;
-    action->trigger();
+    test::RunPreviewCommand(preview, command);
     EXPECT_NEAR(offered.width(), 101.6, 0.5) << command;
     EXPECT_NEAR(offered.height(), 76.2, 0.5) << command;
   }
@@ -199,24 +171,22 @@ TEST_F(ReportTest, EveryWayOutCarriesTheJobName) {
        [&](const QString& pdf) {
          ReportPreview preview(report_);
          preview.show();
-         OnNext<QFileDialog>([&](QFileDialog& files) {
-           files.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(pdf);
-           static_cast<QDialog&>(files).accept();
-         });
-         Press(preview, "Esporta PDF");
+         test::OnNextDialog<QFileDialog>(
+             [&](QFileDialog& files) { test::AcceptTypedPath(files, pdf); });
+         test::RunPreviewCommand(preview, "Esporta PDF");
        }},
       {"Stampa to a PDF file",
        [&](const QString& pdf) {
          ReportPreview preview(report_);
          preview.show();
-         OnNext<QPrintDialog>([&](QPrintDialog& print) {
+         test::OnNextDialog<QPrintDialog>([&](QPrintDialog& print) {
            // The file printer is the last of the printers offered.
            auto* printers = print.findChild<QComboBox*>(QStringLiteral("printers"));
            printers->setCurrentIndex(printers->count() - 1);
            print.findChild<QLineEdit*>(QStringLiteral("filename"))->setText(pdf);
            print.accept();
          });
-         Press(preview, "Stampa");
+         test::RunPreviewCommand(preview, "Stampa");
        }},
   };
   VectorSource source(Records(2));

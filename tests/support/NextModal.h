@@ -134,6 +134,19 @@ inline void OnNextModal(std::function<void(QWidget*)> answer, int limitMs = 5000
   modal_detail::AnswerNext(&QApplication::activeModalWidget, std::move(answer), limitMs);
 }
 
+// OnNextModal for a dialog of class `Dialog`: `answer` gets it as one, and a window of another
+// class fails the test and is closed.
+template <typename Dialog>
+void OnNextDialog(std::function<void(Dialog&)> answer, int limitMs = 5000) {
+  OnNextModal(
+      [answer = std::move(answer)](QWidget* modal) {
+        if (auto* dialog = qobject_cast<Dialog*>(modal)) return answer(*dialog);
+        ADD_FAILURE() << Dialog::staticMetaObject.className() << " expected, "
+                      << modal->metaObject()->className() << " open";
+      },
+      limitMs);
+}
+
 // The same for the next pop-up menu, which runs a loop of its own while it is open: `answer`
 // must choose an entry or dismiss it.
 inline void OnNextPopup(std::function<void(QWidget*)> answer, int limitMs = 5000) {
