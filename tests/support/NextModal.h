@@ -20,6 +20,9 @@ namespace vz::test {
 
 namespace modal_detail {
 
+// How often the answerers look at the open windows.
+constexpr int kPollMs = 20;
+
 // The window that awaits the operator: a modal dialog, or a pop-up menu in its own loop.
 using WindowFinder = QWidget* (*)();
 
@@ -71,14 +74,14 @@ class NestedWindowGuard {
  public:
   NestedWindowGuard(QWidget* answered, int limitMs) {
     WindowsBeingAnswered().push_back(answered);
-    timer_.setInterval(kIntervalMs);
+    timer_.setInterval(kPollMs);
     QObject::connect(&timer_, &QTimer::timeout, [this, limitMs, name = Describe(*answered)] {
       QWidget* open = OpenModalOrPopup();
       if (open == nullptr || IsAnswered(open) || PendingAnswers() > 0) {
         unansweredMs_ = 0;
         return;
       }
-      unansweredMs_ += kIntervalMs;
+      unansweredMs_ += kPollMs;
       if (unansweredMs_ < limitMs) return;
       ADD_FAILURE() << Describe(*open) << " opened while " << name
                     << " was answered, and nothing answered it";
@@ -92,7 +95,6 @@ class NestedWindowGuard {
   NestedWindowGuard& operator=(const NestedWindowGuard&) = delete;
 
  private:
-  static constexpr int kIntervalMs = 20;
   QTimer timer_;
   int unansweredMs_ = 0;
 };
@@ -101,10 +103,10 @@ class NestedWindowGuard {
 inline void AnswerNext(WindowFinder find, std::function<void(QWidget*)> answer, int limitMs) {
   auto* timer = new QTimer;
   auto waited = std::make_shared<int>(0);
-  timer->setInterval(20);
+  timer->setInterval(kPollMs);
   ++PendingAnswers();
   QObject::connect(timer, &QTimer::timeout, [timer, waited, limitMs, find, answer] {
-    *waited += timer->interval();
+    *waited += kPollMs;
     QWidget* found = find();
     if (found == nullptr && *waited < limitMs) return;
     timer->stop();
