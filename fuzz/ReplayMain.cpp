@@ -7,9 +7,13 @@
 #include <iterator>
 #include <vector>
 
+#include "PrivateHome.h"
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
 
 int main(int argc, char** argv) {
+  // Static, so that it outlives the application object a target keeps for the whole run.
+  static const vz::test::PrivateHome home;
   size_t replayed = 0;
   for (int i = 1; i < argc; ++i) {
     std::filesystem::path folder(argv[i]);

@@ -103,12 +103,16 @@ TEST_F(CardImportTest, EveryRunEndsWithItsOutcomeForTheOperator) {
                               {"12345678901", "05/03/2024", "Anna Rossi"},
                               {"1234567890", "06/03/2024", "Carla Verdi"},
                               {"98765432109", "31/02/2024", "Bruno Bianchi"}};
+  const SheetTexts kFlawedWithoutHeadings = {{"98765432109", "31/02/2024", "Bruno Bianchi"},
+                                             {"12345678901", "05/03/2024", "Anna Rossi"},
+                                             {"1234567890", "06/03/2024", "Carla Verdi"}};
   const struct {
     const char* file;
     std::string bytes;
     const char* filter;  // the one the operator picks in the dialog
     MessageKind kind;
     QString text;
+    int firstRow = 2;  // "N° prima riga"
   } kCases[] = {
       {"buone.xls", SheetWorkbook({kGood}), "xls (*.xls)", MessageKind::Information,
        "Importazione completata.\nCartoline importate: 2"},
@@ -116,6 +120,12 @@ TEST_F(CardImportTest, EveryRunEndsWithItsOutcomeForTheOperator) {
        "Importazione completata.\nCartoline importate: 2\nRighe scartate: 1\n"
        "Riga 4, Data spedizione (colonna B): Invalid argument to date encode\n"
        "Cartoline senza cifra di controllo: 1\nRiga 3: numero 1234567890"},
+      {"senza_titoli.xls", SheetWorkbook({kFlawedWithoutHeadings}), "xls (*.xls)",
+       MessageKind::Warning,
+       "Importazione completata.\nCartoline importate: 2\nRighe scartate: 1\n"
+       "Riga 1, Data spedizione (colonna B): Invalid argument to date encode\n"
+       "Cartoline senza cifra di controllo: 1\nRiga 3: numero 1234567890",
+       1},
       {"nuove.xlsx", std::string("PK\x03\x04\x14\0\0\0", 8), "xlsx (*.xlsx)", MessageKind::Error,
        "Importazione non riuscita: impossibile leggere il file FILE\n"
        "Si leggono solo le cartelle di lavoro Excel nel formato .xls.\nFile is not a Excel file"},
@@ -127,6 +137,7 @@ TEST_F(CardImportTest, EveryRunEndsWithItsOutcomeForTheOperator) {
     SCOPED_TRACE(c.file);
     const QString path = QString::fromStdString((Folder() / c.file).string());
     WriteFile(path.toStdString(), c.bytes);
+    Control<QSpinBox>("NumPrimaRiga")->setValue(c.firstRow);
     OnNextModal([&](QWidget* modal) {
       auto* dialog = qobject_cast<QFileDialog*>(modal);
       if (dialog == nullptr) {

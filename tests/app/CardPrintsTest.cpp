@@ -2,12 +2,12 @@
 
 #include <QDir>
 #include <QFile>
-#include <QPrinterInfo>
 #include <QTemporaryDir>
 #include <algorithm>
 
 #include "CardPrintFixture.h"
 #include "NextModal.h"
+#include "PrintServer.h"
 #include "app/CardPrints.h"
 #include "db/StringFields.h"
 #include "rtl/Exception.h"
@@ -118,7 +118,8 @@ TEST_F(CardPrintsTest, CardBeingTypedIsPostedBeforeItIsPrinted) {
 // Without a printer the print asks for a PDF file; cancelling it prints nothing, so the last
 // card is not followed by a new one and no number is used up.
 TEST_F(CardPrintsTest, CancelledPrintAppendsNoFollowOnCard) {
-  if (!QPrinterInfo::availablePrinterNames().isEmpty()) GTEST_SKIP() << "a printer is installed";
+  test::PrintServer printers(test::PrintServer::Printers::None);
+  ASSERT_TRUE(printers.Ready());
   Add({"12345678901", "Ultimo"});
   prints_.repReport1().SetPdfOutput(QString());
   test::OnNextModal([](QWidget* dialog) { dialog->close(); });

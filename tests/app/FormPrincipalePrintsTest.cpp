@@ -311,8 +311,11 @@ TEST_F(FormPrincipalePrintsTest, EachPrintJobIsNamedAfterWhatItPrints) {
     const char* name;
     std::function<void()> print;
     const char* job;
+    bool toPrinter = false;  // else the print goes to the PDF file, whose title holds the name
   } kCases[] = {
       {"current card", [&] { PressF5(); }, "Vorzano - Cartoline"},
+      {"current card, straight to the default printer", [&] { PressF5(); }, "Vorzano - Cartoline",
+       true},
       {"all cards", [&] { Trigger("Duplicabollettino1"); }, "Vorzano - Cartoline"},
       {"A4 sheet",
        [&] {
@@ -333,16 +336,22 @@ TEST_F(FormPrincipalePrintsTest, EachPrintJobIsNamedAfterWhatItPrints) {
        },
        "Vorzano - Elenco clienti"},
   };
+  PrintServer printers(PrintServer::Printers::DefaultCupsQueue);
+  ASSERT_TRUE(!printers.Installed() || printers.Ready()) << printers.Log().toStdString();
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);
+    if (c.toPrinter && !printers.Installed()) continue;
     QFile::remove(Pdf());
+    Window().Prints().repReport1().SetPdfOutput(c.toPrinter ? QString() : Pdf());
     Batch().Close();
     Batch().Open();
     for (int i = 1; i <= 3; ++i) Add("1234567890" + std::to_string(i), "Cliente");
     c.print();
     EXPECT_TRUE(boxes_.empty());
-    EXPECT_EQ(PdfTitle(Pdf()).toStdString(), c.job);
+    const QString job = c.toPrinter ? printers.JobNames().join(u'|') : PdfTitle(Pdf());
+    EXPECT_EQ(job.toStdString(), c.job);
   }
+  if (!printers.Installed()) GTEST_SKIP() << "the CUPS scheduler cupsd is not installed";
 }
 
 TEST_F(FormPrincipalePrintsTest, PageSetupWithoutPrinterShowsEachTemplatesPaperAndOkKeepsIt) {

@@ -1,5 +1,6 @@
 #include <QAction>
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -373,8 +374,8 @@ TEST_F(FormPrincipaleTest, ACancelledFileDialogDoesNothing) {
   EXPECT_TRUE(boxes_.empty());
 }
 
-// The card area is the picture of the form with the card written on it; the grab is left in
-// the temporary folder for a look.
+// The card area is the picture of the form with the card written on it; the grab is left beside
+// the test program, in the build folder, for a look.
 TEST_F(FormPrincipaleTest, TheCardIsWrittenOnThePictureOfTheForm) {
   Window().SetStoreUfficio("Roma Centro");
   Batch().Append();
@@ -390,7 +391,8 @@ TEST_F(FormPrincipaleTest, TheCardIsWrittenOnThePictureOfTheForm) {
   F("Des_Provincia").SetAsString("RM");
   Batch().Post();
   const QImage shot = Window().grab().toImage();
-  shot.save(QDir::temp().filePath(QStringLiteral("vorzano-finestra-principale.png")));
+  shot.save(QDir(QCoreApplication::applicationDirPath())
+                .filePath(QStringLiteral("vorzano-finestra-principale.png")));
   QWidget* card = Control<QWidget>("Cartolina");
   const QPoint paper =
       card->mapTo(&Window(), QPoint(avviso::kSize.width() - 40, avviso::kSize.height() - 40));

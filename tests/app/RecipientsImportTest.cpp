@@ -438,14 +438,17 @@ TEST_F(RecipientsImportTest_AddressBook, TheRowsReachTheFileOnlyAtTheEndOfTheRun
 TEST_F(RecipientsImportTest_AddressBook, RowsThatFailAreNamedAndNothingIsImported) {
   const struct Case {
     const char* file;
-    int rows;                // data rows, from sheet row 2
+    int firstRow;            // "N° di 1° Riga": 2 below a row of headings, 1 with none
+    int rows;                // data rows, from the first row
     std::vector<int> bad;    // sheet rows whose amount is no number
     bool azzera;             // "Azzera anagrafiche"
     std::vector<int> named;  // the sheet rows the message names
     const char* tail;        // the message's last line, when it counts the rest
   } kCases[] = {
-      {"due.xls", 10, {6, 9}, false, {6, 9}, nullptr},
-      {"molte.xls", 30, Rows(2, 26), true, Rows(2, 21), "\u2026 e altri 5"},
+      {"una.xls", 2, 5, {4}, false, {4}, nullptr},
+      {"senza_titoli.xls", 1, 4, {1, 3}, false, {1, 3}, nullptr},
+      {"due.xls", 2, 10, {6, 9}, false, {6, 9}, nullptr},
+      {"molte.xls", 2, 30, Rows(2, 26), true, Rows(2, 21), "\u2026 e altri 5"},
   };
   const std::string file = (Folder() / "Clienti.d").string();
   const std::string before = ReadFile(file);
@@ -454,8 +457,11 @@ TEST_F(RecipientsImportTest_AddressBook, RowsThatFailAreNamedAndNothingIsImporte
     for (const Case& c : kCases) {
       SCOPED_TRACE(c.file);
       window.findChild<QCheckBox*>(QStringLiteral("CheckAzzera"))->setChecked(c.azzera);
-      SheetTexts sheet = {{"Nome", "Citta", "Importo"}};
-      for (int row = 2; row < 2 + c.rows; ++row) {
+      window.findChild<QLineEdit*>(QStringLiteral("CurrencyEdit1"))
+          ->setText(QString::number(c.firstRow));
+      SheetTexts sheet;
+      if (c.firstRow == 2) sheet.push_back({"Nome", "Citta", "Importo"});
+      for (int row = c.firstRow; row < c.firstRow + c.rows; ++row) {
         const bool bad = std::find(c.bad.begin(), c.bad.end(), row) != c.bad.end();
         sheet.push_back({"Cliente " + std::to_string(row), "Roma", bad ? "NON NUMERO" : "12"});
       }

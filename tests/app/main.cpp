@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "OffscreenPlatform.h"
+#include "PrivateHome.h"
 #include "widgets/ErrorGuard.h"
 
 int main(int argc, char** argv) {
+  const vz::test::PrivateHome home;
   vz::test::UseOffscreenPlatformUnlessNamed();
   vz::GuardedApplication application(argc, argv);
   ::testing::InitGoogleTest(&argc, argv);

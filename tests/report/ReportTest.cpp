@@ -14,6 +14,7 @@
 #include "NextModal.h"
 #include "PdfText.h"
 #include "PreviewCommand.h"
+#include "PrintServer.h"
 #include "VectorSource.h"
 #include "report/Report.h"
 #include "report/ReportPreview.h"
@@ -156,7 +157,10 @@ TEST_F(ReportTest, EveryWayOutCarriesTheJobName) {
   const struct Case {
     const char* name;
     std::function<void(const QString& pdf)> output;
+    bool toPrinter = false;  // else the pages go to the PDF file, whose title holds the name
   } kCases[] = {
+      {"print to the default printer, with no dialog",
+       [&](const QString&) { EXPECT_TRUE(report_.Print()); }, true},
       {"print to the PDF output",
        [&](const QString& pdf) {
          report_.SetPdfOutput(pdf);
@@ -194,13 +198,18 @@ TEST_F(ReportTest, EveryWayOutCarriesTheJobName) {
   report_.SetDataSet(QStringLiteral("repDBDataset1"), &source, ReportRange::AllRecords);
   report_.SetJobName(QStringLiteral("Elenco di prova \u00E0"));
   report_.PrepareReport();
+  test::PrintServer printers(test::PrintServer::Printers::DefaultCupsQueue);
+  ASSERT_TRUE(!printers.Installed() || printers.Ready()) << printers.Log().toStdString();
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);
+    if (c.toPrinter && !printers.Installed()) continue;
     report_.SetPdfOutput(QString());
     const QString pdf = dir_.filePath(QString::fromLatin1(c.name) + QStringLiteral(".pdf"));
     c.output(pdf);
-    EXPECT_EQ(PdfTitle(pdf).toStdString(), "Elenco di prova \u00E0");
+    const QString job = c.toPrinter ? printers.JobNames().join(u'|') : PdfTitle(pdf);
+    EXPECT_EQ(job.toStdString(), "Elenco di prova \u00E0");
   }
+  if (!printers.Installed()) GTEST_SKIP() << "the CUPS scheduler cupsd is not installed";
 }
 
 }  // namespace

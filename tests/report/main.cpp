@@ -4,8 +4,10 @@
 #include <QApplication>
 
 #include "OffscreenPlatform.h"
+#include "PrivateHome.h"
 
 int main(int argc, char** argv) {
+  const vz::test::PrivateHome home;
   vz::test::UseOffscreenPlatformUnlessNamed();
   QApplication app(argc, argv);
   ::testing::InitGoogleTest(&argc, argv);

@@ -13,6 +13,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 
 namespace vz::test {
 namespace {
@@ -57,7 +58,8 @@ Accepting Yes
 )";
 
 // A label printer as such drivers describe it: two named papers, A4 the default, and any size
-// in between as custom paper.
+// in between as custom paper. It takes the PDF files print jobs carry as they come, so that a job
+// is accepted and done without the filters a machine may lack.
 const char kLabelPrinterPpd[] = R"ppd(*PPD-Adobe: "4.3"
 *FormatVersion: "4.3"
 *FileVersion: "1.0"
@@ -71,6 +73,7 @@ const char kLabelPrinterPpd[] = R"ppd(*PPD-Adobe: "4.3"
 *NickName: "Etichette"
 *PSVersion: "(3010.000) 0"
 *LanguageLevel: "3"
+*cupsFilter2: "application/pdf application/pdf 0 -"
 *ColorDevice: False
 *FileSystem: False
 *HWMargins: 0 0 0 0
@@ -113,23 +116,57 @@ void SetVariable(const char* name, const std::optional<QByteArray>& value) {
   }
 }
 
+// libcups comes with Qt's print support, so it is reached without its development headers.
+class Cups {
+ public:
+  Cups() : library_(dlopen("libcups.so.2", RTLD_NOW)) {}
+  ~Cups() {
+    if (library_ != nullptr) dlclose(library_);
+  }
+  Cups(const Cups&) = delete;
+  Cups& operator=(const Cups&) = delete;
+
+  // The library's function `name` of type `Function`; nullptr when it is not there.
+  template <class Function>
+  Function* Find(const char* name) const {
+    return library_ == nullptr ? nullptr : reinterpret_cast<Function*>(dlsym(library_, name));
+  }
+
+ private:
+  void* library_;
+};
+
+// A job as libcups lists it: its cups_job_t, the same since CUPS 1.1.
+struct CupsJob {
+  int id;
+  char* dest;
+  char* title;
+  char* user;
+  char* format;
+  int state;
+  int size;
+  int priority;
+  time_t completedTime;
+  time_t creationTime;
+  time_t processingTime;
+};
+
 // libcups keeps the server it first talked to for the rest of the process; forgetting it makes
-// the next request read CUPS_SERVER again. The library comes with Qt's print support, so it is
-// reached without its development headers.
+// the next request read CUPS_SERVER again.
 void ForgetCupsServer() {
-  void* cups = dlopen("libcups.so.2", RTLD_NOW);
-  if (cups == nullptr) return;
-  using SetServer = void (*)(const char*);
-  if (auto setServer = reinterpret_cast<SetServer>(dlsym(cups, "cupsSetServer")))
-    setServer(nullptr);
-  dlclose(cups);
+  const Cups cups;
+  if (auto* setServer = cups.Find<void(const char*)>("cupsSetServer")) setServer(nullptr);
+}
+
+bool FitsSocketName(const QByteArray& path) {
+  return static_cast<size_t>(path.size()) < sizeof(sockaddr_un::sun_path);
 }
 
 bool Answers(const QString& socketPath) {
   const QByteArray path = QFile::encodeName(socketPath);
   sockaddr_un address{};
   address.sun_family = AF_UNIX;
-  if (static_cast<size_t>(path.size()) >= sizeof(address.sun_path)) return false;
+  if (!FitsSocketName(path)) return false;
   std::memcpy(address.sun_path, path.constData(), static_cast<size_t>(path.size()));
   const int socket = ::socket(AF_UNIX, SOCK_STREAM, 0);
   if (socket < 0) return false;
@@ -195,10 +232,30 @@ void PrintServer::StartScheduler() {
   }
 }
 
+QStringList PrintServer::JobNames() const {
+  const Cups cups;
+  auto* getJobs = cups.Find<int(void*, CupsJob**, const char*, int, int)>("cupsGetJobs2");
+  auto* freeJobs = cups.Find<void(int, CupsJob*)>("cupsFreeJobs");
+  QStringList names;
+  if (getJobs == nullptr || freeJobs == nullptr) return names;
+  // Every job of every queue, whoever sent it, done or not, over the default connection.
+  constexpr int kAllJobs = -1;
+  CupsJob* jobs = nullptr;
+  const int count = getJobs(nullptr, &jobs, nullptr, 0, kAllJobs);
+  for (int i = 0; i < count; ++i) names.append(QString::fromUtf8(jobs[i].title));
+  freeJobs(count, jobs);
+  return names;
+}
+
 QString PrintServer::Log() {
   QFile errors(Path("log/error_log"));
   const QByteArray logged = errors.open(QIODevice::ReadOnly) ? errors.readAll() : QByteArray();
-  return QString::fromLocal8Bit(scheduler_.readAll() + logged);
+  QString log = QString::fromLocal8Bit(scheduler_.readAll() + logged);
+  // The folder lies in the build folder, whose path can be too long for a socket's name.
+  const QString socket = Path("cups.sock");
+  if (!FitsSocketName(QFile::encodeName(socket)))
+    log.prepend(QStringLiteral("%1 is too long for a local socket's name\n").arg(socket));
+  return log;
 }
 
 }  // namespace vz::test

@@ -3,9 +3,11 @@
 // page-setup dialogs meet the same printers on every machine and the machine's own printers
 // stay out of sight: no printer at all, or a CUPS scheduler started in a temporary folder whose
 // one queue, a label printer taking A4, Letter and any custom paper, with A4 as its default
-// paper, is the default printer.
+// paper, is the default printer. The queue accepts what is printed on it, sends it nowhere and
+// keeps the names of its jobs.
 #include <QProcess>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <array>
 #include <optional>
@@ -27,6 +29,9 @@ class PrintServer {
   // True once the printers asked for are in place; else Log() says why not.
   bool Ready() const { return ready_; }
   QString Log();
+  // The names of the print jobs the queue has been sent, done or not, in the order the
+  // scheduler lists them; empty without the queue.
+  QStringList JobNames() const;
 
  private:
   void StartScheduler();

@@ -2,9 +2,11 @@
 #include <gtest/gtest.h>
 
 #include "OffscreenPlatform.h"
+#include "PrivateHome.h"
 #include "widgets/ErrorGuard.h"
 
 int main(int argc, char** argv) {
+  const vz::test::PrivateHome home;
   vz::test::UseOffscreenPlatformUnlessNamed();
   vz::GuardedApplication app(argc, argv);
   ::testing::InitGoogleTest(&argc, argv);
