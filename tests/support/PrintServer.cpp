@@ -18,8 +18,9 @@
 namespace vz::test {
 namespace {
 
-// Where libcups looks for the server and for the default printer the user chose.
-constexpr std::array<const char*, 3> kClientVariables = {"CUPS_SERVER", "PRINTER", "LPDEST"};
+// Where libcups looks for the server. The default printer a user may name (PRINTER, LPDEST,
+// lpoptions) is out of the tests' way already: PrivateHome sees to it for the whole process.
+constexpr char kServerVariable[] = "CUPS_SERVER";
 
 // Everything the scheduler writes stays in the temporary folder (%1); it listens on a local
 // socket only and lets anyone ask.
@@ -179,11 +180,9 @@ bool Answers(const QString& socketPath) {
 }  // namespace
 
 PrintServer::PrintServer(Printers printers) {
-  for (size_t i = 0; i < kClientVariables.size(); ++i) previous_[i] = Variable(kClientVariables[i]);
+  previousServer_ = Variable(kServerVariable);
   // Without a scheduler behind the socket, libcups finds no printer at all.
-  SetVariable("CUPS_SERVER", QFile::encodeName(Path("cups.sock")));
-  SetVariable("PRINTER", std::nullopt);
-  SetVariable("LPDEST", std::nullopt);
+  SetVariable(kServerVariable, QFile::encodeName(Path("cups.sock")));
   ForgetCupsServer();
   if (printers == Printers::None) {
     ready_ = folder_.isValid();
@@ -198,8 +197,7 @@ PrintServer::~PrintServer() {
     if (!scheduler_.waitForFinished(10000)) scheduler_.kill();
     scheduler_.waitForFinished();
   }
-  for (size_t i = 0; i < kClientVariables.size(); ++i)
-    SetVariable(kClientVariables[i], previous_[i]);
+  SetVariable(kServerVariable, previousServer_);
   ForgetCupsServer();
 }
 

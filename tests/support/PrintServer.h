@@ -9,7 +9,6 @@
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
-#include <array>
 #include <optional>
 
 namespace vz::test {
@@ -41,8 +40,8 @@ class PrintServer {
   QProcess scheduler_;
   bool installed_ = true;
   bool ready_ = false;
-  // The client settings this object replaces, to be put back: CUPS_SERVER, PRINTER, LPDEST.
-  std::array<std::optional<QByteArray>, 3> previous_;
+  // The server libcups was told to ask before this object, to be put back.
+  std::optional<QByteArray> previousServer_;
 };
 
 }  // namespace vz::test
