@@ -1,6 +1,6 @@
 #include "PrintServer.h"
 
-#include <dlfcn.h>
+#include <cups/cups.h>
 #include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -13,7 +13,6 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 
 namespace vz::test {
 namespace {
@@ -22,9 +21,9 @@ namespace {
 // lpoptions) is out of the tests' way already: PrivateHome sees to it for the whole process.
 constexpr char kServerVariable[] = "CUPS_SERVER";
 
-// Everything the scheduler writes stays in the temporary folder (%1); it listens on a local
-// socket only and lets anyone ask.
-const char kSchedulerConf[] = R"(Listen %1/cups.sock
+// Everything the scheduler writes stays in the temporary folder; it listens on a local socket
+// only (%1), in a folder only this user can enter, and lets anyone who reaches it ask.
+const char kSchedulerConf[] = R"(Listen %1
 WebInterface No
 Browsing No
 DefaultAuthType None
@@ -117,46 +116,10 @@ void SetVariable(const char* name, const std::optional<QByteArray>& value) {
   }
 }
 
-// libcups comes with Qt's print support, so it is reached without its development headers.
-class Cups {
- public:
-  Cups() : library_(dlopen("libcups.so.2", RTLD_NOW)) {}
-  ~Cups() {
-    if (library_ != nullptr) dlclose(library_);
-  }
-  Cups(const Cups&) = delete;
-  Cups& operator=(const Cups&) = delete;
-
-  // The library's function `name` of type `Function`; nullptr when it is not there.
-  template <class Function>
-  Function* Find(const char* name) const {
-    return library_ == nullptr ? nullptr : reinterpret_cast<Function*>(dlsym(library_, name));
-  }
-
- private:
-  void* library_;
-};
-
-// A job as libcups lists it: its cups_job_t, the same since CUPS 1.1.
-struct CupsJob {
-  int id;
-  char* dest;
-  char* title;
-  char* user;
-  char* format;
-  int state;
-  int size;
-  int priority;
-  time_t completedTime;
-  time_t creationTime;
-  time_t processingTime;
-};
-
 // libcups keeps the server it first talked to for the rest of the process; forgetting it makes
 // the next request read CUPS_SERVER again.
 void ForgetCupsServer() {
-  const Cups cups;
-  if (auto* setServer = cups.Find<void(const char*)>("cupsSetServer")) setServer(nullptr);
+  cupsSetServer(nullptr);
 }
 
 bool FitsSocketName(const QByteArray& path) {
@@ -182,10 +145,10 @@ bool Answers(const QString& socketPath) {
 PrintServer::PrintServer(Printers printers) {
   previousServer_ = Variable(kServerVariable);
   // Without a scheduler behind the socket, libcups finds no printer at all.
-  SetVariable(kServerVariable, QFile::encodeName(Path("cups.sock")));
+  SetVariable(kServerVariable, QFile::encodeName(Socket()));
   ForgetCupsServer();
   if (printers == Printers::None) {
-    ready_ = folder_.isValid();
+    ready_ = socketFolder_.isValid();
     return;
   }
   StartScheduler();
@@ -208,11 +171,11 @@ void PrintServer::StartScheduler() {
                                            {QStringLiteral("/usr/sbin"), QStringLiteral("/sbin")});
   }
   installed_ = !cupsd.isEmpty();
-  if (!installed_ || !folder_.isValid()) return;
+  if (!installed_ || !folder_.isValid() || !socketFolder_.isValid()) return;
   const QDir folder(folder_.path());
   for (const char* sub : {"state", "cache", "spool", "tmp", "ssl", "log", "ppd"})
     folder.mkpath(QString::fromLatin1(sub));
-  WriteText(Path("cupsd.conf"), QString::fromLatin1(kSchedulerConf).arg(folder_.path()));
+  WriteText(Path("cupsd.conf"), QString::fromLatin1(kSchedulerConf).arg(Socket()));
   WriteText(Path("cups-files.conf"), QString::fromLatin1(kFilesConf).arg(folder_.path()));
   WriteText(Path("printers.conf"), QString::fromLatin1(kPrinters));
   WriteText(Path("ppd/Etichette.ppd"), QString::fromLatin1(kLabelPrinterPpd));
@@ -224,36 +187,31 @@ void PrintServer::StartScheduler() {
                            QStringLiteral("-s"), Path("cups-files.conf")});
   // The scheduler reads its queues before it listens: once the socket answers, the queue is there.
   const QDeadlineTimer deadline(10000);
-  while (!(ready_ = Answers(Path("cups.sock")))) {
+  while (!(ready_ = Answers(Socket()))) {
     if (deadline.hasExpired() || scheduler_.state() == QProcess::NotRunning) return;
     scheduler_.waitForFinished(20);
   }
 }
 
 QStringList PrintServer::JobNames() const {
-  const Cups cups;
-  auto* getJobs = cups.Find<int(void*, CupsJob**, const char*, int, int)>("cupsGetJobs2");
-  auto* freeJobs = cups.Find<void(int, CupsJob*)>("cupsFreeJobs");
-  QStringList names;
-  if (getJobs == nullptr || freeJobs == nullptr) return names;
   // Every job of every queue, whoever sent it, done or not, over the default connection.
-  constexpr int kAllJobs = -1;
-  CupsJob* jobs = nullptr;
-  const int count = getJobs(nullptr, &jobs, nullptr, 0, kAllJobs);
+  cups_job_t* jobs = nullptr;
+  const int count = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, nullptr, 0, CUPS_WHICHJOBS_ALL);
+  QStringList names;
   for (int i = 0; i < count; ++i) names.append(QString::fromUtf8(jobs[i].title));
-  freeJobs(count, jobs);
+  cupsFreeJobs(count, jobs);
   return names;
 }
 
 QString PrintServer::Log() {
+  QString log;
+  for (const QTemporaryDir* folder : {&folder_, &socketFolder_}) {
+    if (!folder->isValid())
+      log += QStringLiteral("cannot make %1: %2\n").arg(folder->path(), folder->errorString());
+  }
   QFile errors(Path("log/error_log"));
   const QByteArray logged = errors.open(QIODevice::ReadOnly) ? errors.readAll() : QByteArray();
-  QString log = QString::fromLocal8Bit(scheduler_.readAll() + logged);
-  // The folder lies in the build folder, whose path can be too long for a socket's name.
-  const QString socket = Path("cups.sock");
-  if (!FitsSocketName(QFile::encodeName(socket)))
-    log.prepend(QStringLiteral("%1 is too long for a local socket's name\n").arg(socket));
-  return log;
+  return log + QString::fromLocal8Bit(scheduler_.readAll() + logged);
 }
 
 }  // namespace vz::test

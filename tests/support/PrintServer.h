@@ -1,10 +1,10 @@
 #pragma once
 // Gives this process a print server of its own while the object lives, so that print and
 // page-setup dialogs meet the same printers on every machine and the machine's own printers
-// stay out of sight: no printer at all, or a CUPS scheduler started in a temporary folder whose
-// one queue, a label printer taking A4, Letter and any custom paper, with A4 as its default
-// paper, is the default printer. The queue accepts what is printed on it, sends it nowhere and
-// keeps the names of its jobs.
+// stay out of sight: no printer at all, or a CUPS scheduler of its own whose one queue, a label
+// printer taking A4, Letter and any custom paper, with A4 as its default paper, is the default
+// printer. The queue accepts what is printed on it, sends it nowhere and keeps the names of its
+// jobs.
 #include <QProcess>
 #include <QString>
 #include <QStringList>
@@ -35,8 +35,14 @@ class PrintServer {
  private:
   void StartScheduler();
   QString Path(const char* name) const { return folder_.filePath(QString::fromLatin1(name)); }
+  QString Socket() const { return socketFolder_.filePath(QStringLiteral("cups.sock")); }
 
+  // The scheduler's settings, queue, spool and logs, in the test's temporary folder.
   QTemporaryDir folder_;
+  // The scheduler's socket, alone in a folder of its own with a short name in the machine's
+  // temporary folder. A local socket's name holds at most 107 bytes, and the test's temporary
+  // folder lies in the build folder, as deep as the checkout is. The folder is the user's alone.
+  QTemporaryDir socketFolder_{QStringLiteral("/tmp/vz-cups-XXXXXX")};
   QProcess scheduler_;
   bool installed_ = true;
   bool ready_ = false;

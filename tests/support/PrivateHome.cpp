@@ -45,11 +45,10 @@ PrivateHome::PrivateHome() {
   Set("XDG_RUNTIME_DIR", Made(path_ / "runtime"));
   Set("TMPDIR", Made(path_ / "tmp"));
   // libcups reads the machine's client settings and default printer from its server root and
-  // the user's from ~/.cups: an empty folder and the home above. Nothing listens on the server
-  // socket, so no printer of the machine is seen.
-  const std::filesystem::path cups = Made(path_ / "cups");
-  Set("CUPS_SERVERROOT", cups);
-  Set("CUPS_SERVER", cups / "no-scheduler.sock");
+  // the user's from ~/.cups: an empty folder and the home above. Its server is a file that is
+  // never a socket, named short, as a socket's name must be, so no printer of the machine is seen.
+  Set("CUPS_SERVERROOT", Made(path_ / "cups"));
+  Set("CUPS_SERVER", "/dev/null");
   unsetenv("PRINTER");
   unsetenv("LPDEST");
 }
