@@ -60,3 +60,11 @@ PrivateHome::~PrivateHome() {
 }
 
 }  // namespace vz::test
+
+// fontconfig 2.14 loses two small blocks while it reads its configuration when the
+// configuration folder's path is longer than about 90 characters, as the home above is in a deep
+// checkout. The leak is the library's, not ours; the leak checker reads this list in every test
+// program, since each one makes a private home.
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:libfontconfig.so\n";
+}
