@@ -122,15 +122,11 @@ void ForgetCupsServer() {
   cupsSetServer(nullptr);
 }
 
-bool FitsSocketName(const QByteArray& path) {
-  return static_cast<size_t>(path.size()) < sizeof(sockaddr_un::sun_path);
-}
-
 bool Answers(const QString& socketPath) {
   const QByteArray path = QFile::encodeName(socketPath);
   sockaddr_un address{};
   address.sun_family = AF_UNIX;
-  if (!FitsSocketName(path)) return false;
+  if (static_cast<size_t>(path.size()) >= sizeof(address.sun_path)) return false;
   std::memcpy(address.sun_path, path.constData(), static_cast<size_t>(path.size()));
   const int socket = ::socket(AF_UNIX, SOCK_STREAM, 0);
   if (socket < 0) return false;
